@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Starts the app; without a display, on a virtual Xvfb display.
+set -euo pipefail
+bin="$1"
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  exec "$bin"
+fi
+echo "No display found: starting Harrowmint on a virtual Xvfb display."
+echo "Drive it from another shell with the control tool, for example:"
+echo "  ~/.harrowmint/harrowmintctl status"
+echo "  ~/.harrowmint/harrowmintctl tabs"
+echo "  ~/.harrowmint/harrowmintctl run --tab active \"echo hello\""
+echo "(the connection details are in ~/.harrowmint/control-api.json)"
+exec xvfb-run -a -s "-screen 0 1920x1080x24" "$bin"

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Installs everything the build and the tests need on Debian 12, only what is
+# missing. Safe to run again; needs root for apt-get (uses sudo when present).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+PACKAGES=(
+  # toolchain
+  build-essential g++ cmake ninja-build pkg-config clang git
+  # native libraries
+  libgtk-3-dev libwebkit2gtk-4.1-dev libboost-dev libcurl4-openssl-dev
+  nlohmann-json3-dev libsodium-dev libbrotli-dev libspdlog-dev libfmt-dev
+  libgtest-dev libgmock-dev
+  # build tools for assets and icons
+  librsvg2-bin brotli
+  # running and end-to-end testing without a display
+  xvfb xauth webkit2gtk-driver dbus-x11 at-spi2-core fonts-dejavu-core
+  # real shells and tools the tests drive
+  bash dash zsh fish procps psmisc openssl ca-certificates curl
+  # benchmarks
+  wrk
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+if ! command -v node >/dev/null 2>&1; then missing+=(nodejs npm); fi
+
+if [ ${#missing[@]} -gt 0 ]; then
+  SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+  echo "setup: installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# UI dependencies, exactly as locked.
+if [ ! -d ui/node_modules ] || [ ui/package-lock.json -nt ui/node_modules/.package-lock.json ]; then
+  (cd ui && npm ci --no-audit --no-fund --loglevel=error)
+fi

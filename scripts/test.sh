@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Every test: C++ (CTest), UI (Vitest), helpers (node --test), end-to-end (real app under Xvfb).
+set -uo pipefail
+cd "$(dirname "$0")/.."
+build="${1:-build}"
+jobs="$(nproc)"
+failed=()
+
+echo "== C++ tests"
+ctest --test-dir "$build" --output-on-failure -j "$jobs" -LE e2e || failed+=(native)
+
+echo "== UI tests"
+(cd ui && npx vitest run) || failed+=(ui)
+
+if [ -d helpers/test ]; then
+  echo "== helper tests"
+  node --test helpers/test/ || failed+=(helpers)
+fi
+
+echo "== end-to-end tests"
+ctest --test-dir "$build" --output-on-failure -L e2e || failed+=(e2e)
+
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "FAILED: ${failed[*]}"
+  exit 1
+fi
+echo "all test suites passed"

@@ -1,0 +1,50 @@
+#pragma once
+// How native code reaches the pages, without knowing about GTK or WebKit.
+
+#include <nlohmann/json.hpp>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hm::host {
+
+// True when `name` is a valid event name: non-empty, only letters, digits,
+// '-', '/', ':' and '_'.
+bool is_valid_event_name(std::string_view name);
+
+// The error text for an event name that may not be emitted.
+std::string invalid_event_name_error(std::string_view name);
+
+// Delivers events to the windows' pages. Every method may be called from any
+// thread; events from one thread arrive in the order they were emitted.
+class EventSink {
+ public:
+  virtual ~EventSink() = default;
+  // Emits to every window. Returns an error text when the name is invalid.
+  virtual std::optional<std::string> emit(std::string_view event, nlohmann::json payload) = 0;
+  // Emits to the window with `label` only (nothing happens when it does not exist).
+  virtual std::optional<std::string> emit_to(std::string_view label, std::string_view event,
+                                             nlohmann::json payload) = 0;
+};
+
+// An EventSink that keeps what it was given; for tests.
+class RecordingEventSink : public EventSink {
+ public:
+  struct Event {
+    std::string label;  // empty for "every window"
+    std::string name;
+    nlohmann::json payload;
+  };
+  std::optional<std::string> emit(std::string_view event, nlohmann::json payload) override;
+  std::optional<std::string> emit_to(std::string_view label, std::string_view event, nlohmann::json payload) override;
+  std::vector<Event> events() const;
+  void clear();
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<Event> events_;
+};
+
+}  // namespace hm::host

@@ -1,0 +1,14 @@
+#include "main/commands.h"
+
+// Module command headers, one per module:
+// #include "pty/commands.h"
+
+namespace hm::app {
+
+void register_commands(hm::host::CommandTable& table) {
+  // One line per module, in any order (names must be unique; a duplicate stops the program):
+  // register_pty_commands(table);
+  (void)table;
+}
+
+}  // namespace hm::app

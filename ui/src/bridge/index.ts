@@ -1,0 +1,71 @@
+// The page side of the native bridge. The native host injects `window.__HARROWMINT__`
+// into every page before the page's own scripts run; this module is a typed wrapper
+// around it. Outside the native host (a plain browser, unit tests) `isNativeHost()` is
+// false and every call rejects with a clear error.
+
+/** What the native host injects into each page. */
+export interface NativeBridge {
+  /** The label of the window this page lives in ("main", "settings", ...). */
+  readonly label: string;
+  /** Calls a native command; resolves with its JSON value, rejects with its error text. */
+  invoke(command: string, args: unknown): Promise<unknown>;
+  /** Adds a listener for `event`; returns an id for `unlisten`. */
+  listen(event: string, handler: (payload: unknown) => void): number;
+  unlisten(event: string, id: number): void;
+}
+
+declare global {
+  interface Window {
+    __HARROWMINT__?: NativeBridge;
+  }
+}
+
+const NOT_NATIVE = 'Not running inside the Harrowmint native host';
+
+function bridge(): NativeBridge | undefined {
+  return typeof window === 'undefined' ? undefined : window.__HARROWMINT__;
+}
+
+export function isNativeHost(): boolean {
+  return bridge() !== undefined;
+}
+
+/** Calls a native command. Rejects with the command's error text (a string). */
+export function invoke<T>(command: string, args?: Record<string, unknown>): Promise<T> {
+  const b = bridge();
+  if (!b) return Promise.reject(NOT_NATIVE);
+  return b.invoke(command, args ?? {}) as Promise<T>;
+}
+
+/** Listens to an event from the native side or another window; resolves to unlisten. */
+export function listen<T>(event: string, handler: (payload: T) => void): Promise<() => void> {
+  const b = bridge();
+  if (!b) return Promise.reject(NOT_NATIVE);
+  let id: number;
+  try {
+    id = b.listen(event, handler as (payload: unknown) => void);
+  } catch (e) {
+    return Promise.reject(e instanceof Error ? e.message : String(e));
+  }
+  let active = true;
+  return Promise.resolve(() => {
+    if (!active) return;
+    active = false;
+    b.unlisten(event, id);
+  });
+}
+
+/** Sends an event to every window (this one included). */
+export function emit(event: string, payload?: unknown): Promise<void> {
+  return invoke<null>('plugin:event|emit', { event, payload: payload ?? null }).then(() => undefined);
+}
+
+/** Sends an event to the window with `label` only. */
+export function emitTo(label: string, event: string, payload?: unknown): Promise<void> {
+  return invoke<null>('plugin:event|emit_to', { label, event, payload: payload ?? null }).then(() => undefined);
+}
+
+/** The label of the window this page runs in; "main" outside the native host. */
+export function currentWindowLabel(): string {
+  return bridge()?.label ?? 'main';
+}

@@ -1,0 +1,9 @@
+export * from './languages';
+export * from './locale';
+export * from './instance';
+export * from './apply';
+export * from './languageChoice';
+export { englishTable, TRANSLATION_TABLES, type TranslationTable } from './locales';
+export { AppLocalizationProvider, useAppLocalization } from './AppLocalizationProvider';
+export type { AppLocalizationContextValue, AppLocalizationProviderProps, LocalizationServices } from './AppLocalizationProvider';
+export { FirstRunLanguageDialog } from './FirstRunLanguageDialog';

@@ -1,0 +1,12 @@
+// The settings window. Each page keeps its texts under its own key.
+
+export const settings = {
+  localization: {
+    heading: 'Language & Region',
+    note: 'Choose how Harrowmint resolves its display language. Existing installs keep their current behavior until you change it here.',
+    pickerLabel: 'Display language',
+    current: 'Current app language: {{language}}',
+    detected: 'Detected system language: {{language}}',
+    applyNote: 'Changes apply immediately in the main window, detached windows, and native menus.',
+  },
+};

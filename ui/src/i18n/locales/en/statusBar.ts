@@ -1,0 +1,3 @@
+// English texts of the statusBar family; the views that use it add their texts here.
+
+export const statusBar = {};

@@ -1,0 +1,3 @@
+// English texts of the terminalPane family; the views that use it add their texts here.
+
+export const terminalPane = {};

@@ -1,0 +1,148 @@
+import { act, cleanup, render, screen } from '@testing-library/react';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import type { TranslationTable } from './index';
+import {
+  AppLocalizationProvider,
+  FirstRunLanguageDialog,
+  SUPPORTED_LANGUAGES,
+  createAppI18n,
+  englishTable,
+  useAppLocalization,
+} from './index';
+
+afterEach(() => {
+  cleanup();
+  document.documentElement.removeAttribute('lang');
+  document.documentElement.removeAttribute('dir');
+  document.title = '';
+});
+
+async function settle() {
+  await act(async () => {
+    await new Promise((resolve) => setTimeout(resolve, 0));
+  });
+}
+
+function Probe() {
+  const value = useAppLocalization();
+  return <output data-testid="probe">{`${value.locale}|${value.source}|${value.rawSystemLocale}|${value.systemLocaleLabel}`}</output>;
+}
+
+describe('applying a language to a window', () => {
+  it('sets lang and dir on the document, right to left for Arabic', async () => {
+    const i18n = createAppI18n();
+    const { rerender } = render(
+      <AppLocalizationProvider settings={{ mode: 'manual', manualLocale: 'ar' }} windowLabel="main" i18n={i18n} />,
+    );
+    await settle();
+    expect(document.documentElement.lang).toBe('ar');
+    expect(document.documentElement.dir).toBe('rtl');
+    expect(i18n.language).toBe('ar');
+
+    rerender(<AppLocalizationProvider settings={{ mode: 'manual', manualLocale: 'fr' }} windowLabel="main" i18n={i18n} />);
+    await settle();
+    expect(document.documentElement.lang).toBe('fr');
+    expect(document.documentElement.dir).toBe('ltr');
+  });
+
+  it('follows the system language when the user has not chosen', async () => {
+    const getSystemLocale = vi.fn().mockResolvedValue('pt_BR');
+    render(
+      <AppLocalizationProvider settings={{ mode: 'system' }} windowLabel="main" i18n={createAppI18n()} services={{ getSystemLocale }}>
+        <Probe />
+      </AppLocalizationProvider>,
+    );
+    await settle();
+    expect(getSystemLocale).toHaveBeenCalledOnce();
+    expect(screen.getByTestId('probe').textContent).toBe('pt-BR|system|pt_BR|Português (Brasil) - Portuguese (Brazil)');
+    expect(document.documentElement.lang).toBe('pt-BR');
+  });
+
+  it('keeps the navigator language when the system locale cannot be read', async () => {
+    const getSystemLocale = vi.fn().mockRejectedValue(new Error('no locale'));
+    render(
+      <AppLocalizationProvider settings={undefined} windowLabel="main" i18n={createAppI18n()} services={{ getSystemLocale }}>
+        <Probe />
+      </AppLocalizationProvider>,
+    );
+    await settle();
+    expect(screen.getByTestId('probe').textContent).toBe(`en|system|${navigator.language}|English`);
+  });
+
+  it('titles the page and the window after its kind, and survives native failures', async () => {
+    const setWindowTitle = vi.fn().mockResolvedValue(undefined);
+    const rebuildAppMenu = vi.fn().mockRejectedValue('menu failed');
+    render(
+      <AppLocalizationProvider
+        settings={{ mode: 'manual', manualLocale: 'de' }}
+        windowLabel="settings"
+        i18n={createAppI18n()}
+        services={{ setWindowTitle, rebuildAppMenu }}
+      />,
+    );
+    await settle();
+    expect(rebuildAppMenu).toHaveBeenCalledWith('de');
+    expect(setWindowTitle).toHaveBeenCalledWith('Settings');
+    expect(document.title).toBe('Settings');
+
+    cleanup();
+    render(
+      <AppLocalizationProvider
+        settings={{ mode: 'manual', manualLocale: 'de' }}
+        windowLabel="assistant"
+        i18n={createAppI18n()}
+        services={{ setWindowTitle: vi.fn().mockRejectedValue(new Error('no window')) }}
+      />,
+    );
+    await settle();
+    expect(document.title).toBe('Harrowmint');
+  });
+
+  it('refuses the localisation hook outside the provider', () => {
+    vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    expect(() => render(<Probe />)).toThrow('useAppLocalization must be used inside AppLocalizationProvider.');
+  });
+});
+
+function pseudoTable(table: TranslationTable): TranslationTable {
+  return Object.fromEntries(
+    Object.entries(table).map(([key, value]) => [key, typeof value === 'string' ? `⟦${value}⟧` : pseudoTable(value)]),
+  );
+}
+
+describe('pseudo-locale', () => {
+  it('leaves no English text unwrapped in the first-run language choice', async () => {
+    const i18n = createAppI18n({ en: pseudoTable(englishTable) });
+    render(
+      <AppLocalizationProvider settings={{ mode: 'manual', manualLocale: 'en' }} windowLabel="main" i18n={i18n}>
+        <FirstRunLanguageDialog settings={{ mode: 'system' }} onConfirm={async () => undefined} onError={() => undefined} />
+      </AppLocalizationProvider>,
+    );
+    await settle();
+    const texts: string[] = [];
+    const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+    while (walker.nextNode()) texts.push(walker.currentNode.textContent ?? '');
+    expect(texts.join('')).toContain('⟦Choose your app language⟧');
+
+    const languageNames = SUPPORTED_LANGUAGES.flatMap((l) => [l.nativeLabel, l.englishLabel]).sort((a, b) => b.length - a.length);
+    const unwrapped = texts
+      .map((text) => languageNames.reduce((rest, name) => rest.split(name).join(''), text.replace(/⟦[^⟧]*⟧/g, '')))
+      .filter((rest) => /[A-Za-z]/.test(rest));
+    expect(unwrapped).toEqual([]);
+  });
+
+  it('reports a failed start with the error text or the fallback sentence', async () => {
+    const onError = vi.fn();
+    const onConfirm = vi.fn().mockRejectedValueOnce(new Error('Disk full.')).mockRejectedValueOnce('??');
+    render(
+      <AppLocalizationProvider settings={{ mode: 'manual', manualLocale: 'en' }} windowLabel="main" i18n={createAppI18n()}>
+        <FirstRunLanguageDialog settings={{ mode: 'manual', manualLocale: 'ja' }} onConfirm={onConfirm} onError={onError} />
+      </AppLocalizationProvider>,
+    );
+    const button = screen.getByRole('button', { name: 'Continue' });
+    await act(async () => button.click());
+    await act(async () => button.click());
+    expect(onConfirm).toHaveBeenCalledWith({ mode: 'manual', manualLocale: 'ja', firstRunLanguageConfirmed: true });
+    expect(onError.mock.calls).toEqual([['Disk full.'], ['Could not finish startup.']]);
+  });
+});

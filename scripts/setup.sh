@@ -14,7 +14,7 @@ PACKAGES=(
   # build tools for assets and icons
   librsvg2-bin brotli
   # running and end-to-end testing without a display
-  xvfb xauth webkit2gtk-driver dbus-x11 at-spi2-core fonts-dejavu-core
+  xvfb xauth x11-apps webkit2gtk-driver dbus-x11 at-spi2-core fonts-dejavu-core
   # real shells and tools the tests drive
   bash dash zsh fish procps psmisc openssl ca-certificates curl
   # benchmarks

@@ -1,0 +1,144 @@
+#include "profiles/documents.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+
+#include "atomic_file/atomic_file.h"
+#include "profiles/profiles.h"
+#include "profiles/text.h"
+
+namespace hm::profiles {
+
+namespace fs = std::filesystem;
+using atomic_file::throw_errno;
+
+namespace {
+
+struct Dir {
+  DIR* dir;
+  ~Dir() {
+    if (dir) ::closedir(dir);
+  }
+};
+
+// The part after the last "." of a file name; a name whose only "." is its first
+// character has none.
+bool has_json_extension(std::string_view name) {
+  const auto dot = name.rfind('.');
+  if (dot == std::string_view::npos || dot == 0) return false;
+  const std::string_view ext = name.substr(dot + 1);
+  if (ext.size() != 4) return false;
+  const char* want = "json";
+  for (std::size_t i = 0; i < 4; ++i) {
+    char c = ext[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != want[i]) return false;
+  }
+  return true;
+}
+
+uint64_t now_ms() {
+  const auto since = std::chrono::system_clock::now().time_since_epoch();
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(since).count();
+  return ms > 0 ? static_cast<uint64_t>(ms) : 0;
+}
+
+// Keeps the file at `path` (after links) as <name>.unreadable-<epoch ms> beside it. A hard
+// link costs nothing and the following rename leaves it holding the old content.
+void keep_previous_copy(const fs::path& path) {
+  const fs::path file = atomic_file::resolve_links(path);
+  struct stat st {};
+  if (::lstat(file.c_str(), &st) != 0) {
+    if (errno == ENOENT) return;
+    throw_errno(errno);
+  }
+  const std::string base = file.filename().string() + ".unreadable-" + std::to_string(now_ms());
+  for (int attempt = 1;; ++attempt) {
+    const fs::path backup =
+        file.parent_path() / (attempt == 1 ? base : base + "-" + std::to_string(attempt));
+    if (::link(file.c_str(), backup.c_str()) == 0) return;
+    const int err = errno;
+    if (err == EEXIST && attempt < 100) continue;
+    if (err == EEXIST) throw_errno(err);
+    // File systems without hard links get a copy.
+    atomic_file::WriteOptions options;
+    options.replace_existing = false;
+    if (atomic_file::clone_or_copy(file, backup, options)) return;
+  }
+}
+
+fs::path documents_folder_of_active_profile(DocumentKind kind) {
+  return ensure_profile_dir(read_active_profile()) /
+         (kind == DocumentKind::theme ? "themes" : "shaders");
+}
+
+}  // namespace
+
+std::string display_path(const fs::path& path) { return lossy_utf8(path.native()); }
+
+std::optional<std::string> read_active_config() {
+  const fs::path path = active_config_path();
+  try {
+    return read_text_file(path);
+  } catch (const atomic_file::IoError& e) {
+    if (e.errnum == ENOENT) return std::nullopt;
+    throw;
+  }
+}
+
+std::string load_config() { return read_active_config().value_or(std::string()); }
+
+void save_config(std::string_view text, bool keep_previous) {
+  const fs::path path = active_config_path();
+  ensure_parent_dir(path);
+  if (keep_previous) keep_previous_copy(path);
+  atomic_file::write_file(path, text);
+}
+
+fs::path documents_dir(DocumentKind kind) {
+  const fs::path folder = documents_folder_of_active_profile(kind);
+  create_dirs(folder);
+  return folder;
+}
+
+std::vector<std::string> list_documents(DocumentKind kind) {
+  const fs::path folder = documents_dir(kind);
+  Dir d{::opendir(folder.c_str())};
+  if (!d.dir) throw_errno(errno);
+  std::vector<std::string> names;
+  for (;;) {
+    errno = 0;
+    dirent* entry = ::readdir(d.dir);
+    if (!entry) {
+      if (errno != 0) throw_errno(errno);
+      break;
+    }
+    const std::string_view name = entry->d_name;
+    if (!has_json_extension(name)) continue;
+    unsigned char type = entry->d_type;
+    if (type == DT_UNKNOWN) {
+      struct stat st {};
+      if (::lstat((folder / entry->d_name).c_str(), &st) != 0) continue;
+      type = S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
+    }
+    if (type == DT_REG) names.emplace_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  std::vector<std::string> texts;
+  texts.reserve(names.size());
+  for (const auto& name : names) texts.push_back(read_text_file(folder / name));
+  return texts;
+}
+
+fs::path save_document(DocumentKind kind, std::string_view name, std::string_view content) {
+  const fs::path file = documents_dir(kind) / (sanitize_profile_name(name) + ".json");
+  atomic_file::write_file(file, content);
+  return file;
+}
+
+}  // namespace hm::profiles

@@ -1,0 +1,108 @@
+#include "profiles/commands.h"
+
+#include "host/command.h"
+#include "temp_home.h"
+
+namespace fs = std::filesystem;
+using hm::host::Call;
+using hm::host::CommandTable;
+using hm::host::Responder;
+using nlohmann::json;
+
+namespace {
+
+struct Answer : hm::host::Reply {
+  std::optional<json> value;
+  std::optional<std::string> error;
+  void resolve(json v) override { value = std::move(v); }
+  void reject(std::string e) override { error = std::move(e); }
+};
+
+class ProfileCommands : public TempHome {
+ protected:
+  void SetUp() override {
+    TempHome::SetUp();
+    hm::profiles::register_profile_commands(table);
+  }
+  std::shared_ptr<Answer> call(const std::string& name, json args = json::object()) {
+    auto answer = std::make_shared<Answer>();
+    Call c;
+    c.command = name;
+    c.args = std::move(args);
+    c.window_label = "main";
+    EXPECT_TRUE(table.dispatch(std::move(c), Responder(answer))) << name;
+    EXPECT_TRUE(answer->value || answer->error) << name;
+    return answer;
+  }
+  json ok(const std::string& name, json args = json::object()) {
+    auto a = call(name, std::move(args));
+    EXPECT_FALSE(a->error) << name << ": " << a->error.value_or("");
+    return a->value.value_or(json("<error>"));
+  }
+  CommandTable table;
+};
+
+TEST_F(ProfileCommands, AllAnswerThroughTheTable) {
+  EXPECT_EQ(ok("list_profiles"), json::array({"default"}));
+  EXPECT_EQ(ok("get_active_profile"), "default");
+  EXPECT_EQ(ok("create_profile", {{"name", "My Work"}}), "My_Work");
+  EXPECT_EQ(ok("set_active_profile", {{"name", "My Work"}, {"unused", 1}}), "My_Work");
+  EXPECT_EQ(ok("load_config"), "");
+  EXPECT_EQ(ok("save_config", {{"config", "{}"}}), nullptr);
+  EXPECT_EQ(ok("load_config"), "{}");
+  EXPECT_EQ(ok("get_config_path_display"), (profile("My_Work") / "config.json").string());
+  EXPECT_EQ(ok("save_custom_theme", {{"name", "Neon Night!"}, {"content", "t"}}),
+            (profile("My_Work") / "themes" / "Neon_Night_.json").string());
+  EXPECT_EQ(ok("list_custom_themes"), json::array({"t"}));
+  EXPECT_EQ(ok("get_custom_themes_path_display"), (profile("My_Work") / "themes").string());
+  EXPECT_EQ(ok("save_custom_shader", {{"name", ""}, {"content", "s"}}),
+            (profile("My_Work") / "shaders" / "default.json").string());
+  EXPECT_EQ(ok("list_custom_shaders"), json::array({"s"}));
+  EXPECT_EQ(ok("get_custom_shaders_path_display"), (profile("My_Work") / "shaders").string());
+  EXPECT_EQ(ok("get_debug_log_path_display"), (base / "logs" / "debug.log").string());
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(ok("debug_log", {{"level", "info"}, {"scope", "s"}, {"message", "m"}}), nullptr);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find(":harrowmint:info:s] m\n"), std::string::npos);
+  const json locale = ok("get_system_locale");
+  EXPECT_TRUE(locale.is_null() || locale.is_string());
+}
+
+TEST_F(ProfileCommands, KeepPreviousIsOptionalAndChecked) {
+  ok("save_config", {{"config", "a"}});
+  ok("save_config", {{"config", "b"}, {"keepPrevious", nullptr}});
+  ok("save_config", {{"config", "c"}, {"keepPrevious", false}});
+  std::size_t kept = 0;
+  for (auto& e : fs::directory_iterator(profile("default")))
+    kept += e.path().filename().string().rfind("config.json.unreadable-", 0) == 0;
+  EXPECT_EQ(kept, 0u);
+
+  ok("save_config", {{"config", "d"}, {"keepPrevious", true}});
+  for (auto& e : fs::directory_iterator(profile("default")))
+    if (e.path().filename().string().rfind("config.json.unreadable-", 0) == 0) {
+      EXPECT_EQ(read(e.path()), "c");
+      ++kept;
+    }
+  EXPECT_EQ(kept, 1u);
+
+  auto bad = call("save_config", {{"config", "e"}, {"keepPrevious", "yes"}});
+  ASSERT_TRUE(bad->error);
+  EXPECT_NE(bad->error->find("keepPrevious"), std::string::npos) << *bad->error;
+  EXPECT_EQ(ok("load_config"), "d");  // nothing written
+}
+
+TEST_F(ProfileCommands, ArgumentAndFileErrorsAreAnswered) {
+  auto missing = call("save_config");
+  ASSERT_TRUE(missing->error);
+  EXPECT_NE(missing->error->find("config"), std::string::npos);
+  auto payload = call("debug_log", {{"level", "info"}, {"scope", "s"}, {"message", "m"}, {"payload", 3}});
+  ASSERT_TRUE(payload->error);
+  EXPECT_NE(payload->error->find("payload"), std::string::npos);
+
+  put(base / "active-profile.json", "{");
+  auto broken = call("load_config");
+  ASSERT_TRUE(broken->error);
+  EXPECT_EQ(*call("list_custom_shaders")->error, *broken->error);
+  EXPECT_EQ(*call("get_active_profile")->error, *broken->error);
+}
+
+}  // namespace

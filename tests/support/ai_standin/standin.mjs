@@ -1,0 +1,216 @@
+// A small OpenAI-compatible stand-in for tests, on 127.0.0.1 over plain HTTP and HTTPS.
+// It answers each path by a plan the test sets, and records every request it gets.
+//
+// Start: node standin.mjs [--names host1,host2]
+//   prints one line {"http":port,"https":port,"ca":"/tmp/.../ca.pem"} once both listen.
+// Control: one JSON object per line on stdin, each answered by one line on stdout
+// with the same "id":
+//   {"op":"plan","path":"/v1/chat/completions","plan":{...}}
+//   {"op":"requests"}                       -> {"requests":[...]}
+//   {"op":"await","path":"/p","count":1,"timeoutMs":5000} -> answered when seen
+//   {"op":"release","gate":"g"}             opens a gate that a chunk waits for
+//   {"op":"reset"}
+// A plan: status, headers ([[name,value],...]), body (text), base64 (body bytes in base64),
+// delayMs (before the head), chunks ([{data|base64, delayMs, gate}]), stallMs (after the head,
+// before the body), holdOpen (never end the response), destroyAfterChunks (cut the connection
+// after the chunks), location (a Location header).
+// Stdin closing ends the process.
+
+import http from 'node:http';
+import https from 'node:https';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { execFileSync } from 'node:child_process';
+import readline from 'node:readline';
+
+const args = process.argv.slice(2);
+let names = ['localhost'];
+for (let i = 0; i < args.length; i++) {
+  if (args[i] === '--names') names = names.concat(args[++i].split(',').filter(Boolean));
+}
+
+const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'hm-ai-standin-'));
+function openssl(...a) {
+  execFileSync('openssl', a, { cwd: dir, stdio: ['ignore', 'ignore', 'pipe'] });
+}
+// A throw-away CA and a server certificate for the given names and 127.0.0.1.
+openssl('req', '-x509', '-newkey', 'rsa:2048', '-nodes', '-keyout', 'ca.key', '-out', 'ca.pem', '-days', '2',
+  '-subj', '/CN=Harrowmint test CA', '-addext', 'basicConstraints=critical,CA:TRUE',
+  '-addext', 'keyUsage=critical,keyCertSign,cRLSign');
+openssl('req', '-newkey', 'rsa:2048', '-nodes', '-keyout', 'server.key', '-out', 'server.csr',
+  '-subj', '/CN=localhost');
+const san = names.map((n) => `DNS:${n}`).concat(['IP:127.0.0.1']).join(',');
+fs.writeFileSync(path.join(dir, 'ext.cnf'),
+  `subjectAltName=${san}\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n`);
+openssl('x509', '-req', '-in', 'server.csr', '-CA', 'ca.pem', '-CAkey', 'ca.key', '-CAcreateserial',
+  '-out', 'server.pem', '-days', '2', '-extfile', 'ext.cnf');
+
+const plans = new Map();
+let requests = [];
+const gates = new Map(); // name -> { open, waiters }
+const awaiters = [];
+
+function gate(name) {
+  if (!gates.has(name)) gates.set(name, { open: false, waiters: [] });
+  return gates.get(name);
+}
+function waitGate(name) {
+  const g = gate(name);
+  if (g.open) return Promise.resolve();
+  return new Promise((resolve) => g.waiters.push(resolve));
+}
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+function bytesOf(item) {
+  if (item.base64 !== undefined) return Buffer.from(item.base64, 'base64');
+  return Buffer.from(item.data ?? item.body ?? '', 'utf8');
+}
+
+function checkAwaiters() {
+  for (let i = awaiters.length - 1; i >= 0; i--) {
+    const a = awaiters[i];
+    const n = requests.filter((r) => r.path === a.path).length;
+    if (n >= a.count) {
+      clearTimeout(a.timer);
+      awaiters.splice(i, 1);
+      a.done(true);
+    }
+  }
+}
+
+async function handle(req, res, tls) {
+  const chunks = [];
+  for await (const c of req) chunks.push(c);
+  const url = new URL(req.url, 'http://x');
+  const record = {
+    method: req.method,
+    url: req.url,
+    path: url.pathname,
+    tls,
+    host: req.headers.host ?? null,
+    rawHeaders: [],
+    body: Buffer.concat(chunks).toString('utf8'),
+    startedAtMs: Date.now(),
+    closedAtMs: null,
+    completed: false,
+  };
+  for (let i = 0; i < req.rawHeaders.length; i += 2) record.rawHeaders.push([req.rawHeaders[i], req.rawHeaders[i + 1]]);
+  requests.push(record);
+  res.on('close', () => {
+    record.closedAtMs = Date.now();
+    record.completed = res.writableFinished;
+  });
+  checkAwaiters();
+
+  const plan = plans.get(url.pathname) ?? {
+    status: 404,
+    headers: [['Content-Type', 'application/json']],
+    body: JSON.stringify({ error: { message: `no plan for ${url.pathname}` } }),
+  };
+  if (plan.delayMs) await sleep(plan.delayMs);
+  if (res.destroyed) return;
+  const h = plan.headers ?? [];
+  const headers = Array.isArray(h) ? [...h] : Object.entries(h);
+  if (plan.location) headers.push(['Location', plan.location]);
+  res.writeHead(plan.status ?? 200, headers.flat().length ? Object.fromEntries(headers) : undefined);
+  if (plan.stallMs) {
+    res.flushHeaders();
+    await sleep(plan.stallMs);
+  }
+  if (plan.chunks) {
+    res.flushHeaders();
+    for (const c of plan.chunks) {
+      if (c.gate) await waitGate(c.gate);
+      if (c.delayMs) await sleep(c.delayMs);
+      if (res.destroyed) return;
+      res.write(bytesOf(c));
+    }
+    if (plan.destroyAfterChunks) {
+      setTimeout(() => res.socket?.destroy(), 50);
+      return;
+    }
+  } else if (plan.body !== undefined || plan.base64 !== undefined) {
+    if (plan.holdOpen || plan.destroyAfterChunks) res.write(bytesOf(plan));
+    else {
+      res.end(bytesOf(plan));
+      return;
+    }
+    if (plan.destroyAfterChunks) {
+      setTimeout(() => res.socket?.destroy(), 50);
+      return;
+    }
+  }
+  if (plan.holdOpen) return; // ends when the client goes away
+  res.end();
+}
+
+function serve(server, tls) {
+  server.on('request', (req, res) => {
+    handle(req, res, tls).catch((e) => {
+      try { res.destroy(e); } catch { /* gone */ }
+    });
+  });
+  // A long stream must not be cut by the server's own timers.
+  server.requestTimeout = 0;
+  server.headersTimeout = 0;
+  server.keepAliveTimeout = 100;
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server.address().port)));
+}
+
+const plain = http.createServer();
+const secure = https.createServer({
+  key: fs.readFileSync(path.join(dir, 'server.key')),
+  cert: fs.readFileSync(path.join(dir, 'server.pem')),
+});
+const [httpPort, httpsPort] = await Promise.all([serve(plain, false), serve(secure, true)]);
+process.stdout.write(JSON.stringify({ http: httpPort, https: httpsPort, ca: path.join(dir, 'ca.pem') }) + '\n');
+
+function answer(id, body) {
+  process.stdout.write(JSON.stringify({ id, ...body }) + '\n');
+}
+
+const rl = readline.createInterface({ input: process.stdin });
+rl.on('line', (line) => {
+  if (!line.trim()) return;
+  let msg;
+  try { msg = JSON.parse(line); } catch { answer(null, { error: 'bad control line' }); return; }
+  const { id, op } = msg;
+  switch (op) {
+    case 'plan':
+      plans.set(msg.path, msg.plan);
+      answer(id, { ok: true });
+      break;
+    case 'requests':
+      answer(id, { requests });
+      break;
+    case 'await': {
+      const entry = { path: msg.path, count: msg.count ?? 1, done: (ok) => answer(id, { ok }) };
+      entry.timer = setTimeout(() => {
+        awaiters.splice(awaiters.indexOf(entry), 1);
+        entry.done(false);
+      }, msg.timeoutMs ?? 5000);
+      awaiters.push(entry);
+      checkAwaiters();
+      break;
+    }
+    case 'release': {
+      const g = gate(msg.gate);
+      g.open = true;
+      g.waiters.splice(0).forEach((w) => w());
+      answer(id, { ok: true });
+      break;
+    }
+    case 'reset':
+      plans.clear();
+      requests = [];
+      gates.clear();
+      answer(id, { ok: true });
+      break;
+    default:
+      answer(id, { error: `unknown op ${op}` });
+  }
+});
+rl.on('close', () => {
+  fs.rmSync(dir, { recursive: true, force: true });
+  process.exit(0);
+});

@@ -10,9 +10,4 @@ namespace hm::app {
 // commands.cpp. Runs once, on the main thread, before the application is built.
 void register_commands(hm::host::CommandTable& table);
 
-// Commands that exist only for tests and benchmarks (echo, emitters on other threads,
-// deferred answers, timing probes). Registered only when the program runs with
-// --automation; never in a normal run.
-void register_test_commands(hm::host::CommandTable& table);
-
 }  // namespace hm::app

@@ -1,0 +1,484 @@
+// The GTK 3 + WebKitGTK 4.1 side of the application layer.
+#include "host/app.h"
+
+#include <utility>
+
+#include <glib-unix.h>
+#include <gtk/gtk.h>
+#include <libsoup/soup.h>
+#include <webkit2/webkit2.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+
+#include "assets/asset_table.h"
+#include "runtime/runtime.h"
+
+namespace hm::host {
+
+namespace {
+
+constexpr const char* kScheme = "harrowmint";
+constexpr const char* kHandlerName = "hm";
+
+// Runs `fn` on the main loop: at once when already there, else queued.
+void on_main(std::function<void()> fn) {
+  auto* heap = new std::function<void()>(std::move(fn));
+  g_main_context_invoke_full(
+      nullptr, G_PRIORITY_DEFAULT,
+      [](gpointer data) -> gboolean {
+        (*static_cast<std::function<void()>*>(data))();
+        return G_SOURCE_REMOVE;
+      },
+      heap, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+}
+
+std::string safe_dump(const nlohmann::json& value) {
+  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// One page call's reply: answered on the main thread, whichever thread answers.
+class PageReply : public Reply {
+ public:
+  PageReply(WebKitScriptMessageReply* reply, JSCContext* context)
+      : reply_(webkit_script_message_reply_ref(reply)), context_(JSC_CONTEXT(g_object_ref(context))) {}
+  ~PageReply() override {
+    // The last reference may drop on any thread; release the WebKit objects on the main loop.
+    auto* reply = reply_;
+    auto* context = context_;
+    on_main([reply, context] {
+      webkit_script_message_reply_unref(reply);
+      g_object_unref(context);
+    });
+  }
+  void resolve(nlohmann::json value) override { send("o" + safe_dump(value)); }
+  void reject(std::string error) override { send("e" + std::move(error)); }
+
+ private:
+  void send(std::string text) {
+    auto* reply = webkit_script_message_reply_ref(reply_);
+    auto* context = JSC_CONTEXT(g_object_ref(context_));
+    on_main([reply, context, text = std::move(text)] {
+      GBytes* bytes = g_bytes_new(text.data(), text.size());
+      JSCValue* value = jsc_value_new_string_from_bytes(context, bytes);
+      webkit_script_message_reply_return_value(reply, value);
+      g_object_unref(value);
+      g_bytes_unref(bytes);
+      webkit_script_message_reply_unref(reply);
+      g_object_unref(context);
+    });
+  }
+  WebKitScriptMessageReply* reply_;
+  JSCContext* context_;
+};
+
+}  // namespace
+
+struct Window {
+  App::Impl* app = nullptr;
+  std::string label;
+  GtkWidget* window = nullptr;
+  WebKitWebView* view = nullptr;
+  WebKitUserContentManager* content = nullptr;
+};
+
+class PageEvents : public EventSink {
+ public:
+  explicit PageEvents(App::Impl& app) : app_(app) {}
+  std::optional<std::string> emit(std::string_view event, nlohmann::json payload) override {
+    return push({}, event, payload);
+  }
+  std::optional<std::string> emit_to(std::string_view label, std::string_view event,
+                                     nlohmann::json payload) override {
+    return push(std::string(label), event, payload);
+  }
+  void set_batching(bool on) { batching_ = on; }
+  void flush();
+
+ private:
+  struct Pending {
+    std::string label;  // empty: every window
+    std::string item;   // the JSON text [name, payload]
+  };
+  std::optional<std::string> push(std::string label, std::string_view event, const nlohmann::json& payload) {
+    if (!is_valid_event_name(event)) return invalid_event_name_error(event);
+    std::string item = "[\"" + std::string(event) + "\"," + safe_dump(payload) + "]";
+    bool schedule = false;
+    {
+      std::lock_guard lock(mutex_);
+      queue_.push_back({std::move(label), std::move(item)});
+      if (!scheduled_) scheduled_ = schedule = true;
+    }
+    if (schedule) {
+      // One flush per main-loop turn takes everything queued until then.
+      g_idle_add_full(
+          G_PRIORITY_DEFAULT,
+          [](gpointer self) -> gboolean {
+            static_cast<PageEvents*>(self)->flush();
+            return G_SOURCE_REMOVE;
+          },
+          this, nullptr);
+    }
+    return std::nullopt;
+  }
+
+  App::Impl& app_;
+  std::mutex mutex_;
+  std::vector<Pending> queue_;
+  bool scheduled_ = false;
+  std::atomic<bool> batching_{true};
+};
+
+struct App::Impl {
+  App* self = nullptr;
+  AppConfig config;
+  ManagedState state;
+  CommandTable commands;
+  std::vector<Plugin> plugins;
+  SetupHook setup;
+  RunEventHook on_event;
+  std::unique_ptr<Runtime> runtime;
+  std::unique_ptr<PageEvents> events;
+  GtkApplication* gtk_app = nullptr;
+  WebKitWebContext* context = nullptr;
+  WebKitWebsiteDataManager* data_manager = nullptr;
+  std::map<std::string, Window*> windows;
+  std::atomic<int> exit_code{0};
+  bool activated = false;
+  StartupTimes times;
+  std::mutex times_mutex;
+
+  Window* find_window(const std::string& label) {
+    auto it = windows.find(label);
+    return it == windows.end() ? nullptr : it->second;
+  }
+
+  void deliver(Window* w, const std::string& batch) {
+    GVariantBuilder builder;
+    g_variant_builder_init(&builder, G_VARIANT_TYPE("a{sv}"));
+    g_variant_builder_add(&builder, "{sv}", "b", g_variant_new_string(batch.c_str()));
+    webkit_web_view_call_async_javascript_function(
+        w->view, "window.__HARROWMINT__ && window.__HARROWMINT__.deliver(b)", -1, g_variant_builder_end(&builder),
+        nullptr, nullptr, nullptr,
+        [](GObject* source, GAsyncResult* result, gpointer) {
+          GError* error = nullptr;
+          JSCValue* value =
+              webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error);
+          if (value) g_object_unref(value);
+          if (error) g_error_free(error);
+        },
+        nullptr);
+  }
+
+  void handle_message(Window* w, JSCValue* message, WebKitScriptMessageReply* reply);
+  void serve_asset(WebKitURISchemeRequest* request);
+  Window* create_window(const WindowConfig& wc);
+  void activate();
+};
+
+void PageEvents::flush() {
+  std::vector<Pending> batch;
+  {
+    std::lock_guard lock(mutex_);
+    batch.swap(queue_);
+    scheduled_ = false;
+  }
+  if (batch.empty()) return;
+  if (!batching_) {
+    for (auto& p : batch) {
+      for (auto& [label, w] : app_.windows)
+        if (p.label.empty() || p.label == label) app_.deliver(w, "[" + p.item + "]");
+    }
+    return;
+  }
+  for (auto& [label, w] : app_.windows) {
+    std::string text = "[";
+    for (auto& p : batch) {
+      if (!p.label.empty() && p.label != label) continue;
+      if (text.size() > 1) text += ',';
+      text += p.item;
+    }
+    if (text.size() == 1) continue;
+    text += ']';
+    app_.deliver(w, text);
+  }
+}
+
+void App::Impl::handle_message(Window* w, JSCValue* message, WebKitScriptMessageReply* reply) {
+  Responder responder(std::make_shared<PageReply>(reply, jsc_value_get_context(message)));
+  if (!jsc_value_is_string(message)) {
+    responder.fail("invalid bridge message: not a string");
+    return;
+  }
+  char* raw = jsc_value_to_string(message);
+  nlohmann::json msg = nlohmann::json::parse(raw, nullptr, false);
+  g_free(raw);
+  if (!msg.is_object() || !msg.contains("c") || !msg["c"].is_string()) {
+    responder.fail("invalid bridge message");
+    return;
+  }
+  Call call;
+  call.command = msg["c"].get<std::string>();
+  call.window_label = w->label;
+  call.app = self;
+  if (msg.value("bytes", false)) {
+    call.bytes_payload = true;
+  } else if (auto it = msg.find("a"); it != msg.end()) {
+    call.args = std::move(*it);
+  }
+
+  if (call.command == "__hm_first_script") {
+    {
+      std::lock_guard lock(times_mutex);
+      if (!times.first_page_script) times.first_page_script = std::chrono::steady_clock::now();
+    }
+    responder.ok(nullptr);
+    return;
+  }
+  if (call.command.rfind("plugin:", 0) == 0) {
+    auto bar = call.command.find('|');
+    if (bar != std::string::npos) {
+      std::string name = call.command.substr(7, bar - 7);
+      std::string command = call.command.substr(bar + 1);
+      for (auto& plugin : plugins) {
+        if (plugin.name != name || !plugin.handle) continue;
+        try {
+          if (plugin.handle(call, command, responder)) return;
+        } catch (const std::exception& e) {
+          responder.fail(e.what());
+          return;
+        }
+      }
+    }
+    responder.fail(CommandTable::not_found_error(call.command));
+    return;
+  }
+  std::string name = call.command;
+  if (!commands.dispatch(std::move(call), responder)) responder.fail(CommandTable::not_found_error(name));
+}
+
+void App::Impl::serve_asset(WebKitURISchemeRequest* request) {
+  std::string key = hm::assets::asset_key_for_path(webkit_uri_scheme_request_get_uri(request));
+  std::optional<std::string> body = config.assets ? config.assets->lookup(key) : std::nullopt;
+  int status = 200;
+  std::string type(hm::assets::mime_type_for(key));
+  if (!body) {
+    status = 404;
+    body = "asset not found: " + key;
+    type = "text/plain; charset=utf-8";
+  }
+  auto* holder = new std::string(std::move(*body));
+  GBytes* bytes = g_bytes_new_with_free_func(holder->data(), holder->size(),
+                                             [](gpointer p) { delete static_cast<std::string*>(p); }, holder);
+  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
+  webkit_uri_scheme_response_set_status(response, status, status == 200 ? "OK" : "Not Found");
+  webkit_uri_scheme_response_set_content_type(response, type.c_str());
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_append(headers, "Content-Type", type.c_str());
+  soup_message_headers_append(headers, "Access-Control-Allow-Origin", "*");
+  soup_message_headers_append(headers, "Cache-Control", "no-store");
+  webkit_uri_scheme_response_set_http_headers(response, headers);  // takes ownership
+  webkit_uri_scheme_request_finish_with_response(request, response);
+  g_object_unref(response);
+  g_object_unref(stream);
+  g_bytes_unref(bytes);
+}
+
+Window* App::Impl::create_window(const WindowConfig& wc) {
+  auto* w = new Window;
+  w->app = this;
+  w->label = wc.label;
+  w->content = webkit_user_content_manager_new();
+
+  webkit_user_content_manager_register_script_message_handler_with_reply(w->content, kHandlerName, nullptr);
+  g_signal_connect(w->content, "script-message-with-reply-received::hm",
+                   G_CALLBACK(+[](WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
+                                  gpointer data) -> gboolean {
+                     auto* win = static_cast<Window*>(data);
+                     win->app->handle_message(win, message, reply);
+                     return TRUE;
+                   }),
+                   w);
+  auto add_script = [&](const std::string& source) {
+    WebKitUserScript* script =
+        webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(w->content, script);
+    webkit_user_script_unref(script);
+  };
+  add_script(bridge_page_script(wc.label));
+  for (const auto& plugin : plugins)
+    if (!plugin.page_script.empty()) add_script(plugin.page_script);
+
+  w->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
+                                         w->content, "is-controlled-by-automation", config.automation ? TRUE : FALSE,
+                                         nullptr));
+  WebKitSettings* settings = webkit_web_view_get_settings(w->view);
+  webkit_settings_set_enable_developer_extras(settings, config.automation ? TRUE : FALSE);
+  webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
+
+  w->window = gtk_application_window_new(gtk_app);
+  gtk_window_set_title(GTK_WINDOW(w->window), wc.title.c_str());
+  gtk_window_set_default_size(GTK_WINDOW(w->window), wc.width, wc.height);
+  GdkGeometry geometry{};
+  geometry.min_width = wc.min_width;
+  geometry.min_height = wc.min_height;
+  gtk_window_set_geometry_hints(GTK_WINDOW(w->window), nullptr, &geometry, GDK_HINT_MIN_SIZE);
+  gtk_container_add(GTK_CONTAINER(w->window), GTK_WIDGET(w->view));
+
+  // A page (or WebDriver's DELETE /session) asking to close its window.
+  g_signal_connect(w->view, "close", G_CALLBACK(+[](WebKitWebView*, gpointer data) {
+                     gtk_widget_destroy(static_cast<Window*>(data)->window);
+                   }),
+                   w);
+  g_signal_connect(w->window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer data) {
+                     auto* win = static_cast<Window*>(data);
+                     win->app->windows.erase(win->label);
+                     g_object_unref(win->content);
+                     delete win;
+                   }),
+                   w);
+  windows[wc.label] = w;
+
+  std::string uri = std::string(kScheme) + "://localhost/" + wc.page;
+  webkit_web_view_load_uri(w->view, uri.c_str());
+  gtk_widget_show_all(w->window);
+  return w;
+}
+
+void App::Impl::activate() {
+  if (activated) return;
+  activated = true;
+  if (setup) {
+    std::optional<std::string> error;
+    try {
+      error = setup(*self);
+    } catch (const std::exception& e) {
+      error = e.what();
+    }
+    if (error) {
+      std::fprintf(stderr, "setup hook failed: %s\n", error->c_str());
+      std::fflush(stderr);
+      std::abort();
+    }
+  }
+  create_window(config.main_window);
+  if (on_event) on_event(*self, RunEvent::ready);
+}
+
+App::App() : impl_(std::make_unique<Impl>()) {
+  impl_->self = this;
+  impl_->times.process_start = std::chrono::steady_clock::now();
+  impl_->events = std::make_unique<PageEvents>(*impl_);
+}
+
+App::~App() {
+  if (impl_->runtime) impl_->runtime->stop();
+  if (impl_->context) g_object_unref(impl_->context);
+  if (impl_->data_manager) g_object_unref(impl_->data_manager);
+  if (impl_->gtk_app) g_object_unref(impl_->gtk_app);
+}
+
+void App::add_plugin(Plugin plugin) { impl_->plugins.push_back(std::move(plugin)); }
+void App::set_setup_hook(SetupHook hook) { impl_->setup = std::move(hook); }
+CommandTable& App::commands() { return impl_->commands; }
+ManagedState& App::state() { return impl_->state; }
+EventSink& App::events() { return *impl_->events; }
+Runtime& App::runtime() { return *impl_->runtime; }
+void App::set_event_batching(bool on) { impl_->events->set_batching(on); }
+
+StartupTimes App::startup_times() const {
+  std::lock_guard lock(impl_->times_mutex);
+  return impl_->times;
+}
+
+void App::set_process_start(std::chrono::steady_clock::time_point t) {
+  std::lock_guard lock(impl_->times_mutex);
+  impl_->times.process_start = t;
+}
+
+void App::request_exit(int code) {
+  impl_->exit_code = code;
+  GtkApplication* app = impl_->gtk_app;
+  on_main([app] {
+    if (app) g_application_quit(G_APPLICATION(app));
+  });
+}
+
+std::optional<std::string> App::build(AppConfig config) {
+  impl_->config = std::move(config);
+  int argc = 0;
+  char** argv = nullptr;
+  if (!gtk_init_check(&argc, &argv)) {
+    const char* display = std::getenv("DISPLAY");
+    return std::string("cannot open display: ") + (display && *display ? display : "(DISPLAY is not set)");
+  }
+  auto& c = impl_->config;
+  std::string data = (c.data_dir / "webview").string();
+  std::string cache = (c.data_dir / "webview-cache").string();
+  impl_->data_manager = webkit_website_data_manager_new("base-data-directory", data.c_str(), "base-cache-directory",
+                                                        cache.c_str(), nullptr);
+  impl_->context = webkit_web_context_new_with_website_data_manager(impl_->data_manager);
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(impl_->context);
+  webkit_security_manager_register_uri_scheme_as_secure(security, kScheme);
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kScheme);
+  webkit_web_context_register_uri_scheme(
+      impl_->context, kScheme,
+      [](WebKitURISchemeRequest* request, gpointer data) { static_cast<Impl*>(data)->serve_asset(request); },
+      impl_.get(), nullptr);
+
+  if (c.automation) {
+    webkit_web_context_set_automation_allowed(impl_->context, TRUE);
+    g_signal_connect(impl_->context, "automation-started",
+                     G_CALLBACK(+[](WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {
+                       auto* impl = static_cast<Impl*>(data);
+                       WebKitApplicationInfo* info = webkit_application_info_new();
+                       webkit_application_info_set_name(info, impl->config.product_name.c_str());
+                       webkit_automation_session_set_application_info(session, info);
+                       webkit_application_info_unref(info);
+                       g_signal_connect(session, "create-web-view",
+                                        G_CALLBACK(+[](WebKitAutomationSession*, gpointer d) -> WebKitWebView* {
+                                          auto* impl = static_cast<Impl*>(d);
+                                          Window* w = impl->find_window(impl->config.main_window.label);
+                                          if (!w) w = impl->create_window(impl->config.main_window);
+                                          return w->view;
+                                        }),
+                                        impl);
+                     }),
+                     impl_.get());
+  }
+
+  impl_->gtk_app = gtk_application_new(c.app_id.c_str(), G_APPLICATION_NON_UNIQUE);
+  g_signal_connect(impl_->gtk_app, "activate",
+                   G_CALLBACK(+[](GApplication*, gpointer data) { static_cast<Impl*>(data)->activate(); }),
+                   impl_.get());
+  impl_->runtime = std::make_unique<Runtime>();
+  return std::nullopt;
+}
+
+int App::run(RunEventHook on_event) {
+  impl_->on_event = std::move(on_event);
+  auto quit = +[](gpointer data) -> gboolean {
+    g_application_quit(G_APPLICATION(data));
+    return G_SOURCE_CONTINUE;
+  };
+  guint term = g_unix_signal_add(SIGTERM, quit, impl_->gtk_app);
+  guint intr = g_unix_signal_add(SIGINT, quit, impl_->gtk_app);
+  guint hup = g_unix_signal_add(SIGHUP, quit, impl_->gtk_app);
+  char name[] = "harrowmint";
+  char* argv[] = {name, nullptr};
+  int status = g_application_run(G_APPLICATION(impl_->gtk_app), 1, argv);
+  g_source_remove(term);
+  g_source_remove(intr);
+  g_source_remove(hup);
+  if (impl_->on_event) impl_->on_event(*this, RunEvent::exit);
+  for (auto& [label, w] : std::map<std::string, Window*>(impl_->windows)) gtk_widget_destroy(w->window);
+  return status != 0 ? status : impl_->exit_code.load();
+}
+
+}  // namespace hm::host

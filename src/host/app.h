@@ -1,0 +1,104 @@
+#pragma once
+// The application object: GTK + WebKitGTK underneath, plain C++ on top. Holds the
+// managed state, the command table, the plugins, the windows by label and the page
+// bridge. No GTK or WebKit type appears here.
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/app_handle.h"
+#include "host/command.h"
+
+namespace hm::assets {
+class AssetTable;
+}
+
+namespace hm::host {
+
+struct WindowConfig {
+  std::string label = "main";
+  std::string title = "Harrowmint";
+  std::string page = "index.html";  // key in the asset table, without the leading "/"
+  int width = 1360;
+  int height = 800;
+  int min_width = 400;
+  int min_height = 300;
+};
+
+struct AppConfig {
+  std::string app_id = "com.harrowmint.desktop";
+  std::string product_name = "Harrowmint";
+  std::string version = "0.8.7";
+  WindowConfig main_window;
+  const hm::assets::AssetTable* assets = nullptr;
+  std::filesystem::path data_dir;   // the web view's persistent data (localStorage, ...)
+  bool automation = false;          // windows are created controlled by WebDriver
+};
+
+// A framework plugin: a page script present in every page (injected in registration
+// order, after the bridge) and the commands "plugin:<name>|<command>".
+struct Plugin {
+  std::string name;
+  std::string page_script;
+  // Handles "<command>" for this plugin; false when it has no such command.
+  std::function<bool(const Call& call, const std::string& command, Responder responder)> handle;
+};
+
+enum class RunEvent { ready, exit };
+
+// The setup hook: runs once on the main thread before the main window exists.
+using SetupHook = std::function<std::optional<std::string>(AppHandle&)>;
+using RunEventHook = std::function<void(AppHandle&, RunEvent)>;
+
+// Time stamps for the start-up figure.
+struct StartupTimes {
+  std::chrono::steady_clock::time_point process_start;
+  std::optional<std::chrono::steady_clock::time_point> first_page_script;
+};
+
+class App : public AppHandle {
+ public:
+  App();
+  ~App() override;
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  // Before build().
+  void add_plugin(Plugin plugin);
+  void set_setup_hook(SetupHook hook);
+  CommandTable& commands();
+
+  // Connects to the display and creates the web context. Returns the error text on failure.
+  std::optional<std::string> build(AppConfig config);
+
+  // Runs the event loop on this (the main) thread until the application exits; returns
+  // the exit status. The setup hook runs once when the loop is ready; a failing hook is
+  // a fatal stop.
+  int run(RunEventHook on_event);
+
+  // AppHandle
+  ManagedState& state() override;
+  EventSink& events() override;
+  Runtime& runtime() override;
+  void request_exit(int code) override;
+
+  // Bench and test switches.
+  void set_event_batching(bool on);
+  StartupTimes startup_times() const;
+  void set_process_start(std::chrono::steady_clock::time_point t);
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+// The bridge script injected into every page before its own scripts (exposed for tests).
+std::string bridge_page_script(const std::string& window_label);
+
+}  // namespace hm::host

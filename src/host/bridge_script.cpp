@@ -1,0 +1,70 @@
+#include <nlohmann/json.hpp>
+
+#include "host/app.h"
+
+namespace hm::host {
+
+// window.__HARROWMINT__: invoke (one message with a one-shot reply), listeners keyed by
+// event name, and deliver(batch), which the native side calls with the events of one
+// main-loop turn as a JSON text [[name, payload], ...].
+std::string bridge_page_script(const std::string& window_label) {
+  static const char* kBody = R"JS(
+(function () {
+  if (window.__HARROWMINT__) return;
+  var handler = window.webkit.messageHandlers.hm;
+  var listeners = new Map();
+  var nextId = 1;
+  var validName = /^[A-Za-z0-9\-\/:_]+$/;
+  function asText(e) { return typeof e === 'string' ? e : String(e && e.message || e); }
+  function invoke(command, args) {
+    var message;
+    if (args instanceof ArrayBuffer || ArrayBuffer.isView(args)) {
+      message = JSON.stringify({ c: String(command), bytes: true });
+    } else {
+      try { message = JSON.stringify({ c: String(command), a: args === undefined ? {} : args }); }
+      catch (e) { return Promise.reject(asText(e)); }
+    }
+    return handler.postMessage(message).then(function (r) {
+      if (r.charCodeAt(0) === 111) return JSON.parse(r.slice(1));
+      throw r.slice(1);
+    }, function (e) { throw asText(e); });
+  }
+  function listen(event, fn) {
+    if (!validName.test(event)) throw new Error('Event name must include only alphanumeric characters, `-`, `/`, `:` and `_`; got "' + event + '"');
+    var set = listeners.get(event);
+    if (!set) { set = new Map(); listeners.set(event, set); }
+    var id = nextId++;
+    set.set(id, fn);
+    return id;
+  }
+  function unlisten(event, id) {
+    var set = listeners.get(event);
+    if (!set) return;
+    set.delete(id);
+    if (set.size === 0) listeners.delete(event);
+  }
+  function deliver(batch) {
+    var list = JSON.parse(batch);
+    for (var i = 0; i < list.length; i++) {
+      var set = listeners.get(list[i][0]);
+      if (!set) continue;
+      var fns = Array.from(set.values());
+      for (var j = 0; j < fns.length; j++) {
+        try { fns[j](list[i][1]); } catch (e) { console.error(e); }
+      }
+    }
+  }
+  Object.defineProperty(window, '__HARROWMINT__', {
+    value: Object.freeze({ label: LABEL, invoke: invoke, listen: listen, unlisten: unlisten, deliver: deliver }),
+    writable: false, configurable: false, enumerable: false
+  });
+  handler.postMessage('{"c":"__hm_first_script"}').catch(function () {});
+})();
+)JS";
+  std::string script = kBody;
+  auto at = script.find("LABEL");
+  script.replace(at, 5, nlohmann::json(window_label).dump());
+  return script;
+}
+
+}  // namespace hm::host

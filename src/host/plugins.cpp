@@ -1,0 +1,70 @@
+#include "host/plugins.h"
+
+#include <gio/gio.h>
+
+#include "host/log.h"
+
+namespace hm::host {
+
+bool is_openable_address(const std::string& address) {
+  for (const char* prefix : {"http://", "https://", "mailto:", "tel:"}) {
+    if (address.rfind(prefix, 0) == 0 && address.size() > std::char_traits<char>::length(prefix)) return true;
+  }
+  return false;
+}
+
+Plugin update_plugin(UpdateSettings settings) {
+  Plugin p;
+  p.name = "updater";
+  p.handle = [settings](const Call& call, const std::string& command, Responder responder) {
+    if (command == "check") {
+      responder.ok(nullptr);
+      return true;
+    }
+    if (command == "download" || command == "install" || command == "download_and_install") {
+      responder.fail("Updates are installed with the system's package manager on Linux");
+      return true;
+    }
+    return false;
+  };
+  return p;
+}
+
+Plugin shell_open_plugin() {
+  Plugin p;
+  p.name = "shell";
+  p.page_script = R"JS(
+document.addEventListener('click', function (event) {
+  var node = event.target;
+  while (node && node.nodeType !== 1) node = node.parentNode;
+  var link = node && node.closest ? node.closest('a') : null;
+  if (!link) return;
+  var href = link.href || '';
+  if (!href || link.target !== '_blank') return;
+  if (!/^(https?:\/\/|mailto:|tel:)/.test(href)) return;
+  event.preventDefault();
+  window.__HARROWMINT__.invoke('plugin:shell|open', { path: href }).catch(function (e) { console.error(e); });
+});
+)JS";
+  p.handle = [](const Call& call, const std::string& command, Responder responder) {
+    if (command != "open") return false;
+    std::string address = call.text("path");
+    if (!is_openable_address(address)) {
+      responder.fail("Refusing to open \"" + address + "\": only http, https, mailto and tel addresses are opened");
+      return true;
+    }
+    GError* error = nullptr;
+    if (!g_app_info_launch_default_for_uri(address.c_str(), nullptr, &error)) {
+      std::string text = error ? error->message : "unknown error";
+      if (error) g_error_free(error);
+      logger("shell")->warn("opening {} failed: {}", address, text);
+      responder.fail("Unable to open " + address + ": " + text);
+      return true;
+    }
+    responder.ok(nullptr);
+    return true;
+  };
+  return p;
+}
+
+}  // namespace hm::host

@@ -1,0 +1,58 @@
+#include "main/context.h"
+
+#include <charconv>
+#include <stdexcept>
+
+#include "assets/ui_assets.h"
+
+#ifndef HM_UPDATE_ENDPOINT
+#define HM_UPDATE_ENDPOINT ""
+#endif
+#ifndef HM_UPDATE_PUBLIC_KEY
+#define HM_UPDATE_PUBLIC_KEY ""
+#endif
+
+namespace hm::app {
+
+Version parse_version(const std::string& text) {
+  Version v;
+  unsigned* parts[] = {&v.major, &v.minor, &v.patch};
+  const char* p = text.data();
+  const char* end = text.data() + text.size();
+  for (int i = 0; i < 3; ++i) {
+    auto [next, ec] = std::from_chars(p, end, *parts[i]);
+    if (ec != std::errc() || next == p || (next - p > 1 && *p == '0'))
+      throw std::runtime_error("invalid version \"" + text + "\"");
+    p = next;
+    if (i < 2) {
+      if (p == end || *p != '.') throw std::runtime_error("invalid version \"" + text + "\"");
+      ++p;
+    }
+  }
+  if (p != end) throw std::runtime_error("invalid version \"" + text + "\"");
+  return v;
+}
+
+AppContext build_context() {
+  AppContext c;
+  c.product_name = "Harrowmint";
+  c.version_text = "0.8.7";
+  c.version = parse_version(c.version_text);
+  c.identifier = "com.harrowmint.desktop";
+  c.package_name = "harrowmint";
+  c.description = "A terminal emulator with tabs, split layouts, themes and AI help";
+  c.main_window.label = "main";
+  c.main_window.title = "Harrowmint";
+  c.main_window.page = "index.html";
+  c.main_window.width = 1360;
+  c.main_window.height = 800;
+  c.main_window.min_width = 400;
+  c.main_window.min_height = 300;
+  c.update.endpoint = HM_UPDATE_ENDPOINT;
+  c.update.public_key = HM_UPDATE_PUBLIC_KEY;
+  c.privileged_labels = {"main", "settings", "assistant"};
+  c.assets = &ui_assets();
+  return c;
+}
+
+}  // namespace hm::app

@@ -1,0 +1,41 @@
+#pragma once
+// The compiled-in description of the application: identity, the main window, the
+// update settings, the window labels granted the framework's permissions, and the
+// embedded UI. Built once at start-up on a thread of its own, then only read.
+
+#include <string>
+#include <vector>
+
+#include "host/app.h"
+#include "host/plugins.h"
+
+namespace hm::assets {
+class AssetTable;
+}
+
+namespace hm::app {
+
+struct Version {
+  unsigned major = 0, minor = 0, patch = 0;
+};
+
+struct AppContext {
+  std::string product_name;
+  std::string version_text;
+  Version version;
+  std::string identifier;
+  std::string package_name;
+  std::string description;
+  hm::host::WindowConfig main_window;
+  hm::host::UpdateSettings update;
+  std::vector<std::string> privileged_labels;  // granted the framework's core, shell-open and update permissions
+  const hm::assets::AssetTable* assets = nullptr;
+};
+
+// Throws std::runtime_error when the fixed data is not valid (a bad version text).
+AppContext build_context();
+
+// "1.2.3" -> {1, 2, 3}; throws std::runtime_error otherwise.
+Version parse_version(const std::string& text);
+
+}  // namespace hm::app

@@ -1,0 +1,148 @@
+// Starts the real app under WebKitWebDriver and hands back a session on its main window.
+// Run the suites inside `xvfb-run -a` (the app needs a display); see README.md.
+
+import { spawn, execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync, copyFileSync, chmodSync, existsSync } from 'node:fs';
+import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { Session, request } from './webdriver.mjs';
+
+/** The program under test: HARROWMINT_BIN, else build/harrowmint beside ui/. */
+export function appBinary() {
+  const bin = process.env.HARROWMINT_BIN || resolve(new URL('.', import.meta.url).pathname, '../../build/harrowmint');
+  if (!existsSync(bin)) throw new Error(`harrowmint binary not found at ${bin} (set HARROWMINT_BIN)`);
+  return bin;
+}
+
+/** A temporary folder (removed by the returned cleanup). */
+export function tempDir(prefix = 'hm-e2e-') {
+  return mkdtempSync(join(tmpdir(), prefix));
+}
+
+/** Copies the binary alone into an empty folder; returns the copy's path. */
+export function lonelyCopy(bin, dir) {
+  const copy = join(dir, 'harrowmint');
+  copyFileSync(bin, copy);
+  chmodSync(copy, 0o755);
+  return copy;
+}
+
+function freePort() {
+  return new Promise((res, rej) => {
+    const server = createServer();
+    server.unref();
+    server.on('error', rej);
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => res(port));
+    });
+  });
+}
+
+async function waitFor(check, { timeout = 20000, interval = 50, what = 'condition' } = {}) {
+  const end = Date.now() + timeout;
+  let last;
+  while (Date.now() < end) {
+    try {
+      const v = await check();
+      if (v) return v;
+    } catch (e) { last = e; }
+    await sleep(interval);
+  }
+  throw new Error(`timed out waiting for ${what}${last ? ': ' + last.message : ''}`);
+}
+export { waitFor };
+
+/**
+ * Starts WebKitWebDriver and the app. Options:
+ *   binary: the program (default appBinary()); home: HOME for the app (default: a new
+ *   temporary folder, removed by stop()); args: extra program arguments; env: extra env.
+ * Returns { session, home, driverUrl, stop(), restart() }. The page is loaded and
+ * window.__HARROWMINT__ exists when this resolves.
+ */
+export async function launch(options = {}) {
+  const binary = options.binary || appBinary();
+  const ownHome = !options.home;
+  const home = options.home || tempDir('hm-e2e-home-');
+  const port = await freePort();
+  const env = { ...process.env, HOME: home, XDG_CONFIG_HOME: join(home, '.config'), XDG_CACHE_HOME: join(home, '.cache'),
+    XDG_DATA_HOME: join(home, '.local/share'), ...(options.env || {}) };
+  const driver = spawn('WebKitWebDriver', [`--port=${port}`], { env, stdio: ['ignore', 'ignore', 'pipe'] });
+  let driverLog = '';
+  driver.stderr.on('data', (d) => { driverLog += d; if (driverLog.length > 100000) driverLog = driverLog.slice(-50000); });
+  const driverUrl = `http://127.0.0.1:${port}`;
+  const stopDriver = () => { try { driver.kill('SIGTERM'); } catch { /* gone */ } };
+  try {
+    await waitFor(() => request(driverUrl, 'GET', '/status').then((v) => v.ready !== false), { what: 'WebKitWebDriver' });
+  } catch (e) {
+    stopDriver();
+    throw new Error(`${e.message}\n${driverLog}`);
+  }
+
+  async function open() {
+    const session = await Session.create(driverUrl, {
+      'webkitgtk:browserOptions': { binary, args: ['--automation', ...(options.args || [])] },
+    });
+    await session.setTimeouts({ script: 60000 });
+    await waitFor(() => session.execute('return document.readyState === "complete" && !!window.__HARROWMINT__'),
+      { what: 'the page to load' });
+    return session;
+  }
+
+  const handle = { home, driverUrl, session: await open().catch((e) => { stopDriver(); throw e; }) };
+  // Ends the app (DELETE /session closes its window) and starts it again with the same HOME.
+  handle.restart = async () => {
+    await handle.session.close();
+    handle.session = await open();
+    return handle.session;
+  };
+  handle.stop = async () => {
+    try { await handle.session.close(); } catch { /* already closed */ }
+    stopDriver();
+    await new Promise((r) => (driver.exitCode !== null ? r() : driver.once('exit', r)));
+    if (ownHome) rmSync(home, { recursive: true, force: true });
+  };
+  handle.driverLog = () => driverLog;
+  return handle;
+}
+
+/** Calls a native command from the page; resolves with its value or rejects with its error text. */
+export function invoke(session, command, args) {
+  return session.run((c, a) => window.__HARROWMINT__.invoke(c, a), command, args === undefined ? {} : args);
+}
+
+/** The X display as an XWD capture: { width, height, pixel(x, y) -> 0xRRGGBB }. */
+export function captureDisplay() {
+  const data = execFileSync('xwd', ['-root', '-silent'], { maxBuffer: 256 * 1024 * 1024 });
+  return parseXwd(data);
+}
+
+export function parseXwd(buf) {
+  const u32 = (i) => buf.readUInt32BE(i * 4);
+  const headerSize = u32(0);
+  const width = u32(4);
+  const height = u32(5);
+  const byteOrder = u32(7);
+  const bitsPerPixel = u32(11);
+  const bytesPerLine = u32(12);
+  const ncolors = u32(19);
+  const offset = headerSize + ncolors * 12;
+  if (bitsPerPixel !== 32 && bitsPerPixel !== 24) throw new Error(`unsupported XWD depth ${bitsPerPixel}`);
+  const step = bitsPerPixel / 8;
+  return {
+    width,
+    height,
+    pixel(x, y) {
+      const i = offset + y * bytesPerLine + x * step;
+      return byteOrder === 0
+        ? buf[i] | (buf[i + 1] << 8) | (buf[i + 2] << 16)
+        : (buf[i + step - 3] << 16) | (buf[i + step - 2] << 8) | buf[i + step - 1];
+    },
+  };
+}
+
+export function removeDir(dir) {
+  rmSync(dir, { recursive: true, force: true });
+}

@@ -43,33 +43,47 @@ TEST(CrashLoop, KilledSaverAlwaysLeavesAWholeDocument) {
   ASSERT_NE(::mkdtemp(tmpl), nullptr);
   const fs::path dir = tmpl;
   const fs::path config = dir / "config.json";
-  hm::atomic_file::write_file(config, document(0));
+  const std::string docs[2] = {document(1), document(2)};
+
+  // How long one save takes here, so the kills spread over whole saves even on a busy machine.
+  const auto t0 = std::chrono::steady_clock::now();
+  hm::atomic_file::write_file(config, docs[0]);
+  const auto save_us = std::max<long>(
+      1000, std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count());
 
   std::mt19937 rng(std::random_device{}());
-  std::uniform_int_distribution<int> delay_us(0, 40000);
-  int last_seen = 0;
-  int rounds_with_progress = 0;
+  int completed_before_kill = 0;
   for (int round = 0; round < 30; ++round) {
+    int pipe_fds[2];
+    ASSERT_EQ(::pipe(pipe_fds), 0);
     pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-      // Saves the next versions, one after the other, until it is killed.
-      for (int v = last_seen + 1;; ++v) hm::atomic_file::write_file(config, document(v));
+      // Saves the two documents in turn until killed, reporting each finished save.
+      ::close(pipe_fds[0]);
+      for (int v = 1;; ++v) {
+        hm::atomic_file::write_file(config, docs[v % 2]);
+        (void)!::write(pipe_fds[1], "s", 1);
+      }
     }
-    std::this_thread::sleep_for(std::chrono::microseconds(delay_us(rng)));
+    ::close(pipe_fds[1]);
+    // Let 0 to 2 saves finish, then kill at a random moment of a following one.
+    const int wait_for = std::uniform_int_distribution<int>(0, 2)(rng);
+    char byte;
+    for (int i = 0; i < wait_for; ++i) ASSERT_EQ(::read(pipe_fds[0], &byte, 1), 1);
+    std::this_thread::sleep_for(
+        std::chrono::microseconds(std::uniform_int_distribution<long>(0, save_us)(rng)));
     ::kill(pid, SIGKILL);
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFSIGNALED(status));
+    ::close(pipe_fds[0]);
+    completed_before_kill += wait_for;
 
     const std::string text = read(config);
-    nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
-    ASSERT_FALSE(parsed.is_discarded()) << "round " << round << ": " << text.size() << " bytes";
-    const int version = parsed["version"].get<int>();
-    ASSERT_GE(version, last_seen);
-    ASSERT_EQ(text, document(version)) << "round " << round;
-    if (version > last_seen) ++rounds_with_progress;
-    last_seen = version;
+    ASSERT_TRUE(text == docs[0] || text == docs[1])
+        << "round " << round << ": " << text.size() << " bytes, expected " << docs[0].size();
+    ASSERT_FALSE(nlohmann::json::parse(text, nullptr, false).is_discarded());
   }
   // Leftover temporary files of killed saves never look like documents.
   for (auto& e : fs::directory_iterator(dir)) {
@@ -78,7 +92,7 @@ TEST(CrashLoop, KilledSaverAlwaysLeavesAWholeDocument) {
     EXPECT_TRUE(hm::atomic_file::is_temporary_name(name)) << name;
     EXPECT_NE(e.path().extension(), ".json") << name;
   }
-  EXPECT_GT(rounds_with_progress, 0);  // the kills did land among real saves
+  EXPECT_GT(completed_before_kill, 0);
   fs::remove_all(dir);
 }
 

@@ -183,7 +183,7 @@ describe('openExternalLink', () => {
   it('goes through the host opener inside the native host', async () => {
     const open = vi.spyOn(window, 'open').mockReturnValue(null);
     await backend.openExternalLink('https://example.org/');
-    expect(bridge.invoke).toHaveBeenCalledWith(backend.SHELL_OPEN_COMMAND, { url: 'https://example.org/' });
+    expect(bridge.invoke).toHaveBeenCalledWith('plugin:shell|open', { path: 'https://example.org/' });
     expect(open).not.toHaveBeenCalled();
   });
 

@@ -18,7 +18,7 @@ import type {
 export type * from './types';
 
 /** The host's URL opener (the system's default handler for a web address or folder). */
-export const SHELL_OPEN_COMMAND = 'plugin:shell-open|open';
+export const SHELL_OPEN_COMMAND = 'plugin:shell|open';
 
 // ---- PTYs and shells ----
 
@@ -210,7 +210,7 @@ export function requestAssistantModels(request: AssistantModelsRequest): Promise
 /** Opens a web address with the system; in a plain browser, a new tab. */
 export async function openExternalLink(url: string): Promise<void> {
   if (isNativeHost()) {
-    await invoke<void>(SHELL_OPEN_COMMAND, { url });
+    await invoke<void>(SHELL_OPEN_COMMAND, { path: url });
     return;
   }
   window.open(url, '_blank', 'noopener,noreferrer');

@@ -3,6 +3,7 @@
 import { createContext, useContext, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import { I18nextProvider } from 'react-i18next';
 import type { i18n as I18nInstance } from 'i18next';
+import { getSystemLocale as nativeSystemLocale } from '../backend';
 import { applyLanguageToDocument, applyWindowTitles, type WindowTitleServices } from './apply';
 import { appI18n } from './instance';
 import { SUPPORTED_LANGUAGES, localeLabel, type LanguageOption } from './languages';
@@ -29,6 +30,9 @@ export interface AppLocalizationProviderProps {
   children?: ReactNode;
 }
 
+/** What a window uses when it is given nothing else: the native system locale. */
+export const defaultLocalizationServices: LocalizationServices = { getSystemLocale: nativeSystemLocale };
+
 const LocalizationContext = createContext<AppLocalizationContextValue | null>(null);
 
 function navigatorLanguages(): readonly string[] {
@@ -44,12 +48,12 @@ function navigatorLanguage(): string | null {
 export function AppLocalizationProvider({ settings, windowLabel, services, i18n, children }: AppLocalizationProviderProps) {
   const instance = i18n ?? appI18n();
   const [rawSystemLocale, setRawSystemLocale] = useState<string | null>(navigatorLanguage);
-  const servicesRef = useRef(services);
-  servicesRef.current = services;
+  const servicesRef = useRef(services ?? defaultLocalizationServices);
+  servicesRef.current = services ?? defaultLocalizationServices;
 
   useEffect(() => {
     let mounted = true;
-    const getSystemLocale = servicesRef.current?.getSystemLocale;
+    const getSystemLocale = servicesRef.current.getSystemLocale;
     if (getSystemLocale) {
       getSystemLocale().then(
         (locale) => {
@@ -77,7 +81,7 @@ export function AppLocalizationProvider({ settings, windowLabel, services, i18n,
   }, [instance, resolved.locale]);
 
   useEffect(() => {
-    void applyWindowTitles(resolved.locale, windowLabel, servicesRef.current ?? {});
+    void applyWindowTitles(resolved.locale, windowLabel, servicesRef.current);
   }, [resolved.locale, windowLabel]);
 
   const value = useMemo<AppLocalizationContextValue>(() => {

@@ -4,6 +4,6 @@ export * from './instance';
 export * from './apply';
 export * from './languageChoice';
 export { englishTable, TRANSLATION_TABLES, type TranslationTable } from './locales';
-export { AppLocalizationProvider, useAppLocalization } from './AppLocalizationProvider';
+export { AppLocalizationProvider, defaultLocalizationServices, useAppLocalization } from './AppLocalizationProvider';
 export type { AppLocalizationContextValue, AppLocalizationProviderProps, LocalizationServices } from './AppLocalizationProvider';
 export { FirstRunLanguageDialog } from './FirstRunLanguageDialog';

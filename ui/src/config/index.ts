@@ -1,0 +1,6 @@
+export type * from './types';
+export * from './defaults';
+export * from './merge';
+export * from './normalize';
+export * from './newConfig';
+export * from './serviceHosts';

@@ -1,0 +1,5 @@
+export * from './documents';
+export * from './houseThemes';
+export * from './applyDefaultTheme';
+export * from './seedHouseThemes';
+export * from './terminalOptions';

@@ -1,0 +1,41 @@
+#pragma once
+// control-api.json: how helpers find the server and its token.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <variant>
+
+#include "control_api/answer.h"
+
+namespace hm::control_api {
+
+inline constexpr const char* kConnectionFileName = "control-api.json";
+
+struct ControlConnectionInfo {
+  std::string base_url;
+  std::string auth_token;
+  uint64_t updated_at_ms = 0;
+};
+
+// The file's text: two-space indent, keys baseUrl, authToken, updatedAtMs, no final newline.
+std::string format_connection_info(const ControlConnectionInfo& info);
+
+// Writes `folder`/control-api.json (creating the folder and its parents when missing).
+// The file only ever exists with mode 0600: a temporary 0600 file in the folder is renamed
+// over the name, so a symbolic link there is replaced, not followed, and a reader sees the
+// old or the new file whole. Throws std::runtime_error with the system's text.
+void write_connection_file(const std::filesystem::path& folder, const ControlConnectionInfo& info);
+
+// Reads the file back. A file that cannot be read or parsed gives status 500 and the
+// reader's message.
+std::variant<ControlConnectionInfo, ControlApiError> parse_connection_info(const std::filesystem::path& path);
+
+// Removes `folder`/control-api.json when it still holds `token`; a file of another run
+// (a second instance that started later) is left alone. Errors are ignored.
+void remove_connection_file_if_ours(const std::filesystem::path& folder, const std::string& token);
+
+// Milliseconds since the Unix epoch on the wall clock; 0 before the epoch.
+uint64_t now_epoch_ms();
+
+}  // namespace hm::control_api

@@ -1,0 +1,269 @@
+// The control server over real sockets: token rules, routing, refusals before the route,
+// status and tab list, the connection file and the server's connection handling.
+
+#include <utility>  // must precede Asio with GCC 12 and Boost 1.74
+
+#include <sys/stat.h>
+
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
+#include <fstream>
+#include <future>
+#include <regex>
+
+#include "control_api/connection_file.h"
+#include "fixture.h"
+
+namespace hm::test {
+namespace {
+
+using hm::control_api::kConnectionFileName;
+
+const std::string kTokenErrorBody = R"({"error":"Missing or invalid control API token."})";
+
+std::string read_file(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST_F(ControlServerTest, BadTokensAre401WithTheExactBodyAndSendNoTelemetry) {
+  const std::string token = state->auth_token();
+  const std::string earlier_run = hm::control::generate_random_token(48);
+  const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+      {"missing", {}},
+      {"lower-case scheme", {"Authorization: bearer " + token}},
+      {"two spaces", {"Authorization: Bearer  " + token}},
+      {"byte above 0x7E", {"Authorization: Bearer " + token + "\xC3\xA9"}},
+      {"byte above 0x7E inside", {"Authorization: Bearer \xFF" + token.substr(1)}},
+      {"token of an earlier run", {"Authorization: Bearer " + earlier_run}},
+      {"token alone", {"Authorization: " + token}},
+      {"one character short", {"Authorization: Bearer " + token.substr(1)}},
+      {"second header counts for nothing", {"Authorization: Bearer x", auth()}},
+  };
+  for (const auto& [name, headers] : cases) {
+    for (const char* target : {"/v1/status", "/v1/tabs"}) {
+      auto res = get(target, headers);
+      EXPECT_EQ(res.status, 401) << name << " " << target;
+      EXPECT_EQ(res.body, kTokenErrorBody) << name;
+      EXPECT_EQ(res.header("Content-Type"), "application/json") << name;
+    }
+  }
+  EXPECT_TRUE(telemetry().empty());
+
+  EXPECT_EQ(get("/v1/tabs", {"AUTHORIZATION: Bearer " + token}).status, 200) << "header names ignore case";
+}
+
+TEST_F(ControlServerTest, UnknownPathsAre404AndOtherMethods405WithEmptyBodies) {
+  for (const char* target : {"/v1/unknown", "/", "/v1/tabs/", "/v1/tabs//read", "/v1/tabs/a/b/read", "/v1/tabs/x",
+                             "/v1/tabs/x/list", "/v1/status/", "/V1/STATUS", "/v2/status"}) {
+    auto res = get(target, {auth()});
+    EXPECT_EQ(res.status, 404) << target;
+    EXPECT_EQ(res.body, "") << target;
+  }
+  struct Case {
+    const char* method;
+    const char* target;
+  };
+  for (auto [method, target] : std::vector<Case>{{"DELETE", "/v1/tabs"},
+                                                 {"POST", "/v1/status"},
+                                                 {"PUT", "/v1/presets"},
+                                                 {"GET", "/v1/tabs/x/send"},
+                                                 {"GET", "/v1/layout/open"},
+                                                 {"POST", "/v1/tabs/1/read"},
+                                                 {"HEAD", "/v1/status"},
+                                                 {"OPTIONS", "/v1/tabs"}}) {
+    auto res = http_request(server.port, method, target, {auth(), "Origin: http://evil.example"});
+    EXPECT_EQ(res.status, 405) << method << " " << target;
+    EXPECT_EQ(res.body, "") << method << " " << target;
+  }
+  auto res = get("/v1/tabs", {auth(), "Origin: http://evil.example"});
+  for (const auto& [name, value] : res.headers)
+    EXPECT_EQ(name.rfind("Access-Control-", 0), std::string::npos) << "no cross-origin header: " << name;
+}
+
+TEST_F(ControlServerTest, BodiesThatCannotBeReadAreRefusedInPlainTextBeforeTheToken) {
+  const std::string plain = "text/plain; charset=utf-8";
+  // No or a wrong content type: 415, with or without a token.
+  for (const std::vector<std::string>& headers :
+       {std::vector<std::string>{auth()}, {auth(), "Content-Type: text/plain"}, {"Content-Type: application/xml"},
+        {"Content-Type: application/jsonx"}, {"Content-Type: json"}, {"Content-Type: application/json; charset"}}) {
+    auto res = post("/v1/tabs/1/key", R"({"key":"enter"})", headers);
+    EXPECT_EQ(res.status, 415);
+    EXPECT_EQ(res.body, "Expected request with `Content-Type: application/json`");
+    EXPECT_EQ(res.header("Content-Type"), plain);
+  }
+  // Over 2 MiB: 413, announced by Content-Length or sent in chunks.
+  std::string big(2 * 1024 * 1024 + 1, ' ');
+  auto res = post("/v1/tabs", big, {"Content-Type: application/json"});
+  EXPECT_EQ(res.status, 413);
+  EXPECT_EQ(res.body, "Failed to buffer the request body: length limit exceeded");
+  EXPECT_EQ(res.header("Content-Type"), plain);
+  {
+    HttpConnection c(server.port);
+    std::string chunk(1024 * 1024, ' ');
+    std::string raw =
+        "POST /v1/tabs HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n";
+    for (int i = 0; i < 3; ++i) raw += "100000\r\n" + chunk + "\r\n";
+    raw += "0\r\n\r\n";
+    c.send_raw(raw);
+    auto chunked = c.read_response();
+    EXPECT_EQ(chunked.status, 413);
+    EXPECT_EQ(chunked.body, "Failed to buffer the request body: length limit exceeded");
+  }
+  // Exactly 2 MiB is within the limit (and then read as JSON).
+  std::string limit(2 * 1024 * 1024, ' ');
+  limit[0] = '{';
+  limit[limit.size() - 1] = '}';
+  res = post("/v1/presets/run", limit, {"Content-Type: application/json", "Expect: 100-continue"});
+  EXPECT_NE(res.status, 413);
+  // A selector that is not UTF-8 once decoded.
+  res = post_json("/v1/tabs/%FF%FE/key", R"({"key":"enter"})");
+  EXPECT_EQ(res.status, 400);
+  EXPECT_EQ(res.body, "Invalid URL: Invalid UTF-8 in `selector`");
+  EXPECT_EQ(res.header("Content-Type"), plain);
+  EXPECT_TRUE(telemetry().empty());
+}
+
+TEST_F(ControlServerTest, ReadQueryIsReadBeforeTheToken) {
+  struct Case {
+    std::string query;
+    std::string body;
+  };
+  for (const auto& c : std::vector<Case>{
+           {"?chars=200&chars=300", "Failed to deserialize query string: duplicate field `chars`"},
+           {"?lines=", "Failed to deserialize query string: cannot parse integer from empty string"},
+           {"?chars=-1", "Failed to deserialize query string: invalid digit found in string"},
+           {"?chars=%2B", "Failed to deserialize query string: invalid digit found in string"},
+           {"?lines=18446744073709551616", "Failed to deserialize query string: number too large to fit in target type"},
+       }) {
+    auto res = get("/v1/tabs/active/read" + c.query);
+    EXPECT_EQ(res.status, 400) << c.query;
+    EXPECT_EQ(res.body, c.body) << c.query;
+  }
+  // A readable query goes on to the token check.
+  EXPECT_EQ(get("/v1/tabs/active/read?from=top&foo=1&chars=%2B12").status, 401);
+}
+
+TEST_F(ControlServerTest, StatusAndTabListShapesOrderAndTelemetry) {
+  auto status = get_authed("/v1/status");
+  ASSERT_EQ(status.status, 200);
+  EXPECT_EQ(status.header("Content-Type"), "application/json");
+  const std::string file = (state->base_dir() / kConnectionFileName).string();
+  EXPECT_EQ(status.body, R"({"ok":true,"baseUrl":")" + server.base_url + R"(","infoPath":")" + file +
+                             R"(","connectedTabs":0,"instanceId":")" + state->instance_id() +
+                             R"(","windowLabel":"main"})");
+  EXPECT_EQ(status.body.find(state->auth_token()), std::string::npos);
+  EXPECT_EQ(get_authed("/v1/tabs").body, R"({"tabs":[]})");
+
+  // beta (active, PTY 5), Alpha (PTY 9), alpha (PTY 2) list as beta, alpha, Alpha.
+  state->session.register_spawned_tab(5, "/bin/bash");
+  state->session.register_spawned_tab(9, "/bin/zsh");
+  state->session.register_spawned_tab(2, "");
+  state->session.append_tab_output(2, "h\xC3\xA9llo");
+  state->session.record_tab_input(9, "ls\r");
+  state->session.with_tabs([](auto& tabs) {
+    tabs.at(5).title = "beta";
+    tabs.at(5).tab_id = "t5";
+    tabs.at(5).is_active = true;
+    tabs.at(9).title = "Alpha";
+    tabs.at(2).title = "alpha";
+    for (auto& [id, tab] : tabs) tab.last_updated_at_ms = 1000 + id;
+  });
+  auto tabs = get_authed("/v1/tabs");
+  ASSERT_EQ(tabs.status, 200);
+  EXPECT_EQ(tabs.body,
+            R"({"tabs":[)"
+            R"({"tabId":"t5","ptyId":5,"title":"beta","shell":"/bin/bash","isActive":true,"storedOutputChars":0,"outputTruncated":false,"lastInput":"","lastUpdatedAtMs":1005},)"
+            R"({"tabId":"","ptyId":2,"title":"alpha","shell":"","isActive":false,"storedOutputChars":5,"outputTruncated":false,"lastInput":"","lastUpdatedAtMs":1002},)"
+            R"({"tabId":"","ptyId":9,"title":"Alpha","shell":"/bin/zsh","isActive":false,"storedOutputChars":0,"outputTruncated":false,"lastInput":"ls\r","lastUpdatedAtMs":1009}]})");
+  EXPECT_NE(get_authed("/v1/status").body.find(R"("connectedTabs":3,)"), std::string::npos);
+
+  auto events = telemetry();
+  ASSERT_EQ(events.size(), 4u);
+  for (const auto& e : events) EXPECT_EQ(e.label, "main");
+  EXPECT_EQ(events[0].payload, (nlohmann::json{{"name", "control_cli_status"},
+                                               {"props", {{"surface", "control-cli"}, {"tabCount", 0}}}}));
+  EXPECT_EQ(events[1].payload, (nlohmann::json{{"name", "control_cli_tabs"},
+                                               {"props", {{"surface", "control-cli"}, {"tabCount", 0}}}}));
+  EXPECT_EQ(events[2].payload["props"]["tabCount"], 3);
+  EXPECT_EQ(events[3].payload, (nlohmann::json{{"name", "control_cli_status"},
+                                               {"props", {{"surface", "control-cli"}, {"tabCount", 3}}}}));
+}
+
+TEST_F(ControlServerTest, StatusReadsTheFileOnEveryRequest) {
+  const auto path = state->base_dir() / kConnectionFileName;
+  {
+    std::ofstream out(path, std::ios::trunc);
+    out << R"({"authToken":"x","updatedAtMs":1,"baseUrl":"http://127.0.0.1:1","extra":[1]})";
+  }
+  EXPECT_NE(get_authed("/v1/status").body.find(R"("baseUrl":"http://127.0.0.1:1")"), std::string::npos);
+
+  std::filesystem::remove(path);
+  auto res = get_authed("/v1/status");
+  EXPECT_EQ(res.status, 500);
+  EXPECT_EQ(res.body, R"({"error":"No such file or directory"})");
+  EXPECT_EQ(get_authed("/v1/tabs").status, 200);
+  // Only the tab list was counted.
+  auto events = telemetry();
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[1].payload["name"], "control_cli_tabs");
+}
+
+TEST_F(ControlServerTest, RoutesWithoutAHandlerYetAnswer501AfterTheToken) {
+  for (const char* target : {"/v1/presets", "/v1/tabs/active/read"}) {
+    EXPECT_EQ(get(target).status, 401) << target;
+    auto res = get_authed(target);
+    EXPECT_EQ(res.status, 501) << target;
+    EXPECT_EQ(res.body, "");
+  }
+}
+
+TEST_F(ControlServerTest, KeepAliveHttp10AndMalformedRequests) {
+  HttpConnection c(server.port);
+  std::string one = "GET /v1/tabs HTTP/1.1\r\nHost: x\r\n" + auth() + "\r\n\r\n";
+  c.send_raw(one + one);
+  EXPECT_EQ(c.read_response().status, 200);
+  EXPECT_EQ(c.read_response().status, 200);
+  c.send_raw("GET /nothing HTTP/1.1\r\nHost: x\r\n\r\n");
+  EXPECT_EQ(c.read_response().status, 404);
+
+  HttpConnection old(server.port);
+  old.send_raw("GET /v1/tabs HTTP/1.0\r\n" + auth() + "\r\n\r\n");
+  auto res = old.read_response();
+  EXPECT_EQ(res.status, 200);
+  EXPECT_EQ(res.body, R"({"tabs":[]})");
+  EXPECT_TRUE(old.closed_by_peer(2000));
+
+  HttpConnection bad(server.port);
+  bad.send_raw("NOT HTTP AT ALL\r\n\r\n");
+  EXPECT_EQ(bad.read_response().status, 400);
+}
+
+TEST(ControlServerTimeLimit, AnIdleHalfRequestIsClosed) {
+  TempDir dir;
+  TestApp app;
+  auto state = make_state(&app, dir.path);
+  hm::control_api::ServerOptions options;
+  options.io_timeout = std::chrono::milliseconds(200);
+  auto started = hm::control_api::start_control_server(state, app.events(), app.runtime().executor(), options);
+  auto& server = std::get<hm::control_api::StartedControlServer>(started);
+  HttpConnection c(server.port);
+  c.send_raw("GET /v1/tabs HTTP/1.1\r\nHost:");
+  EXPECT_TRUE(c.closed_by_peer(3000));
+}
+
+TEST(ControlServerAdopt, AListenerThatCannotBeAdoptedIsReported) {
+  TestApp app;
+  std::promise<std::string> printed;
+  hm::control_api::ServerOptions options;
+  options.print_error = [&](const std::string& line) { printed.set_value(line); };
+  auto router = std::make_shared<hm::control_api::Router>("t");
+  boost::asio::co_spawn(app.runtime().executor(), hm::control_api::serve_control_api(-1, router, options),
+                        boost::asio::detached);
+  auto future = printed.get_future();
+  ASSERT_EQ(future.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+  EXPECT_EQ(future.get().rfind("[control-api:error] failed to adopt listener | ", 0), 0u);
+}
+
+}  // namespace
+}  // namespace hm::test

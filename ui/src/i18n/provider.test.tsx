@@ -139,6 +139,14 @@ describe('pseudo-locale', () => {
         <FirstRunLanguageDialog settings={{ mode: 'manual', manualLocale: 'ja' }} onConfirm={onConfirm} onError={onError} />
       </AppLocalizationProvider>,
     );
+    const options = [...document.querySelectorAll('option')];
+    expect(options).toHaveLength(21);
+    expect([options[0]!.value, options[0]!.textContent, options[2]!.textContent]).toEqual([
+      'system',
+      `System default (English)`,
+      'Español - Spanish',
+    ]);
+    expect((document.querySelector('select') as HTMLSelectElement).value).toBe('ja');
     const button = screen.getByRole('button', { name: 'Continue' });
     await act(async () => button.click());
     await act(async () => button.click());

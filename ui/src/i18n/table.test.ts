@@ -76,5 +76,7 @@ describe('English table', () => {
     expect(i18n.t('common.cancel')).toBe('Annuler');
     expect(i18n.t('common.save')).toBe('Save');
     expect(i18n.t('settings.localization.current', { language: '<b>&</b>' })).toBe('Current app language: <b>&</b>');
+    const brazil = createAppI18n({ en: englishTable, 'pt-BR': { common: { cancel: 'Cancelar' } } }, 'pt-BR');
+    expect([brazil.t('common.cancel'), brazil.t('common.send')]).toEqual(['Cancelar', 'Send']);
   });
 });

@@ -3,7 +3,7 @@
 
 import { defaultConfig } from '../config/defaults';
 import { deepCopy, deepMerge, isPlainRecord } from '../config/merge';
-import type { AppChromeTheme, EffectsSettings, TerminalTheme, ThemeMode, TypographySettings } from '../config/types';
+import type { AppChromeTheme, AppConfig, EffectsSettings, TerminalTheme, ThemeMode, TypographySettings } from '../config/types';
 
 export interface CustomThemeMetadata {
   id: string;
@@ -69,4 +69,32 @@ export function readThemeDocument(text: string): CustomThemeFile | null {
 /** A theme document as stored: two-space indentation, no trailing newline. */
 export function serializeThemeDocument(doc: CustomThemeFile): string {
   return JSON.stringify(doc, null, 2);
+}
+
+/** A document of the configuration's current look; an existing document keeps its id and creation time. */
+export function buildThemeDocument(
+  name: string,
+  description: string,
+  config: Pick<AppConfig, 'theme' | 'effects'>,
+  existing: CustomThemeFile | null = null,
+  now: Date = new Date(),
+): CustomThemeFile {
+  const timestamp = now.toISOString();
+  return {
+    version: 1,
+    metadata: {
+      id: existing?.metadata.id ?? themeIdentifier(name),
+      name: name.trim(),
+      description: description.trim(),
+      createdAt: existing?.metadata.createdAt ?? timestamp,
+      updatedAt: timestamp,
+    },
+    theme: {
+      mode: config.theme.mode,
+      app: deepCopy(config.theme.app),
+      terminal: deepCopy(config.theme.terminal),
+      typography: deepCopy(config.theme.typography),
+    },
+    effects: deepCopy(config.effects),
+  };
 }

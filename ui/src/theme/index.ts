@@ -3,3 +3,4 @@ export * from './houseThemes';
 export * from './applyDefaultTheme';
 export * from './seedHouseThemes';
 export * from './terminalOptions';
+export * from './applyScope';

@@ -7,9 +7,12 @@ import { DEFAULT_SHADER_LAB_PRESET } from '../shaders/presets';
 import {
   HOUSE_THEMES,
   applyDefaultTheme,
+  applyThemeWithScope,
+  buildThemeDocument,
   buildHouseThemeList,
   findHouseTheme,
   readThemeDocument,
+  scopeFromLastApplied,
   seedHouseThemes,
   serializeThemeDocument,
   terminalViewOptions,
@@ -194,5 +197,111 @@ describe('terminal view options', () => {
     expect(options.theme.background).toBe('rgba(0, 0, 0, 0)');
     expect(options.theme.red).toBe(basic2.theme.terminal.ansiColors.red);
     expect(options).toMatchObject({ fontFamily: basic2.theme.terminal.fontFamily, fontWeight: 300, cursorBlink: true });
+  });
+});
+
+describe('applying a theme with a scope', () => {
+  function recorder() {
+    const calls: Array<[string, unknown]> = [];
+    const record = (name: string) => (patch: unknown) => void calls.push([name, patch]);
+    return {
+      calls,
+      actions: {
+        updateTheme: record('updateTheme'),
+        updateTerminalTheme: record('updateTerminalTheme'),
+        updateTerminalFontSettings: record('updateTerminalFontSettings'),
+        updateEffects: record('updateEffects'),
+        updatePresetState: record('updatePresetState'),
+      },
+    };
+  }
+  const input = {
+    mode: basic2.theme.mode,
+    app: basic2.theme.app,
+    terminal: basic2.theme.terminal,
+    typography: basic2.theme.typography,
+    effects: basic2.effects,
+    activeBundlePresetId: null,
+    activeCustomThemeId: 'basic2',
+  };
+  const scope = (...on: string[]) =>
+    Object.fromEntries(['app', 'terminal', 'fonts', 'gradient', 'effects'].map((s) => [s, on.includes(s)])) as Record<
+      'app' | 'terminal' | 'fonts' | 'gradient' | 'effects',
+      boolean
+    >;
+
+  it('changes only the twelve gradient keys with only Gradients on', () => {
+    const { calls, actions } = recorder();
+    expect(applyThemeWithScope(input, scope('gradient'), actions, false)).toBe(true);
+    expect(calls.map(([name]) => name)).toEqual(['updateTerminalTheme', 'updatePresetState']);
+    expect(Object.keys(calls[0]![1] as object)).toHaveLength(12);
+    expect(calls[1]![1]).toEqual({
+      activeBundlePresetId: null,
+      activeCustomThemeId: 'basic2',
+      lastAppliedSections: ['gradient'],
+      lastAppliedTarget: 'custom',
+    });
+  });
+
+  it.each([
+    [['app', 'terminal', 'fonts', 'gradient'], 'both'],
+    [['fonts'], 'fonts'],
+    [['app'], 'app'],
+    [['terminal', 'effects'], 'custom'],
+    [['app', 'terminal', 'fonts', 'gradient', 'effects'], 'custom'],
+  ])('records %j as %s', (sections, target) => {
+    const { calls, actions } = recorder();
+    applyThemeWithScope(input, scope(...sections), actions, true);
+    expect(calls.at(-1)).toEqual(['updatePresetState', expect.objectContaining({ lastAppliedTarget: target })]);
+  });
+
+  it('does nothing with every switch off', () => {
+    const { calls, actions } = recorder();
+    expect(applyThemeWithScope(input, scope(), actions, false)).toBe(false);
+    expect(calls).toEqual([]);
+  });
+
+  it('maps fonts to built-in ones while web fonts are off', () => {
+    const { calls, actions } = recorder();
+    applyThemeWithScope(
+      { ...input, terminal: { fontFamily: "'Fira Code', monospace", googleFont: 'Fira Code', fontWeight: 450 }, typography: { tabs: { ...basic2.theme.typography.tabs, googleFont: 'Inter' } } },
+      scope('fonts'),
+      actions,
+      false,
+    );
+    const theme = calls.find(([name]) => name === 'updateTheme')![1] as { typography: Record<string, { googleFont: string }> };
+    expect(Object.keys(theme.typography)).toEqual(['tabs']);
+    expect(theme.typography.tabs!.googleFont).toBe('');
+    expect(calls.find(([name]) => name === 'updateTerminalFontSettings')![1]).toMatchObject({
+      googleFont: '',
+      fontFamily: expect.stringMatching(/^'Daddy Time Mono Bundled'/),
+      fontWeight: 450,
+    });
+  });
+
+  it('starts the switches from the last apply', () => {
+    expect(scopeFromLastApplied([])).toEqual(scope('app', 'terminal', 'fonts', 'gradient', 'effects'));
+    expect(scopeFromLastApplied(['fonts', 'effects'])).toEqual(scope('fonts', 'effects'));
+  });
+});
+
+describe('building a theme document', () => {
+  it('names a new document after its name and keeps an existing one’s id and creation time', () => {
+    const config = applyDefaultTheme(freshDefaultConfig());
+    const first = buildThemeDocument(' My Theme! ', ' note ', config, null, new Date('2026-01-01T00:00:00Z'));
+    expect(first.metadata).toEqual({
+      id: 'my-theme',
+      name: 'My Theme!',
+      description: 'note',
+      createdAt: '2026-01-01T00:00:00.000Z',
+      updatedAt: '2026-01-01T00:00:00.000Z',
+    });
+    expect(readThemeDocument(serializeThemeDocument(first))?.theme).toEqual(first.theme);
+    const second = buildThemeDocument('My Theme!', '', config, first, new Date('2026-02-01T00:00:00Z'));
+    expect([second.metadata.id, second.metadata.createdAt, second.metadata.updatedAt]).toEqual([
+      'my-theme',
+      '2026-01-01T00:00:00.000Z',
+      '2026-02-01T00:00:00.000Z',
+    ]);
   });
 });

@@ -2,12 +2,14 @@
 
 // Module command headers, one per module:
 // #include "pty/commands.h"
+#include "profiles/commands.h"
 
 namespace hm::app {
 
 void register_commands(hm::host::CommandTable& table) {
   // One line per module, in any order (names must be unique; a duplicate stops the program):
   // register_pty_commands(table);
+  hm::profiles::register_profile_commands(table);
   (void)table;
 }
 

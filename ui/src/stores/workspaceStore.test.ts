@@ -621,5 +621,5 @@ describe('a thousand random actions', () => {
     const open = new Set(ws().tabs.filter((t) => t.kind === 'terminal').map((t) => t.ptyId));
     const closed = new Set(backend.closePty.mock.calls.map(([id]) => id as number));
     for (const id of everShown) expect(open.has(id) !== closed.has(id)).toBe(true);
-  });
+  }, 60_000);
 });

@@ -137,6 +137,25 @@ Type<nlohmann::json> any();
 
 namespace detail {
 
+// Steps to the next element of a list: false at the closing bracket (not consumed).
+inline bool next_element(Parser& p, bool& first) {
+  int c = p.parse_whitespace();
+  if (c == ']') return false;
+  if (c == ',' && !first) {
+    p.eat_char();
+    c = p.parse_whitespace();
+  } else if (c == -1) {
+    p.peek_error(Code::eof_while_parsing_list);
+  } else if (first) {
+    first = false;
+  } else {
+    p.peek_error(Code::expected_list_comma_or_end);
+  }
+  if (c == ']') p.peek_error(Code::trailing_comma);
+  if (c == -1) p.peek_error(Code::eof_while_parsing_value);
+  return true;
+}
+
 template <typename T>
 struct OptionalImpl final : TypeImpl<std::optional<T>> {
   Type<T> inner;
@@ -180,21 +199,8 @@ struct ArrayImpl final : TypeImpl<std::vector<T>> {
       try {
         bool first = true;
         for (size_t index = 0;; ++index) {
+          if (!next_element(p, first)) break;
           try {
-            c = p.parse_whitespace();
-            if (c == ']') break;
-            if (c == ',' && !first) {
-              p.eat_char();
-              c = p.parse_whitespace();
-            } else if (c == -1) {
-              p.peek_error(Code::eof_while_parsing_list);
-            } else if (first) {
-              first = false;
-            } else {
-              p.peek_error(Code::expected_list_comma_or_end);
-            }
-            if (c == ']') p.peek_error(Code::trailing_comma);
-            if (c == -1) p.peek_error(Code::eof_while_parsing_value);
             item.impl().read(p, out.emplace_back());
           } catch (Failure& f) {
             push_front(f.error, index_segment(index));
@@ -369,30 +375,16 @@ struct RecordImpl final : TypeImpl<S> {
     for (size_t i = 0; i < fields.size(); ++i) {
       const auto& field = *fields[i];
       if (!ended) {
-        try {
-          int c = p.parse_whitespace();
-          if (c == ']') {
-            ended = true;
-          } else {
-            if (c == ',' && !first) {
-              p.eat_char();
-              c = p.parse_whitespace();
-            } else if (c == -1) {
-              p.peek_error(Code::eof_while_parsing_list);
-            } else if (first) {
-              first = false;
-            } else {
-              p.peek_error(Code::expected_list_comma_or_end);
-            }
-            if (c == ']') p.peek_error(Code::trailing_comma);
-            if (c == -1) p.peek_error(Code::eof_while_parsing_value);
+        if (next_element(p, first)) {
+          try {
             field.read(p, out);
-            continue;
+          } catch (Failure& f) {
+            push_front(f.error, index_segment(i));
+            throw;
           }
-        } catch (Failure& f) {
-          push_front(f.error, index_segment(i));
-          throw;
+          continue;
         }
+        ended = true;
       }
       if (!field.has_default) throw_data("invalid length " + std::to_string(i) + ", expected " + expected_length());
       field.fill_default(out);
@@ -435,14 +427,13 @@ struct RecordImpl final : TypeImpl<S> {
       int index = find(key);
       if (index >= 0 && seen[index]) throw_data("duplicate field `" + fields[index]->key + "`");
       std::string key_copy;
+      if (index < 0) key_copy.assign(key);  // the scratch buffer is reused by the value
+      p.parse_object_colon();
       try {
         if (index < 0) {
-          key_copy.assign(key);  // the scratch buffer is reused by the value
-          p.parse_object_colon();
           p.ignore_value();
         } else {
           seen[index] = 1;
-          p.parse_object_colon();
           fields[index]->read(p, out);
         }
       } catch (Failure& f) {
@@ -565,7 +556,7 @@ struct EnumImpl final : TypeImpl<E> {
     throw_data("unknown variant `" + std::string(s) + "`, expected " + one_of(names));
   }
   // The variant name as a string (errors placed right after it).
-  E read_name(Parser& p) const {
+  E read_name(Parser& p, std::string* name = nullptr) const {
     int c = p.parse_whitespace();
     if (c == -1) p.peek_error(Code::eof_while_parsing_value);
     try {
@@ -574,6 +565,7 @@ struct EnumImpl final : TypeImpl<E> {
       std::string_view s = p.parse_str();
       const E* e = find(s);
       if (!e) unknown(s);
+      if (name) name->assign(s);
       return *e;
     } catch (Failure& f) {
       p.fix_position(f.error);
@@ -589,9 +581,15 @@ struct EnumImpl final : TypeImpl<E> {
     if (c == -1) p.peek_error(Code::eof_while_parsing_value);
     if (c != '{') p.peek_error(Code::expected_some_value);
     p.enter_nested();
-    E e = read_name(p);
+    std::string variant;
+    E e = read_name(p, &variant);
     p.parse_object_colon();
-    read_unit(p);
+    try {
+      read_unit(p);
+    } catch (Failure& f) {
+      push_front(f.error, key_segment(variant));
+      throw;
+    }
     p.leave_nested();
     c = p.parse_whitespace();
     if (c == '}') {
@@ -628,7 +626,14 @@ struct EnumImpl final : TypeImpl<E> {
     auto it = v.begin();
     const E* e = find(it.key());
     if (!e) unknown(it.key());
-    if (!it.value().is_null()) invalid_type_value(it.value(), "unit");
+    if (!it.value().is_null()) {
+      try {
+        invalid_type_value(it.value(), "unit");
+      } catch (Failure& f) {
+        push_front(f.error, key_segment(it.key()));
+        throw;
+      }
+    }
     out = *e;
   }
 };

@@ -399,21 +399,8 @@ struct AnyImpl final : detail::TypeImpl<nlohmann::json> {
           try {
             bool first = true;
             for (size_t index = 0;; ++index) {
+              if (!detail::next_element(p, first)) break;
               try {
-                c = p.parse_whitespace();
-                if (c == ']') break;
-                if (c == ',' && !first) {
-                  p.eat_char();
-                  c = p.parse_whitespace();
-                } else if (c == -1) {
-                  p.peek_error(Code::eof_while_parsing_list);
-                } else if (first) {
-                  first = false;
-                } else {
-                  p.peek_error(Code::expected_list_comma_or_end);
-                }
-                if (c == ']') p.peek_error(Code::trailing_comma);
-                if (c == -1) p.peek_error(Code::eof_while_parsing_value);
                 out.push_back(nullptr);
                 read_any(p, out.back());
               } catch (Failure& f) {
@@ -464,8 +451,8 @@ struct AnyImpl final : detail::TypeImpl<nlohmann::json> {
                 detail::push_front(f.error, detail::unknown_segment());
                 throw;
               }
+              p.parse_object_colon();
               try {
-                p.parse_object_colon();
                 nlohmann::json value;
                 read_any(p, value);
                 out[key] = std::move(value);

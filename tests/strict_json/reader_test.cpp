@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+
+#include "strict_json/strict_json.h"

@@ -1,34 +1,20 @@
 #include "control_api/connection_reader.h"
 
-#include <nlohmann/json.hpp>
+#include "strict_json/strict_json.h"
 
 namespace hm::control_api {
 
-// Interim reader until the strict reader is in place.
+namespace sj = hm::strict_json;
+
 std::variant<ControlConnectionInfo, std::string> read_connection_info_json(std::string_view text) {
-  nlohmann::json doc;
-  try {
-    doc = nlohmann::json::parse(text);
-  } catch (const std::exception& e) {
-    return std::string(e.what());
-  }
-  ControlConnectionInfo info;
-  try {
-    if (doc.is_array()) {
-      info.base_url = doc.at(0).get<std::string>();
-      info.auth_token = doc.at(1).get<std::string>();
-      info.updated_at_ms = doc.at(2).get<uint64_t>();
-    } else {
-      for (const char* key : {"baseUrl", "authToken", "updatedAtMs"})
-        if (!doc.contains(key)) return std::string("missing field `") + key + "`";
-      info.base_url = doc.at("baseUrl").get<std::string>();
-      info.auth_token = doc.at("authToken").get<std::string>();
-      info.updated_at_ms = doc.at("updatedAtMs").get<uint64_t>();
-    }
-  } catch (const std::exception& e) {
-    return std::string(e.what());
-  }
-  return info;
+  using R = ControlConnectionInfo;
+  static const sj::Type<R> type = sj::record<R>("ControlConnectionInfo")
+                                      .field("baseUrl", &R::base_url)
+                                      .field("authToken", &R::auth_token)
+                                      .field("updatedAtMs", &R::updated_at_ms);
+  auto read = sj::read(type, text);
+  if (!read) return read.error().text();
+  return std::move(read).value();
 }
 
 }  // namespace hm::control_api

@@ -8,6 +8,8 @@
 #include <variant>
 #include <vector>
 
+#include "strict_json/strict_json.h"
+
 namespace hm::control_api {
 
 struct ControlSendRequest {
@@ -48,6 +50,8 @@ struct ControlRenameTabRequest {
 
 enum class ControlLayoutMode { horizontal, vertical, grid };
 const char* layout_mode_name(ControlLayoutMode mode);
+// Reads "horizontal", "vertical", "grid" (or {"grid": null}); also for the main window's answers.
+const hm::strict_json::Type<ControlLayoutMode>& layout_mode_type();
 
 struct ControlOpenLayoutRequest {
   std::vector<std::string> names;

@@ -267,3 +267,60 @@ TEST(ControlServerAdopt, AListenerThatCannotBeAdoptedIsReported) {
 
 }  // namespace
 }  // namespace hm::test
+
+namespace hm::test {
+namespace {
+
+TEST_F(ControlServerTest, BodyReadingRulesOnTheRealRoutes) {
+  const std::string parse = "Failed to parse the request body as JSON: ";
+  const std::string shape = "Failed to deserialize the JSON body into the target type: ";
+  struct Case {
+    std::string target;
+    std::string body;
+    int status;        // with the right token; 501 means read and handed to the route
+    std::string text;  // the whole plain-text answer, or a prefix when it ends in "..."
+  };
+  const std::vector<Case> cases = {
+      {"/v1/tabs/1/send", R"({"text":"ls","unknown":{"deep":[1,2]}})", 501, ""},
+      {"/v1/tabs/1/send", R"({"text":"ls","delayMs":null})", 501, ""},
+      {"/v1/tabs/1/send", R"({"text":"ls","enter":null})", 422,
+       shape + "enter: invalid type: null, expected a boolean at line 1 column 25"},
+      {"/v1/tabs/1/run", R"({"quietMs":1.5})", 422,
+       shape + "quietMs: invalid type: floating point `1.5`, expected u64 at line 1 column 14"},
+      {"/v1/tabs/1/run", R"({"chars":-4})", 422, shape + "chars: invalid value: integer `-4`, expected u64 at line 1 column 11"},
+      {"/v1/tabs/1/run", R"({"text":"a","text":"b"})", 422, shape + "duplicate field `text` at line 1 column 18"},
+      {"/v1/tabs/1/key", "{}", 422, shape + "missing field `key` at line 1 column 2"},
+      {"/v1/tabs/1/key", R"(["enter"])", 501, ""},
+      {"/v1/tabs/1/key", R"("enter")", 422,
+       shape + "invalid type: string \"enter\", expected struct ControlKeyRequest at line 1 column 7"},
+      {"/v1/tabs/1/key", "{", 400, parse + "EOF while parsing an object at line 1 column 1"},
+      {"/v1/tabs/1/key", "", 400, parse + "EOF while parsing a value at line 1 column 0"},
+      {"/v1/tabs/1/key", R"({"key":"a"} x)", 400, parse + "trailing characters at line 1 column 13"},
+      {"/v1/tabs/1/rename", R"({"name":"x"})", 501, ""},
+      {"/v1/tabs", R"({"name":"x","shell":null,"cwd":"/tmp"})", 501, ""},
+      {"/v1/layout/open", R"({"names":["a","b"],"layout":{"grid":null}})", 501, ""},
+      {"/v1/layout/open", R"({"names":["a","b"],"layout":"Grid"})", 422,
+       shape + "layout: unknown variant `Grid`, expected one of `horizontal`, `vertical`, `grid` at line 1 column 34"},
+      {"/v1/layout/open", R"({"names":["a",2],"layout":"grid"})", 422,
+       shape + "names[1]: invalid type: integer `2`, expected a string at line 1 column 15"},
+      {"/v1/presets/run", R"({"label":"Build","tab":null})", 501, ""},
+  };
+  for (const auto& c : cases) {
+    auto res = post_json(c.target, c.body);
+    EXPECT_EQ(res.status, c.status) << c.target << " " << c.body << " -> " << res.body;
+    if (c.status != 501) {
+      EXPECT_EQ(res.body, c.text) << c.target << " " << c.body;
+      EXPECT_EQ(res.header("Content-Type"), "text/plain; charset=utf-8");
+      // The refusal comes before the token: the same answer without one.
+      auto untokened = post_json(c.target, c.body, false);
+      EXPECT_EQ(untokened.status, c.status);
+      EXPECT_EQ(untokened.body, res.body);
+    } else {
+      EXPECT_EQ(post_json(c.target, c.body, false).status, 401) << c.target << " " << c.body;
+    }
+  }
+  EXPECT_TRUE(telemetry().empty());
+}
+
+}  // namespace
+}  // namespace hm::test

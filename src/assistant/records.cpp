@@ -1,0 +1,149 @@
+#include "assistant/records.h"
+
+namespace hm::assistant {
+
+namespace sj = hm::strict_json;
+
+const sj::Type<AssistantCompletionRequest>& completion_request_type() {
+  using R = AssistantCompletionRequest;
+  static const sj::Type<R> t = sj::record<R>("AssistantCompletionRequest")
+                                   .field("endpoint", &R::endpoint)
+                                   .field("apiKey", &R::api_key)
+                                   .field("model", &R::model)
+                                   .field("provider", &R::provider)
+                                   .field("systemPrompt", &R::system_prompt)
+                                   .field("userPrompt", &R::user_prompt)
+                                   .field("temperature", &R::temperature)
+                                   .field("referenceImageDataUrl", &R::reference_image_data_url)
+                                   .field("referenceImageMimeType", &R::reference_image_mime_type)
+                                   .field("referenceImageName", &R::reference_image_name);
+  return t;
+}
+
+const sj::Type<AssistantModelsRequest>& models_request_type() {
+  using R = AssistantModelsRequest;
+  static const sj::Type<R> t = sj::record<R>("AssistantModelsRequest")
+                                   .field("endpoint", &R::endpoint)
+                                   .field("apiKey", &R::api_key)
+                                   .field("provider", &R::provider);
+  return t;
+}
+
+namespace {
+
+const sj::Type<AssistantApiContent>& content_type() {
+  static const sj::Type<AssistantApiContentPart> part =
+      sj::record<AssistantApiContentPart>("AssistantApiContentPart").field("text", &AssistantApiContentPart::text);
+  static const sj::Type<AssistantApiContent> t =
+      sj::untagged<AssistantApiContent>("AssistantApiContent", sj::string(), sj::array(part));
+  return t;
+}
+
+const sj::Type<AssistantApiMessage>& message_type() {
+  static const sj::Type<AssistantApiMessage> t =
+      sj::record<AssistantApiMessage>("AssistantApiMessage").field("content", &AssistantApiMessage::content, content_type());
+  return t;
+}
+
+}  // namespace
+
+const sj::Type<AssistantApiResponse>& api_response_type() {
+  static const sj::Type<AssistantApiChoice> choice =
+      sj::record<AssistantApiChoice>("AssistantApiChoice").field("message", &AssistantApiChoice::message, message_type());
+  static const sj::Type<AssistantApiResponse> t = sj::record<AssistantApiResponse>("AssistantApiResponse")
+                                                      .field("choices", &AssistantApiResponse::choices, sj::array(choice))
+                                                      .field("model", &AssistantApiResponse::model);
+  return t;
+}
+
+const sj::Type<AssistantApiErrorEnvelope>& api_error_envelope_type() {
+  static const sj::Type<AssistantApiError> error =
+      sj::record<AssistantApiError>("AssistantApiError").field("message", &AssistantApiError::message);
+  static const sj::Type<AssistantApiErrorEnvelope> t =
+      sj::record<AssistantApiErrorEnvelope>("AssistantApiErrorEnvelope").field("error", &AssistantApiErrorEnvelope::error, error);
+  return t;
+}
+
+const sj::Type<AssistantStreamApiResponse>& stream_response_type() {
+  static const sj::Type<AssistantStreamDelta> delta = sj::record<AssistantStreamDelta>("AssistantStreamDelta")
+                                                          .field("content", &AssistantStreamDelta::content,
+                                                                 sj::optional(content_type()));
+  static const sj::Type<AssistantStreamChoice> choice =
+      sj::record<AssistantStreamChoice>("AssistantStreamChoice")
+          .field("delta", &AssistantStreamChoice::delta, sj::optional(delta))
+          .field("message", &AssistantStreamChoice::message, sj::optional(message_type()))
+          .field("text", &AssistantStreamChoice::text)
+          .field("finish_reason", &AssistantStreamChoice::finish_reason);
+  static const sj::Type<AssistantStreamApiResponse> t =
+      sj::record<AssistantStreamApiResponse>("AssistantStreamApiResponse")
+          .field("choices", &AssistantStreamApiResponse::choices, sj::array(choice))
+          .field("model", &AssistantStreamApiResponse::model);
+  return t;
+}
+
+std::string join_content_parts(const AssistantApiContent& content) {
+  if (const auto* s = std::get_if<std::string>(&content)) return *s;
+  std::string out;
+  bool first = true;
+  for (const auto& part : std::get<std::vector<AssistantApiContentPart>>(content)) {
+    if (!part.text) continue;
+    if (!first) out += '\n';
+    out += *part.text;
+    first = false;
+  }
+  return out;
+}
+
+sj::Result<AssistantApiResponse> parse_assistant_response(std::string_view text) {
+  return sj::read(api_response_type(), text);
+}
+
+sj::Result<AssistantApiErrorEnvelope> parse_assistant_error(std::string_view text) {
+  return sj::read(api_error_envelope_type(), text);
+}
+
+namespace {
+
+// Decodes one code point at `i` (UTF-8 known valid or not: invalid bytes are not space).
+bool is_space_at(std::string_view s, size_t i, size_t& len) {
+  unsigned char c = static_cast<unsigned char>(s[i]);
+  len = 1;
+  if (c == ' ' || (c >= 0x09 && c <= 0x0D)) return true;
+  if (c < 0x80) return false;
+  uint32_t cp = 0;
+  if ((c & 0xE0) == 0xC0 && i + 1 < s.size()) {
+    cp = ((c & 0x1F) << 6) | (s[i + 1] & 0x3F);
+    len = 2;
+  } else if ((c & 0xF0) == 0xE0 && i + 2 < s.size()) {
+    cp = ((c & 0x0F) << 12) | ((s[i + 1] & 0x3F) << 6) | (s[i + 2] & 0x3F);
+    len = 3;
+  } else {
+    return false;
+  }
+  return cp == 0x85 || cp == 0xA0 || cp == 0x1680 || (cp >= 0x2000 && cp <= 0x200A) || cp == 0x2028 ||
+         cp == 0x2029 || cp == 0x202F || cp == 0x205F || cp == 0x3000;
+}
+
+}  // namespace
+
+std::string_view trim_unicode_space(std::string_view s) {
+  size_t len = 0;
+  while (!s.empty() && is_space_at(s, 0, len)) s.remove_prefix(len);
+  // From the end: find the start of the last code point.
+  while (!s.empty()) {
+    size_t start = s.size() - 1;
+    while (start > 0 && (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80 && s.size() - start < 4) --start;
+    if (!is_space_at(s, start, len) || start + len != s.size()) break;
+    s.remove_suffix(len);
+  }
+  return s;
+}
+
+void validate_assistant_request(std::string_view endpoint, std::string_view api_key,
+                                std::optional<std::string_view> model) {
+  if (trim_unicode_space(endpoint).empty()) throw AssistantError("Assistant endpoint is empty.");
+  if (trim_unicode_space(api_key).empty()) throw AssistantError("Assistant API key is empty.");
+  if (model && trim_unicode_space(*model).empty()) throw AssistantError("Assistant model is empty.");
+}
+
+}  // namespace hm::assistant

@@ -76,11 +76,8 @@ TEST_F(Profiles, StoredRecordForms) {
 }
 
 TEST_F(Profiles, MalformedRecordIsReportedAndLeftAsItIs) {
-  std::vector<std::string> broken = {"{}", "{\"name\": 1}", "{\"name\":\"a\"} x", "", "[\"a\",\"b\"]"};
-#ifdef HM_HAVE_STRICT_JSON
-  broken.push_back("{\"name\":\"a\",\"name\":\"b\"}");
-#endif
-  for (const std::string& text : broken) {
+  for (const std::string text : {"{}", "{\"name\": 1}", "{\"name\":\"a\"} x",
+                                 "{\"name\":\"a\",\"name\":\"b\"}", "", "[\"a\",\"b\"]"}) {
     put(base / "active-profile.json", text);
     const std::string error = error_of([] { read_active_profile(); });
     EXPECT_NE(error, "<no error>") << text;
@@ -94,12 +91,11 @@ TEST_F(Profiles, MalformedRecordIsReportedAndLeftAsItIs) {
   EXPECT_EQ(read_active_profile(), "ok");
 }
 
-#ifdef HM_HAVE_STRICT_JSON
 TEST_F(Profiles, MalformedRecordGivesTheReadersText) {
   const std::pair<std::string, std::string> cases[] = {
       {"{}", "missing field `name` at line 1 column 2"},
       {"{\n  \"name\": 7\n}", "invalid type: integer `7`, expected a string at line 2 column 11"},
-      {"{\"name\":\"a\",\"name\":\"b\"}", "duplicate field `name` at line 1 column 20"},
+      {"{\"name\":\"a\",\"name\":\"b\"}", "duplicate field `name` at line 1 column 18"},
       {"{\"name\":\"a\"}\n}", "trailing characters at line 2 column 1"},
   };
   for (const auto& [text, error] : cases) {
@@ -107,7 +103,6 @@ TEST_F(Profiles, MalformedRecordGivesTheReadersText) {
     EXPECT_EQ(error_of([] { read_active_profile(); }), error) << text;
   }
 }
-#endif
 
 TEST_F(Profiles, UnreachableRecordIsAnErrorNotAReset) {
   fs::create_directories(base);

@@ -113,8 +113,13 @@ export function loadConfig(): Promise<string> {
   return invoke<string>('load_config');
 }
 
-export function saveConfig(config: string): Promise<void> {
-  return invoke<void>('save_config', { config });
+export interface SaveConfigOptions {
+  /** Keep the file being replaced beside it as config.json.unreadable-<ms> (it could not be read). */
+  keepPrevious?: boolean;
+}
+
+export function saveConfig(config: string, options: SaveConfigOptions = {}): Promise<void> {
+  return invoke<void>('save_config', { config, keepPrevious: options.keepPrevious ?? false });
 }
 
 export function getConfigPathDisplay(): Promise<string> {

@@ -1,0 +1,340 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { freshDefaultConfig } from '../config/defaults';
+import { serializeConfig } from '../config/normalize';
+import type { AppConfig } from '../config/types';
+import { setDebugLogging, setLogForwarder } from '../services/logger';
+import { useNotificationStore } from '../services/notifications';
+import {
+  CONFIG_SYNC_EVENT,
+  LOAD_FAILED_NOTIFICATION_ID,
+  SAVE_FAILED_NOTIFICATION_ID,
+  resetConfigStore,
+  setConfigStoreIO,
+  useConfigStore,
+  type ConfigSyncPayload,
+} from './configStore';
+
+interface Saved {
+  config: AppConfig;
+  keepPrevious: boolean;
+}
+
+// One window's view of the native side: a config.json text, other windows, events.
+function fakeWindow(options: { label?: string; windows?: string[]; stored?: string | null } = {}) {
+  const label = options.label ?? 'main';
+  const state = {
+    stored: options.stored === undefined ? '' : options.stored,
+    loadError: null as string | null,
+    saveError: null as string | null,
+    saved: [] as Saved[],
+    emitted: [] as Array<{ label: string; event: string; payload: ConfigSyncPayload }>,
+    handler: null as ((payload: unknown) => void) | null,
+    loadGate: null as Promise<void> | null,
+  };
+  setConfigStoreIO({
+    loadConfig: async () => {
+      if (state.loadGate) await state.loadGate;
+      if (state.loadError) throw state.loadError;
+      return state.stored;
+    },
+    saveConfig: async (text, opts) => {
+      if (state.saveError) throw state.saveError;
+      state.saved.push({ config: JSON.parse(text), keepPrevious: opts.keepPrevious });
+      state.stored = text;
+    },
+    listWindows: async () => options.windows ?? ['main', 'settings', 'assistant'],
+    emitTo: async (to, event, payload) => {
+      state.emitted.push({ label: to, event, payload: payload as ConfigSyncPayload });
+    },
+    listen: async (event, handler) => {
+      expect(event).toBe(CONFIG_SYNC_EVENT);
+      state.handler = handler as (payload: unknown) => void;
+      return () => {
+        state.handler = null;
+      };
+    },
+    windowLabel: () => label,
+    seedThemes: async () => [],
+  });
+  return state;
+}
+
+const store = () => useConfigStore.getState();
+
+// Lets pending promise callbacks run without moving the fake clock.
+async function settle() {
+  for (let i = 0; i < 5; i += 1) await Promise.resolve();
+}
+
+function storedDocument(patch: Record<string, unknown>): string {
+  const config = freshDefaultConfig() as unknown as Record<string, unknown>;
+  return JSON.stringify({ ...config, ...patch }, null, 2);
+}
+
+let forwarded: string[];
+
+beforeEach(() => {
+  vi.useFakeTimers();
+  forwarded = [];
+  setLogForwarder((level, scope, message) => {
+    forwarded.push(`${level}:${scope}:${message}`);
+  });
+  vi.spyOn(console, 'error').mockImplementation(() => {});
+  vi.spyOn(console, 'warn').mockImplementation(() => {});
+});
+
+afterEach(() => {
+  resetConfigStore();
+  useNotificationStore.getState().clear();
+  setLogForwarder(null);
+  setDebugLogging(false);
+  vi.useRealTimers();
+});
+
+describe('debounced save', () => {
+  it('ten updates 100 ms apart cost one write, 400 ms after the last, holding all ten', async () => {
+    const win = fakeWindow();
+    for (let i = 1; i <= 10; i += 1) {
+      store().updateConfig({ window: { defaultCols: 100 + i } });
+      if (i === 5) store().updateEffects({ scanlinesEnabled: true });
+      vi.advanceTimersByTime(100);
+      await settle();
+    }
+    expect(win.saved).toHaveLength(0);
+    vi.advanceTimersByTime(299);
+    await settle();
+    expect(win.saved).toHaveLength(0);
+    vi.advanceTimersByTime(1);
+    await settle();
+    expect(win.saved).toHaveLength(1);
+    expect(win.saved[0].config.window.defaultCols).toBe(110);
+    expect(win.saved[0].config.effects.scanlinesEnabled).toBe(true);
+    expect(win.saved[0].keepPrevious).toBe(false);
+    // Every change went to the two other windows at once.
+    expect(win.emitted.filter((e) => e.label === 'settings')).toHaveLength(11);
+    expect(win.emitted.some((e) => e.label === 'main')).toBe(false);
+    vi.advanceTimersByTime(5000);
+    await settle();
+    expect(win.saved).toHaveLength(1);
+  });
+
+  it('persist false and broadcast false change only the own store; the pending write keeps the last persisted change', async () => {
+    const win = fakeWindow();
+    store().updateTerminalTheme({ background: '#101010' });
+    store().updateTerminalTheme({ background: '#ff00ff' }, { persist: false, broadcast: false });
+    expect(store().config.theme.terminal.background).toBe('#ff00ff');
+    await settle();
+    expect(win.emitted).toHaveLength(2); // the first change only, to two windows
+    vi.advanceTimersByTime(400);
+    await settle();
+    expect(win.saved.map((s) => s.config.theme.terminal.background)).toEqual(['#101010']);
+  });
+
+  it('section updates merge into their place and never change a value handed out', () => {
+    fakeWindow();
+    const before = store().config;
+    const beforeText = JSON.stringify(before);
+    store().updateTerminalFontSettings({ fontSize: 17, fontWeight: 500 });
+    store().updateAppTheme({ tabs: { height: 40 } });
+    store().updateTypography({ shell: { fontSize: 15 } });
+    store().updatePresetState({ activeCustomThemeId: 'x' });
+    store().updateTheme({ mode: 'light' });
+    const after = store().config;
+    expect(JSON.stringify(before)).toBe(beforeText);
+    expect(after.theme.terminal.fontSize).toBe(17);
+    expect(after.theme.typography.terminal.fontSize).toBe(17);
+    expect(after.theme.typography.terminal.fontWeight).toBe(500);
+    expect(after.theme.app.tabs.height).toBe(40);
+    expect(after.theme.app.tabs.paddingX).toBe(before.theme.app.tabs.paddingX);
+    expect(after.theme.typography.shell.fontSize).toBe(15);
+    expect(after.theme.presetState.activeCustomThemeId).toBe('x');
+    expect(after.theme.mode).toBe('light');
+  });
+
+  it('flushPendingSave writes the pending change now and nothing later; saveConfig cancels the timer', async () => {
+    const win = fakeWindow();
+    store().updateConfig({ window: { defaultRows: 40 } });
+    expect(store().hasPendingSave()).toBe(true);
+    await store().flushPendingSave();
+    expect(win.saved.map((s) => s.config.window.defaultRows)).toEqual([40]);
+    await store().flushPendingSave(); // nothing pending: no write
+    store().updateConfig({ window: { defaultRows: 41 } });
+    await store().saveConfig();
+    vi.advanceTimersByTime(1000);
+    await settle();
+    expect(win.saved.map((s) => s.config.window.defaultRows)).toEqual([40, 41]);
+  });
+});
+
+describe('sync between windows', () => {
+  it('a received sync cancels the pending write, is adopted normalised and is not sent on', async () => {
+    const win = fakeWindow({ label: 'settings' });
+    await store().startConfigSync();
+    await store().startConfigSync(); // installed once
+    store().updateConfig({ window: { defaultCols: 99 } });
+    await settle();
+    win.emitted.length = 0;
+    vi.advanceTimersByTime(200);
+    const other = { ...freshDefaultConfig(), layout: { ...freshDefaultConfig().layout, leftPresetDockWidth: 1000 } };
+    win.handler!({ sourceWindowLabel: 'main', config: other });
+    expect(store().config.layout.leftPresetDockWidth).toBe(360);
+    expect(store().config.window.defaultCols).toBe(120);
+    vi.advanceTimersByTime(1000);
+    await settle();
+    expect(win.saved).toHaveLength(0);
+    expect(win.emitted).toHaveLength(0);
+  });
+
+  it('ignores a sync from its own label and payloads that are not configurations', async () => {
+    const win = fakeWindow({ label: 'main' });
+    await store().startConfigSync();
+    const mine = { ...freshDefaultConfig(), window: { ...freshDefaultConfig().window, defaultCols: 7 } };
+    win.handler!({ sourceWindowLabel: 'main', config: mine });
+    win.handler!({ sourceWindowLabel: 'settings', config: { theme: 5 } });
+    win.handler!(null);
+    expect(store().config.window.defaultCols).toBe(120);
+  });
+
+  it('a load adopts what it read without broadcasting; a load asked to broadcast tells every other window', async () => {
+    const win = fakeWindow({ stored: storedDocument({ window: { ...freshDefaultConfig().window, defaultCols: 77 } }) });
+    await store().loadConfig();
+    expect(store().config.window.defaultCols).toBe(77);
+    expect(win.emitted).toHaveLength(0);
+    expect(win.saved).toHaveLength(0);
+    await store().loadConfig({ broadcast: true });
+    expect(win.emitted.map((e) => [e.label, e.payload.sourceWindowLabel, e.payload.config.window.defaultCols])).toEqual([
+      ['settings', 'main', 77],
+      ['assistant', 'main', 77],
+    ]);
+  });
+
+  it('a load cancels a pending write; a sync that arrives while a load runs is not overwritten by it', async () => {
+    const win = fakeWindow({ label: 'settings', stored: storedDocument({}) });
+    await store().startConfigSync();
+    store().updateConfig({ window: { defaultCols: 5 } });
+    let open!: () => void;
+    win.loadGate = new Promise<void>((resolve) => (open = resolve));
+    const loading = store().loadConfig();
+    const newer = { ...freshDefaultConfig(), window: { ...freshDefaultConfig().window, defaultCols: 88 } };
+    win.handler!({ sourceWindowLabel: 'main', config: newer });
+    open();
+    await loading;
+    vi.advanceTimersByTime(1000);
+    await settle();
+    expect(store().config.window.defaultCols).toBe(88);
+    expect(win.saved).toHaveLength(0);
+  });
+});
+
+describe('loading', () => {
+  it('a profile without config.json gets the defaults with the house theme, written at once', async () => {
+    const win = fakeWindow({ stored: '' });
+    await store().loadConfig();
+    expect(win.saved).toHaveLength(1);
+    expect(win.saved[0].keepPrevious).toBe(false);
+    expect(win.saved[0].config.theme.presetState.activeCustomThemeId).toBe('basic2');
+    expect(win.stored).toBe(serializeConfig(store().config));
+    expect(store().isLoading).toBe(false);
+  });
+
+  it.each([
+    ['the command fails', (w: ReturnType<typeof fakeWindow>) => (w.loadError = 'stream did not contain valid UTF-8')],
+    ['the text is not JSON', (w: ReturnType<typeof fakeWindow>) => (w.stored = '{"presets": [')],
+    ['the document cannot be normalised', (w: ReturnType<typeof fakeWindow>) => (w.stored = '{"theme": 5}')],
+  ])('when %s the window runs on the defaults and writes and broadcasts nothing until it adopts a sync', async (_name, breakIt) => {
+    const win = fakeWindow({ label: 'main' });
+    breakIt(win);
+    const original = win.stored;
+    await store().startConfigSync();
+    await store().loadConfig();
+    expect(store().writesSuspended).toBe(true);
+    expect(store().config.theme.presetState.activeCustomThemeId).toBe('basic2');
+    expect(useNotificationStore.getState().notifications.map((n) => n.id)).toEqual([LOAD_FAILED_NOTIFICATION_ID]);
+    expect(forwarded).toContain('error:config:Failed to load config');
+
+    store().updateConfig({ window: { defaultCols: 33 } });
+    await store().saveConfig();
+    vi.advanceTimersByTime(1000);
+    await settle();
+    expect(win.saved).toHaveLength(0);
+    expect(win.emitted).toHaveLength(0);
+    expect(win.stored).toBe(original);
+
+    // Another window that read a good document sends its configuration.
+    win.handler!({ sourceWindowLabel: 'settings', config: freshDefaultConfig() });
+    expect(store().writesSuspended).toBe(false);
+    store().updateConfig({ window: { defaultCols: 44 } });
+    vi.advanceTimersByTime(400);
+    await settle();
+    store().updateConfig({ window: { defaultCols: 45 } });
+    vi.advanceTimersByTime(400);
+    await settle();
+    // The first write over the unreadable file keeps it; later writes do not.
+    expect(win.saved.map((s) => [s.config.window.defaultCols, s.keepPrevious])).toEqual([
+      [44, true],
+      [45, false],
+    ]);
+  });
+
+  it('a good load after a failed one lifts the suspension without keeping a copy', async () => {
+    const win = fakeWindow({ stored: 'not json' });
+    await store().loadConfig();
+    expect(store().writesSuspended).toBe(true);
+    win.stored = storedDocument({});
+    await store().loadConfig();
+    expect(store().writesSuspended).toBe(false);
+    expect(useNotificationStore.getState().notifications).toHaveLength(0);
+    store().updateConfig({ window: { defaultCols: 50 } });
+    vi.advanceTimersByTime(400);
+    await settle();
+    expect(win.saved.map((s) => s.keepPrevious)).toEqual([false]);
+  });
+
+  it('a failed first write of a new profile is reported as a failed save and retried with the next change', async () => {
+    const win = fakeWindow({ stored: '' });
+    win.saveError = 'Permission denied (os error 13)';
+    await store().loadConfig();
+    expect(store().writesSuspended).toBe(false);
+    expect(store().saveError).toBe('Permission denied (os error 13)');
+    win.saveError = null;
+    store().updateConfig({ window: { defaultCols: 60 } });
+    vi.advanceTimersByTime(400);
+    await settle();
+    expect(win.saved.map((s) => s.config.window.defaultCols)).toEqual([60]);
+  });
+});
+
+describe('failed saves', () => {
+  it('are logged as errors and shown once until a save succeeds', async () => {
+    const win = fakeWindow();
+    win.saveError = 'No space left on device (os error 28)';
+    const saveNotices = () =>
+      useNotificationStore.getState().notifications.filter((n) => n.id === SAVE_FAILED_NOTIFICATION_ID);
+
+    store().updateConfig({ window: { defaultCols: 1 } });
+    vi.advanceTimersByTime(400);
+    await settle();
+    expect(forwarded).toEqual(['error:config:Failed to auto-save config']);
+    expect(saveNotices()).toHaveLength(1);
+    expect(saveNotices()[0].color).toBe('red');
+    expect(saveNotices()[0].message).toContain('No space left on device');
+
+    // The user dismisses it; the next failure does not show it again.
+    useNotificationStore.getState().hide(SAVE_FAILED_NOTIFICATION_ID);
+    store().updateConfig({ window: { defaultCols: 2 } });
+    await store().saveConfig();
+    expect(forwarded).toEqual(['error:config:Failed to auto-save config', 'error:config:Failed to save config']);
+    expect(saveNotices()).toHaveLength(0);
+    expect(store().config.window.defaultCols).toBe(2);
+
+    win.saveError = null;
+    await store().saveConfig();
+    expect(store().saveError).toBeNull();
+    expect(win.saved.map((s) => s.config.window.defaultCols)).toEqual([2]);
+
+    // After a success a new failure is shown again.
+    win.saveError = 'Read-only file system (os error 30)';
+    await store().saveConfig();
+    expect(saveNotices()).toHaveLength(1);
+  });
+});

@@ -80,13 +80,22 @@ bool rename_into_place(const std::filesystem::path& temp, const std::filesystem:
     if (::rename(temp.c_str(), target.c_str()) != 0) throw_errno(errno);
     return true;
   }
-  // Never replace: a hard link fails with EEXIST when something is already there.
-  if (::link(temp.c_str(), target.c_str()) != 0) {
-    int err = errno;
-    if (err == EEXIST) return false;
-    throw_errno(err);
+  // Never replace: both steps fail with EEXIST when something is already there.
+  if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+    return true;
+  if (errno == EEXIST) return false;
+  // File systems without the no-replace rename: a hard link has the same guarantee.
+  if (::link(temp.c_str(), target.c_str()) == 0) {
+    ::unlink(temp.c_str());
+    return true;
   }
-  ::unlink(temp.c_str());
+  const int err = errno;
+  if (err == EEXIST) return false;
+  if (err != EPERM && err != EOPNOTSUPP && err != ENOSYS) throw_errno(err);
+  // Neither is available: a checked rename, the best this file system allows.
+  struct stat st {};
+  if (::lstat(target.c_str(), &st) == 0) return false;
+  if (::rename(temp.c_str(), target.c_str()) != 0) throw_errno(errno);
   return true;
 }
 

@@ -31,7 +31,10 @@ class Loop {
     auto promise = std::make_shared<std::promise<T>>();
     auto future = promise->get_future();
     boost::asio::co_spawn(
-        io_, [fn, promise]() -> boost::asio::awaitable<void> { promise->set_value(co_await fn()); },
+        io_, [fn, promise]() -> boost::asio::awaitable<void> {
+          T value = co_await fn();
+          promise->set_value(std::move(value));
+        },
         boost::asio::detached);
     return future;
   }

@@ -1,0 +1,30 @@
+// The window's notifications, newest last, each with a close button.
+
+import { useNotificationStore } from '../services/notifications';
+
+const COLORS: Record<string, string> = { red: '#c0392b', yellow: '#b7950b', blue: '#2471a3', green: '#1e8449' };
+
+export function NotificationStack() {
+  const notifications = useNotificationStore((s) => s.notifications);
+  const hide = useNotificationStore((s) => s.hide);
+  if (notifications.length === 0) return null;
+  return (
+    <div className="hm-notifications" aria-live="polite">
+      {notifications.map((n) => (
+        <div
+          key={n.id}
+          className="hm-notification"
+          role="alert"
+          data-notification-id={n.id}
+          style={{ borderLeftColor: COLORS[n.color] ?? COLORS.blue }}
+        >
+          {n.title ? <strong>{n.title}</strong> : null}
+          <span>{n.message}</span>
+          <button type="button" aria-label="Close" onClick={() => hide(n.id)}>
+            ×
+          </button>
+        </div>
+      ))}
+    </div>
+  );
+}

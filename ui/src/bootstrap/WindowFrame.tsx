@@ -1,0 +1,50 @@
+// What every window's root sits in: the localisation provider, the theming provider
+// inside it, the window's colours and its notifications.
+
+import type { ComponentType, ReactNode } from 'react';
+import { getSystemLocale, rebuildAppMenu } from '../backend';
+import { setCurrentWindowTitle } from '../bridge/windows';
+import { AppLocalizationProvider, type LocalizationServices } from '../i18n/AppLocalizationProvider';
+import { useConfigStore } from '../stores/configStore';
+import { NotificationStack } from './NotificationStack';
+
+export type ThemeProviderComponent = ComponentType<{ children?: ReactNode }>;
+
+/** Until the appearance provider exists, the theme reaches views through the store only. */
+export function PassThroughTheme({ children }: { children?: ReactNode }) {
+  return <>{children}</>;
+}
+
+function servicesFor(label: string): LocalizationServices {
+  return {
+    getSystemLocale,
+    setWindowTitle: setCurrentWindowTitle,
+    // The native menu belongs to the main window.
+    rebuildAppMenu: label === 'main' ? rebuildAppMenu : undefined,
+  };
+}
+
+export interface WindowFrameProps {
+  label: string;
+  ThemeProvider?: ThemeProviderComponent;
+  children?: ReactNode;
+}
+
+export function WindowFrame({ label, ThemeProvider = PassThroughTheme, children }: WindowFrameProps) {
+  const localization = useConfigStore((s) => s.config.localization);
+  const shell = useConfigStore((s) => s.config.theme.app.shell);
+  return (
+    <AppLocalizationProvider settings={localization} windowLabel={label} services={servicesFor(label)}>
+      <ThemeProvider>
+        <div
+          className="hm-window"
+          data-window-label={label}
+          style={{ background: shell.background, color: shell.textMain }}
+        >
+          {children}
+          <NotificationStack />
+        </div>
+      </ThemeProvider>
+    </AppLocalizationProvider>
+  );
+}

@@ -1,0 +1,263 @@
+import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+
+// One window of the native host: its label, a config.json, PTY ids, events by name.
+const host = vi.hoisted(() => {
+  const state = {
+    label: 'main',
+    stored: '' as string,
+    calls: [] as Array<[string, Record<string, unknown>]>,
+    listeners: new Map<string, Set<(payload: unknown) => void>>(),
+    nextPty: 1,
+  };
+  const invoke = async (command: string, args: Record<string, unknown> = {}) => {
+    state.calls.push([command, args]);
+    switch (command) {
+      case 'load_config':
+        return state.stored;
+      case 'save_config':
+        state.stored = args.config as string;
+        return null;
+      case 'get_active_profile':
+        return 'default';
+      case 'list_profiles':
+        return ['default'];
+      case 'create_pty_id':
+        return state.nextPty++;
+      case 'list_custom_themes':
+        return [];
+      case 'plugin:window|list':
+        return ['main', 'settings'];
+      case 'get_system_locale':
+        return 'en-US';
+      default:
+        return null;
+    }
+  };
+  const deliver = (event: string, payload: unknown) => {
+    for (const fn of state.listeners.get(event) ?? []) fn(payload);
+  };
+  return { state, invoke, deliver };
+});
+
+vi.mock('../bridge', () => ({
+  isNativeHost: () => true,
+  currentWindowLabel: () => host.state.label,
+  invoke: (command: string, args?: Record<string, unknown>) => host.invoke(command, args),
+  listen: async (event: string, handler: (payload: unknown) => void) => {
+    const set = host.state.listeners.get(event) ?? new Set();
+    set.add(handler);
+    host.state.listeners.set(event, set);
+    return () => set.delete(handler);
+  },
+  emit: async () => undefined,
+  emitTo: async (label: string, event: string, payload: unknown) => {
+    host.state.calls.push(['emit_to', { label, event, payload }]);
+  },
+}));
+vi.mock('../services/usage', () => ({ track: vi.fn() }));
+
+import { freshDefaultConfig } from '../config/defaults';
+import { setDebugLogging, setLogForwarder } from '../services/logger';
+import { useNotificationStore } from '../services/notifications';
+import { resetConfigStore, useConfigStore } from '../stores/configStore';
+import { resetProfileStore } from '../stores/profileStore';
+import { useWorkspaceStore } from '../stores/workspaceStore';
+import { maskSecrets } from './ConfigSummary';
+import { bootstrap, MISSING_ROOT_MESSAGE, rootKindForLabel, type RootLoaders } from './index';
+import MainRoot from './MainRoot';
+import SettingsRoot from './SettingsRoot';
+import { createTestHook, installTestHook } from './testHook';
+import { WindowFrame } from './WindowFrame';
+
+function documentText(patch: (config: ReturnType<typeof freshDefaultConfig>) => void): string {
+  const config = freshDefaultConfig();
+  config.localization.firstRunLanguageConfirmed = true;
+  patch(config);
+  return JSON.stringify(config, null, 2);
+}
+
+const commandNames = () => host.state.calls.map(([c]) => c);
+
+beforeEach(() => {
+  host.state.label = 'main';
+  host.state.stored = documentText(() => undefined);
+  host.state.calls = [];
+  host.state.listeners.clear();
+  host.state.nextPty = 1;
+  vi.spyOn(console, 'error').mockImplementation(() => {});
+  vi.spyOn(console, 'warn').mockImplementation(() => {});
+  vi.spyOn(console, 'debug').mockImplementation(() => {});
+  document.body.innerHTML = '<div id="root"></div>';
+});
+
+afterEach(() => {
+  cleanup();
+  useWorkspaceStore.getState().resetTabs();
+  resetConfigStore();
+  resetProfileStore();
+  useNotificationStore.getState().clear();
+  setLogForwarder(null);
+  setDebugLogging(false);
+  document.body.innerHTML = '';
+});
+
+describe('bootstrap', () => {
+  const markerLoaders = (): RootLoaders => ({
+    main: async () => ({ default: () => <p>main view</p> }),
+    settings: async () => ({ default: () => <p>settings view</p> }),
+    assistant: async () => ({ default: () => <p>assistant view</p> }),
+  });
+
+  it.each([
+    ['main', 'main view'],
+    ['settings', 'settings view'],
+    ['assistant', 'assistant view'],
+    ['web-page-abc', 'main view'],
+    [null, 'main view'],
+  ])('label %j mounts the %s', async (label, text) => {
+    document.title = 'other';
+    const root = await bootstrap({ windowLabel: () => label, loaders: markerLoaders() });
+    await act(async () => undefined);
+    expect(document.getElementById('root')!.textContent).toContain(text);
+    // The product name first, then the localised title of the window's kind.
+    expect(document.title).toBe({ settings: 'Settings', assistant: 'AI Help' }[label ?? ''] ?? 'Harrowmint');
+    expect(document.documentElement.dataset.host).toBe('native');
+    act(() => root!.unmount());
+  });
+
+  it('a label that cannot be read counts as none', async () => {
+    expect(rootKindForLabel(null)).toBe('main');
+    const root = await bootstrap({
+      windowLabel: () => {
+        throw new Error('no bridge');
+      },
+      loaders: markerLoaders(),
+    });
+    await act(async () => undefined);
+    expect(document.getElementById('root')!.textContent).toContain('main view');
+    act(() => root!.unmount());
+  });
+
+  it('a page without the root element reports it and mounts nothing', async () => {
+    document.body.innerHTML = '<div id="app"></div>';
+    await expect(bootstrap({ windowLabel: () => 'main', loaders: markerLoaders() })).resolves.toBeNull();
+    expect(console.error).toHaveBeenCalledWith('Failed to bootstrap Harrowmint', new Error(MISSING_ROOT_MESSAGE));
+    expect(document.body.innerHTML).toBe('<div id="app"></div>');
+  });
+});
+
+describe('main window root', () => {
+  it('starts in order, adopts the loaded configuration without broadcasting and opens one terminal tab', async () => {
+    host.state.stored = documentText((c) => (c.window.defaultCols = 132));
+    render(
+      <WindowFrame label="main">
+        <MainRoot />
+      </WindowFrame>,
+    );
+    await waitFor(() => expect(screen.getByTestId('tab-count').textContent).toBe('1'));
+    const names = commandNames();
+    expect(names.indexOf('get_active_profile')).toBeLessThan(names.indexOf('load_config'));
+    expect(names.indexOf('load_config')).toBeLessThan(names.indexOf('create_pty_id'));
+    expect(names).not.toContain('save_config');
+    expect(names).not.toContain('emit_to');
+    expect(useConfigStore.getState().config.window.defaultCols).toBe(132);
+    // The main window forwards its log to the native debug log.
+    const logged = host.state.calls.filter(([c]) => c === 'debug_log').map(([, a]) => a.message);
+    expect(logged).toEqual(expect.arrayContaining(['Loading active profile and persisted config', 'Config load completed']));
+    expect(screen.getByTestId('config-json').textContent).toContain('"defaultCols": 132');
+    expect(document.getElementById('terminal-pane-host')!.dataset.tabId).toBe(useWorkspaceStore.getState().activeTabId);
+  });
+
+  it('before the language is confirmed shows the choice and starts the workspace only after it', async () => {
+    host.state.stored = documentText((c) => (c.localization.firstRunLanguageConfirmed = false));
+    render(
+      <WindowFrame label="main">
+        <MainRoot />
+      </WindowFrame>,
+    );
+    const dialog = await screen.findByRole('dialog');
+    expect(commandNames()).not.toContain('create_pty_id');
+    fireEvent.click(dialog.querySelector('button')!);
+    await waitFor(() => expect(screen.getByTestId('tab-count').textContent).toBe('1'));
+    expect(JSON.parse(host.state.stored).localization.firstRunLanguageConfirmed).toBe(true);
+    expect(screen.queryByRole('dialog')).toBeNull();
+  });
+});
+
+describe('settings window root', () => {
+  it('shows the tab of its address and of each open-tab event, and adopts syncs from other windows', async () => {
+    host.state.label = 'settings';
+    window.history.replaceState(null, '', '/index.html?settingsTab=ai%20help');
+    render(
+      <WindowFrame label="settings">
+        <SettingsRoot />
+      </WindowFrame>,
+    );
+    expect(screen.getByTestId('settings-tab').textContent).toBe('ai help');
+    await waitFor(() => expect(commandNames()).toContain('load_config'));
+    await waitFor(() => expect(host.state.listeners.get('harrowmint:settings-open-tab')?.size).toBe(1));
+    act(() => host.deliver('harrowmint:settings-open-tab', { tab: 'shaders' }));
+    expect(screen.getByTestId('settings-tab').textContent).toBe('shaders');
+    act(() => host.deliver('harrowmint:settings-open-tab', {}));
+    expect(screen.getByTestId('settings-tab').textContent).toBe('themes');
+
+    const fromMain = freshDefaultConfig();
+    fromMain.window.defaultRows = 55;
+    act(() => host.deliver('harrowmint:config-sync', { sourceWindowLabel: 'main', config: fromMain }));
+    expect(screen.getByTestId('config-json').textContent).toContain('"defaultRows": 55');
+    expect(commandNames()).not.toContain('save_config');
+    expect(commandNames()).not.toContain('emit_to');
+    window.history.replaceState(null, '', '/');
+  });
+
+  it('a failed save shows one notification in the window', async () => {
+    host.state.label = 'settings';
+    render(
+      <WindowFrame label="settings">
+        <SettingsRoot />
+      </WindowFrame>,
+    );
+    await waitFor(() => expect(commandNames()).toContain('load_config'));
+    const invoke = host.invoke;
+    host.invoke = async (command, args) => {
+      if (command === 'save_config') throw 'Disk quota exceeded (os error 122)';
+      return invoke(command, args);
+    };
+    try {
+      await act(async () => {
+        await useConfigStore.getState().saveConfig();
+        await useConfigStore.getState().saveConfig();
+      });
+      const alerts = screen.getAllByRole('alert');
+      expect(alerts).toHaveLength(1);
+      expect(alerts[0].textContent).toContain('Disk quota exceeded');
+    } finally {
+      host.invoke = invoke;
+    }
+  });
+});
+
+describe('test hook and secrets', () => {
+  it('is installed only in an automated run', () => {
+    const plain = { navigator: { webdriver: false } } as unknown as Window;
+    expect(installTestHook('main', plain)).toBe(false);
+    expect(plain.__HARROWMINT_TEST__).toBeUndefined();
+    const automated = { navigator: { webdriver: true } } as unknown as Window;
+    expect(installTestHook('main', automated)).toBe(true);
+    expect(automated.__HARROWMINT_TEST__!.windowLabel).toBe('main');
+    const hook = createTestHook('main');
+    hook.updateConfig({ window: { defaultCols: 3 } }, { persist: false, broadcast: false });
+    expect(hook.config().window.defaultCols).toBe(3);
+    expect(hook.state().writesSuspended).toBe(false);
+  });
+
+  it('provider keys never reach the screen', () => {
+    const config = freshDefaultConfig();
+    config.assistant.apiKey = 'sk-live-1';
+    config.assistant.namedProviders[0].apiKey = 'sk-live-2';
+    const text = JSON.stringify(maskSecrets(config));
+    expect(text).not.toContain('sk-live');
+    expect((maskSecrets(freshDefaultConfig()) as typeof config).assistant.apiKey).toBe('');
+  });
+});

@@ -1,0 +1,266 @@
+#include "pty/child.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+extern char** environ;
+
+namespace hm::pty {
+
+namespace {
+
+std::string errno_text(int err) { return std::strerror(err); }
+
+// Moves `fd` above the standard descriptors (keeps close-on-exec).
+int above_stdio(int fd) {
+  if (fd > 2) return fd;
+  int moved = fcntl(fd, F_DUPFD_CLOEXEC, 3);
+  if (moved >= 0) ::close(fd);
+  return moved;
+}
+
+std::optional<passwd> account(std::vector<char>& buf) {
+  buf.resize(16384);
+  passwd pw{};
+  passwd* result = nullptr;
+  if (getpwuid_r(getuid(), &pw, buf.data(), buf.size(), &result) != 0 || !result) return std::nullopt;
+  return pw;
+}
+
+// 0 when `path` is an executable regular file, else the errno that says why not.
+int executable_file_error(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return errno;
+  if (S_ISDIR(st.st_mode)) return EISDIR;
+  if (!S_ISREG(st.st_mode)) return EACCES;
+  if (::access(path.c_str(), X_OK) != 0) return errno;
+  return 0;
+}
+
+std::string env_key(const std::string& entry) {
+  auto eq = entry.find('=');
+  return eq == std::string::npos ? entry : entry.substr(0, eq);
+}
+
+}  // namespace
+
+PtyPair open_pty_pair(uint16_t cols, uint16_t rows) {
+  auto fail = [](int err) { throw SpawnError("failed to openpty: " + errno_text(err)); };
+  Fd master(posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
+  if (!master.valid()) fail(errno);
+  if (grantpt(master.get()) != 0) fail(errno);
+  if (unlockpt(master.get()) != 0) fail(errno);
+  char name[PATH_MAX];
+  if (int rc = ptsname_r(master.get(), name, sizeof name); rc != 0) fail(rc);
+  Fd slave(::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC));
+  if (!slave.valid()) fail(errno);
+  int m = above_stdio(master.release());
+  if (m < 0) fail(errno);
+  master.reset(m);
+  int s = above_stdio(slave.release());
+  if (s < 0) fail(errno);
+  slave.reset(s);
+
+  winsize ws{};
+  ws.ws_row = rows;
+  ws.ws_col = cols;
+  if (ioctl(master.get(), TIOCSWINSZ, &ws) != 0) fail(errno);
+  // Input is UTF-8: canonical-mode erase removes whole characters.
+  termios t;
+  if (tcgetattr(slave.get(), &t) == 0) {
+    t.c_iflag |= IUTF8;
+    tcsetattr(slave.get(), TCSANOW, &t);
+  }
+  return {std::move(master), std::move(slave)};
+}
+
+std::optional<std::string> env_value(const std::vector<std::string>& env, const std::string& key) {
+  for (const auto& e : env)
+    if (e.size() > key.size() && e.compare(0, key.size(), key) == 0 && e[key.size()] == '=')
+      return e.substr(key.size() + 1);
+  return std::nullopt;
+}
+
+std::vector<std::string> shell_environment() {
+  std::vector<std::string> env;
+  std::optional<std::string> inherited_shell;
+  for (char** e = environ; e && *e; ++e) {
+    std::string entry = *e;
+    std::string key = env_key(entry);
+    if (key == "SHELL") {
+      inherited_shell = entry.substr(key.size() + (entry.size() > key.size() ? 1 : 0));
+      continue;
+    }
+    if (key == "TERM" || key == "COLORTERM") continue;
+    env.push_back(std::move(entry));
+  }
+  std::string shell;
+  if (inherited_shell && !inherited_shell->empty() && executable_file_error(*inherited_shell) == 0) {
+    shell = *inherited_shell;
+  } else {
+    std::vector<char> buf;
+    auto pw = account(buf);
+    shell = (pw && pw->pw_shell && *pw->pw_shell) ? pw->pw_shell : "/bin/sh";
+  }
+  env.push_back("SHELL=" + shell);
+  env.push_back("TERM=xterm-256color");
+  env.push_back("COLORTERM=truecolor");
+  return env;
+}
+
+std::string default_working_folder(const std::vector<std::string>& env) {
+  if (auto home = env_value(env, "HOME"); home && !home->empty()) return *home;
+  std::vector<char> buf;
+  auto pw = account(buf);
+  if (pw && pw->pw_dir && *pw->pw_dir) return pw->pw_dir;
+  return "/";
+}
+
+std::string locate_program(const std::string& program, const std::string& cwd, const std::vector<std::string>& env) {
+  if (!program.empty() && program.front() == '/') {
+    if (int err = executable_file_error(program); err != 0)
+      throw SpawnError("Unable to spawn " + program +
+                       " because it doesn't exist on the filesystem or is not executable (" + errno_text(err) + ")");
+    return program;
+  }
+  std::vector<std::string> tries;
+  tries.push_back(cwd + "/" + program);
+  if (auto path = env_value(env, "PATH")) {
+    std::size_t start = 0;
+    while (start <= path->size()) {
+      std::size_t end = path->find(':', start);
+      if (end == std::string::npos) end = path->size();
+      std::string dir = path->substr(start, end - start);
+      if (dir.empty()) dir = ".";
+      tries.push_back(dir + "/" + program);
+      start = end + 1;
+    }
+  }
+  for (const auto& candidate : tries)
+    if (executable_file_error(candidate) == 0) return candidate;
+  throw SpawnError("Unable to spawn " + program + " because it doesn't exist on the filesystem and was not found in PATH");
+}
+
+namespace {
+
+enum class Stage : int { setsid = 1, controlling_terminal, working_folder, exec };
+
+struct ChildFailure {
+  int stage;
+  int err;
+};
+
+[[noreturn]] void child_fail(int fd, Stage stage) {
+  ChildFailure f{static_cast<int>(stage), errno};
+  ssize_t ignored = ::write(fd, &f, sizeof f);
+  (void)ignored;
+  _exit(127);
+}
+
+void close_from(unsigned first, unsigned last, long open_max) {
+  if (first > last) return;
+  if (syscall(SYS_close_range, first, last, 0) == 0) return;
+  long top = last < static_cast<unsigned>(open_max) ? static_cast<long>(last) : open_max - 1;
+  for (long fd = first; fd <= top; ++fd) ::close(static_cast<int>(fd));
+}
+
+}  // namespace
+
+Child start_child(const ChildSpec& spec, int slave_fd) {
+  // Everything the child needs is prepared here: after fork it only makes system calls.
+  std::vector<char*> argv;
+  for (const auto& a : spec.argv) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (const auto& e : spec.env) envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
+  long open_max = sysconf(_SC_OPEN_MAX);
+  if (open_max <= 0 || open_max > 65536) open_max = 65536;
+
+  int pipe_fds[2];
+  if (pipe2(pipe_fds, O_CLOEXEC) != 0) throw SpawnError("failed to start the shell: " + errno_text(errno));
+  Fd report_read(above_stdio(pipe_fds[0]));
+  Fd report_write(above_stdio(pipe_fds[1]));
+  if (!report_read.valid() || !report_write.valid()) throw SpawnError("failed to start the shell: " + errno_text(errno));
+
+  struct sigaction default_action;
+  std::memset(&default_action, 0, sizeof default_action);
+  default_action.sa_handler = SIG_DFL;
+  sigemptyset(&default_action.sa_mask);
+  sigset_t all, none, saved;
+  sigfillset(&all);
+  sigemptyset(&none);
+
+  // No handler of ours may run in the child between fork and exec.
+  pthread_sigmask(SIG_SETMASK, &all, &saved);
+  pid_t pid = fork();
+  if (pid == 0) {
+    int report = report_write.get();
+    for (int s = 1; s < NSIG; ++s) sigaction(s, &default_action, nullptr);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    if (setsid() < 0) child_fail(report, Stage::setsid);
+    if (ioctl(slave_fd, TIOCSCTTY, 0) != 0) child_fail(report, Stage::controlling_terminal);
+    dup2(slave_fd, 0);
+    dup2(slave_fd, 1);
+    dup2(slave_fd, 2);
+    // Keep only 0-2 and the report pipe (which closes on exec).
+    close_from(3, static_cast<unsigned>(report) - 1, open_max);
+    close_from(static_cast<unsigned>(report) + 1, ~0U, open_max);
+    if (chdir(spec.cwd.c_str()) != 0) {
+      if (spec.cwd_required || chdir("/") != 0) child_fail(report, Stage::working_folder);
+    }
+    execve(spec.path.c_str(), argv.data(), envp.data());
+    child_fail(report, Stage::exec);
+  }
+  int fork_err = errno;
+  pthread_sigmask(SIG_SETMASK, &saved, nullptr);
+  if (pid < 0) throw SpawnError("failed to start the shell: " + errno_text(fork_err));
+
+  report_write.reset();
+  ChildFailure failure{};
+  ssize_t got;
+  do {
+    got = ::read(report_read.get(), &failure, sizeof failure);
+  } while (got < 0 && errno == EINTR);
+
+  if (got == static_cast<ssize_t>(sizeof failure)) {
+    int status;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    switch (static_cast<Stage>(failure.stage)) {
+      case Stage::working_folder:
+        if (spec.cwd_required) throw SpawnError("Working folder '" + spec.cwd + "' is not an existing absolute folder.");
+        throw SpawnError("failed to enter the working folder " + spec.cwd + ": " + errno_text(failure.err));
+      case Stage::exec:
+        throw SpawnError("Unable to spawn " + spec.path +
+                         " because it doesn't exist on the filesystem or is not executable (" +
+                         errno_text(failure.err) + ")");
+      default:
+        throw SpawnError("failed to start the shell: " + errno_text(failure.err));
+    }
+  }
+
+  Child child;
+  child.pid = pid;
+  child.pidfd.reset(static_cast<int>(syscall(SYS_pidfd_open, pid, 0)));
+  if (child.pidfd.valid()) {
+    int fd = above_stdio(child.pidfd.release());
+    child.pidfd.reset(fd);
+    fcntl(child.pidfd.get(), F_SETFD, FD_CLOEXEC);
+  }
+  return child;
+}
+
+}  // namespace hm::pty

@@ -1,0 +1,91 @@
+#include "pty/commands.h"
+
+#include "control_state/control_state.h"
+#include "pty/pty_manager.h"
+#include "pty/shells.h"
+
+namespace hm::pty {
+
+using hm::host::Call;
+using hm::host::CommandError;
+using hm::host::Responder;
+
+namespace {
+
+nlohmann::json spawn(const Call& call, bool with_shell) {
+  uint32_t id = call.u32("id");
+  uint16_t cols = call.u16("cols");
+  uint16_t rows = call.u16("rows");
+  SpawnOptions options;
+  if (with_shell) options.shell = call.text_or_null("shell");
+  options.cwd = call.text_or_null("cwd");
+  auto manager = call.state<PtyManager>("state");
+  auto control = call.state<hm::control::ControlState>("controlState");
+  try {
+    manager->spawn_pty_session(call.app->events(), control, id, cols, rows, options);
+  } catch (const PtyError& e) {
+    throw CommandError(e.what());
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void register_pty_commands(hm::host::CommandTable& table) {
+  table.add_sync("create_pty_id", [](const Call& call) -> nlohmann::json {
+    return call.state<PtyManager>("state")->create_pty_id();
+  });
+
+  table.add_sync("spawn_pty", [](const Call& call) { return spawn(call, false); });
+  table.add_sync("spawn_pty_with_shell", [](const Call& call) { return spawn(call, true); });
+
+  // Queued to the terminal's own thread in call order and answered once written, so a
+  // terminal that does not read its input never holds up the main thread.
+  table.add_deferred("write_to_pty", [](const Call& call, Responder responder) {
+    uint32_t id = call.u32("id");
+    std::string data = call.text("data");
+    bool record = call.bool_or_null("recordInput").value_or(true);
+    auto manager = call.state<PtyManager>("state");
+    auto control = call.state<hm::control::ControlState>("controlState");
+    std::string recorded = record ? data : std::string();
+    manager->queue_write(id, std::move(data),
+                         [control, id, record, recorded = std::move(recorded), responder](std::optional<std::string> error) {
+                           if (error) {
+                             responder.fail(std::move(*error));
+                             return;
+                           }
+                           if (record) control->session.record_tab_input(id, recorded);
+                           responder.ok(nullptr);
+                         });
+  });
+
+  table.add_sync("resize_pty", [](const Call& call) -> nlohmann::json {
+    uint32_t id = call.u32("id");
+    uint16_t cols = call.u16("cols");
+    uint16_t rows = call.u16("rows");
+    auto manager = call.state<PtyManager>("state");
+    try {
+      manager->resize_pty(id, cols, rows);
+    } catch (const PtyError& e) {
+      throw CommandError(e.what());
+    }
+    return nullptr;
+  });
+
+  table.add_sync("close_pty", [](const Call& call) -> nlohmann::json {
+    uint32_t id = call.u32("id");
+    auto manager = call.state<PtyManager>("state");
+    auto control = call.state<hm::control::ControlState>("controlState");
+    manager->close_pty(id);
+    control->session.remove_session_tab(id);
+    return nullptr;
+  });
+
+  table.add_sync("get_shell_info", [](const Call& call) -> nlohmann::json {
+    auto cache = call.state<ShellInfoCache>("shellInfoCache");
+    // The answer's keys keep their order only as far as the bridge's JSON value does.
+    return nlohmann::json::parse(get_or_detect_shell_info(*cache).to_compact_json());
+  });
+}
+
+}  // namespace hm::pty

@@ -1,0 +1,101 @@
+#pragma once
+// The terminals: PTY ids, spawning a shell on a new PTY, queued writes, resizing and
+// hanging up. Each terminal has one thread of its own that reads the shell's output
+// into the control record and out as "pty-output-{id}" events, writes the queued input
+// in call order, and reaps the shell; "pty-exit-{id}" follows when the output ends.
+
+#include <sys/types.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+
+#include "control_state/control_state.h"
+#include "host/event_sink.h"
+
+namespace hm::pty {
+
+inline constexpr char kPtyNotFound[] = "PTY not found";
+
+// Called once when a queued write has been written (no error) or has failed (its text).
+using WriteDone = std::function<void(std::optional<std::string> error)>;
+
+struct SpawnOptions {
+  std::optional<std::string> shell;  // none: the default shell
+  std::optional<std::string> cwd;    // none: the home folder
+};
+
+// A failed PTY operation; the message is the text answered to the caller.
+struct PtyError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+class PtyInstance;
+
+class PtyManager {
+ public:
+  struct Options {
+    // How long a hung-up terminal's processes get before SIGKILL.
+    std::chrono::milliseconds hangup_grace{1000};
+  };
+
+  PtyManager();
+  explicit PtyManager(Options options);
+  ~PtyManager();
+  PtyManager(const PtyManager&) = delete;
+  PtyManager& operator=(const PtyManager&) = delete;
+
+  // 0, 1, 2, ... (wraps after 4,294,967,295). Reserves a number only.
+  uint32_t create_pty_id();
+
+  // Opens a PTY of rows x cols, registers the control record, starts the shell and the
+  // terminal's thread. A terminal already under `id` is replaced and hung up. `events`
+  // and `control` must outlive the terminal's thread. Throws PtyError.
+  void spawn_pty_session(hm::host::EventSink& events, std::shared_ptr<hm::control::ControlState> control,
+                         uint32_t id, uint16_t cols, uint16_t rows, const SpawnOptions& options = {});
+
+  // Queues `bytes` for the terminal, after everything queued before (from any thread).
+  // `done` runs on the terminal's thread once the bytes are written or the write failed,
+  // or at once with "PTY not found" when `id` has no terminal; writes still queued when
+  // the terminal is closed answer "PTY not found".
+  void queue_write(uint32_t id, std::string bytes, WriteDone done);
+
+  // Queues and waits for the answer; for threads that may block (never the main thread).
+  std::optional<std::string> write_pty(uint32_t id, std::string bytes);
+
+  // Sets the window size; not queued behind writes. Throws PtyError.
+  void resize_pty(uint32_t id, uint16_t cols, uint16_t rows);
+
+  // Removes the terminal and hangs it up: SIGHUP to the shell and the terminal's
+  // foreground process group; after the grace, SIGKILL to those same processes and the
+  // terminal's side of the PTY is released. Nothing is typed into the terminal. An id
+  // without a terminal is no error. Returns at once.
+  void close_pty(uint32_t id);
+
+  // Hangs up every terminal (tests, exit).
+  void close_all();
+
+  bool has_pty(uint32_t id) const;
+  // The shell's process id (tests and diagnostics).
+  std::optional<pid_t> shell_pid(uint32_t id) const;
+  // Terminal threads still running, of every terminal this manager spawned.
+  int live_threads() const { return live_threads_->load(); }
+
+ private:
+  std::shared_ptr<PtyInstance> find_pty(uint32_t id) const;
+
+  Options options_;
+  mutable std::mutex mutex_;
+  std::unordered_map<uint32_t, std::shared_ptr<PtyInstance>> ptys_;
+  std::atomic<uint32_t> next_id_{0};
+  std::shared_ptr<std::atomic<int>> live_threads_ = std::make_shared<std::atomic<int>>(0);
+};
+
+}  // namespace hm::pty

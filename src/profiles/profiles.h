@@ -19,8 +19,8 @@
 
 namespace hm::profiles {
 
-// ASCII letters, digits and "-" are kept, every other character (per Unicode scalar;
-// invalid UTF-8 bytes count one each) becomes "_"; a result that is empty or only "_"
+// ASCII letters, digits and "-" are kept, every other character (per Unicode scalar; an
+// invalid UTF-8 sequence counts as one) becomes "_"; a result that is empty or only "_"
 // is "default". Also names theme and shader files.
 std::string sanitize_profile_name(std::string_view name);
 

@@ -244,6 +244,23 @@ void App::Impl::handle_message(Window* w, JSCValue* message, WebKitScriptMessage
     if (bar != std::string::npos) {
       std::string name = call.command.substr(7, bar - 7);
       std::string command = call.command.substr(bar + 1);
+      if (name == "event" && (command == "emit" || command == "emit_to")) {
+        // Events between pages: the same queue, names and order as native events.
+        try {
+          std::string event = call.text("event");
+          nlohmann::json payload = call.json_or_null("payload").value_or(nullptr);
+          auto error = command == "emit" ? events->emit(event, std::move(payload))
+                                         : events->emit_to(call.text("label"), event, std::move(payload));
+          if (error) {
+            responder.fail(*error);
+          } else {
+            responder.ok(nullptr);
+          }
+        } catch (const std::exception& e) {
+          responder.fail(e.what());
+        }
+        return;
+      }
       for (auto& plugin : plugins) {
         if (plugin.name != name || !plugin.handle) continue;
         try {

@@ -33,6 +33,13 @@ Version parse_version(const std::string& text) {
   return v;
 }
 
+std::vector<hm::host::Plugin> framework_plugins(const AppContext& context) {
+  std::vector<hm::host::Plugin> plugins;
+  plugins.push_back(hm::host::update_plugin(context.update));
+  plugins.push_back(hm::host::shell_open_plugin());
+  return plugins;
+}
+
 AppContext build_context() {
   AppContext c;
   c.product_name = "Harrowmint";

@@ -35,6 +35,9 @@ struct AppContext {
 // Throws std::runtime_error when the fixed data is not valid (a bad version text).
 AppContext build_context();
 
+// The framework's plugins in registration order: the updater, then shell-open.
+std::vector<hm::host::Plugin> framework_plugins(const AppContext& context);
+
 // "1.2.3" -> {1, 2, 3}; throws std::runtime_error otherwise.
 Version parse_version(const std::string& text);
 

@@ -104,8 +104,7 @@ int main(int argc, char** argv) {
   }
 
   // 3. The plugins, in this order, and 4. the setup hook.
-  app.add_plugin(hm::host::update_plugin(context->update));
-  app.add_plugin(hm::host::shell_open_plugin());
+  for (auto& plugin : hm::app::framework_plugins(*context)) app.add_plugin(std::move(plugin));
   app.set_setup_hook([](hm::host::AppHandle& handle) { return hm::app::setup_app(handle); });
 
   // 8. The application.

@@ -95,20 +95,22 @@ void LineEndingNormalizer::feed(std::string_view chunk, std::string& out) {
 
 std::optional<std::string> sse_data_lines(std::string_view block) {
   std::string joined;
-  bool any = false;
+  bool any = false, any_text = false;
   size_t start = 0;
   for (;;) {
     size_t nl = block.find('\n', start);
     std::string_view line = block.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
     if (line.substr(0, 5) == "data:") {
       if (any) joined += '\n';
-      joined += trim_unicode_space(line.substr(5));
+      auto payload = trim_unicode_space(line.substr(5));
+      joined += payload;
       any = true;
+      any_text = any_text || !payload.empty();
     }
     if (nl == std::string_view::npos) break;
     start = nl + 1;
   }
-  if (!any || joined.empty()) return std::nullopt;
+  if (!any || !any_text) return std::nullopt;
   return joined;
 }
 

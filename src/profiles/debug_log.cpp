@@ -51,8 +51,8 @@ void append_to_file(const std::string& line) {
 std::string format_debug_log_entry(uint64_t epoch_seconds, std::string_view level,
                                    std::string_view scope, std::string_view message,
                                    const std::optional<std::string>& payload) {
-  std::string line = "[" + std::to_string(epoch_seconds) + ":harrowmint:";
-  line.append(level).append(":").append(scope).append("] ").append(message);
+  std::string line = "[";
+  line.append(std::to_string(epoch_seconds)).append(":harrowmint:").append(level).append(":").append(scope).append("] ").append(message);
   if (payload && !payload->empty()) line.append(" | ").append(*payload);
   return line;
 }

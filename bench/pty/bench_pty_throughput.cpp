@@ -55,6 +55,10 @@ class QueueSink : public hm::host::EventSink {
     std::lock_guard lock(mutex_);
     return bytes_;
   }
+  std::size_t events() {
+    std::lock_guard lock(mutex_);
+    return queue_.size();
+  }
   void reset() {
     std::lock_guard lock(mutex_);
     queue_.clear();
@@ -96,6 +100,9 @@ void write_input(const std::filesystem::path& path, std::size_t bytes) {
   }
 }
 
+std::size_t last_events = 0;
+std::size_t last_reads = 0;
+
 std::vector<std::string> cat_argv(const std::filesystem::path& file) {
   return {"/bin/sh", "-lc", "cat '" + file.string() + "'"};
 }
@@ -113,10 +120,12 @@ double bare_read_loop(const std::filesystem::path& file, std::size_t& bytes_out)
   pair.slave.reset();
   std::vector<char> buf(4096);
   std::size_t total = 0;
+  std::size_t reads = 0;
   for (;;) {
     ssize_t n = read(pair.master.get(), buf.data(), buf.size());
     if (n > 0) {
       total += static_cast<std::size_t>(n);
+      ++reads;
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
@@ -126,6 +135,7 @@ double bare_read_loop(const std::filesystem::path& file, std::size_t& bytes_out)
   int status;
   waitpid(child.pid, &status, 0);
   bytes_out = total;
+  last_reads = reads;
   return secs;
 }
 
@@ -141,6 +151,7 @@ double through_terminal(const std::filesystem::path& file, std::size_t& bytes_ou
   sink.wait_exit();
   double secs = std::chrono::duration<double>(Clock::now() - start).count();
   bytes_out = sink.bytes();
+  last_events = sink.events();
   manager->close_pty(0);
   while (manager->live_threads() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   sink.reset();
@@ -174,6 +185,8 @@ int main(int argc, char** argv) {
   std::printf("bare 4 KiB read loop:            %7.1f MB/s  (%.3f s)\n", bare_mbs, bare_s);
   std::printf("terminal thread, record, events: %7.1f MB/s  (%.3f s, %.1f MB of decoded text)\n", our_mbs, our_s,
               our_bytes / 1e6);
+  std::printf("average read: bare %.0f bytes, terminal %.0f bytes\n", bare_bytes / double(last_reads),
+              our_bytes / double(last_events));
   std::printf("ratio terminal / bare:           %7.2f\n", our_mbs / bare_mbs);
   return 0;
 }

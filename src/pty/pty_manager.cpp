@@ -116,6 +116,7 @@ class PtyInstance {
 
  private:
   void wake() {
+    attention_.store(true, std::memory_order_release);
     uint64_t one = 1;
     ssize_t ignored = ::write(wake_.get(), &one, sizeof one);
     (void)ignored;
@@ -146,6 +147,7 @@ class PtyInstance {
   const pid_t pid_;
   Fd pidfd_;
   bool reaped_ = false;  // the terminal's thread only
+  std::atomic<bool> attention_{false};  // set with every wake-up: writes queued, hang-up
 
   std::mutex mutex_;
   std::deque<WriteJob> writes_;
@@ -164,6 +166,7 @@ void PtyInstance::run(hm::host::EventSink& events, std::shared_ptr<hm::control::
   std::optional<WriteJob> current;
   bool hanging_up = false;
   bool superseded = false;
+  bool streaming = false;
   pid_t foreground = 0;
   std::chrono::steady_clock::time_point kill_at;
 
@@ -201,6 +204,21 @@ void PtyInstance::run(hm::host::EventSink& events, std::shared_ptr<hm::control::
       kill_at = std::chrono::steady_clock::now() + grace;
     }
 
+    // While output streams and nothing else wants attention, read straight away: the
+    // poll is only needed when the terminal is idle or writes are waiting.
+    if (streaming && !hanging_up && !current && !attention_.load(std::memory_order_acquire)) {
+      ssize_t n = ::read(master_.get(), buffer.data(), buffer.size());
+      if (n > 0) {
+        std::string text;
+        text.reserve(static_cast<std::size_t>(n) + 4);
+        decoder.decode(std::string_view(buffer.data(), static_cast<std::size_t>(n)), text);
+        deliver(std::move(text));
+        continue;
+      }
+      if (n == 0 || (errno != EAGAIN && errno != EINTR)) break;
+      streaming = false;
+    }
+
     pollfd fds[3];
     fds[0] = {master_.get(), static_cast<short>(POLLIN | (current ? POLLOUT : 0)), 0};
     fds[1] = {wake_.get(), POLLIN, 0};
@@ -223,6 +241,7 @@ void PtyInstance::run(hm::host::EventSink& events, std::shared_ptr<hm::control::
       break;
     }
     if (fds[1].revents & POLLIN) {
+      attention_.store(false, std::memory_order_release);
       uint64_t count;
       ssize_t ignored = ::read(wake_.get(), &count, sizeof count);
       (void)ignored;
@@ -237,6 +256,7 @@ void PtyInstance::run(hm::host::EventSink& events, std::shared_ptr<hm::control::
         text.reserve(static_cast<std::size_t>(n) + 4);
         decoder.decode(std::string_view(buffer.data(), static_cast<std::size_t>(n)), text);
         deliver(std::move(text));
+        streaming = true;
       } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
         output_ended = true;
       }

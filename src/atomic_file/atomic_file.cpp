@@ -1,5 +1,6 @@
 #include "atomic_file/atomic_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <stdio.h>
@@ -10,6 +11,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -63,6 +65,25 @@ void copy_data(int from, int to) {
     if (n == 0) return;
     write_all(to, std::string_view(buffer.data(), static_cast<std::size_t>(n)));
   }
+}
+
+// Temporary files of this target left by a save that was killed, older than any save could
+// take: removed so that crashes do not pile up copies of the document.
+constexpr time_t kStaleTemporaryAge = 600;
+
+void remove_stale_temporaries(const std::filesystem::path& folder, const std::string& prefix) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  const time_t now = ::time(nullptr);
+  while (dirent* entry = ::readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (name.size() != prefix.size() + 6 || name.substr(0, prefix.size()) != prefix) continue;
+    struct stat st {};
+    if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (S_ISREG(st.st_mode) && now - st.st_mtime > kStaleTemporaryAge)
+      ::unlinkat(::dirfd(dir), entry->d_name, 0);
+  }
+  ::closedir(dir);
 }
 
 void sync_folder(const std::filesystem::path& folder) {
@@ -124,7 +145,8 @@ bool put_in_place(const std::filesystem::path& target, const WriteOptions& optio
 
   std::string stem = path.filename().string();
   if (stem.size() > kMaxStemInTempName) stem.resize(kMaxStemInTempName);
-  std::string name = (folder / ("." + stem + std::string(kTempMarker) + "XXXXXX")).string();
+  const std::string prefix = "." + stem + std::string(kTempMarker);
+  std::string name = (folder / (prefix + "XXXXXX")).string();
   std::vector<char> buffer(name.begin(), name.end());
   buffer.push_back('\0');
   // mkostemp opens with O_CREAT | O_EXCL and mode 0600.
@@ -151,6 +173,7 @@ bool put_in_place(const std::filesystem::path& target, const WriteOptions& optio
     throw;
   }
   sync_folder(folder);
+  remove_stale_temporaries(folder, prefix);
   return true;
 }
 

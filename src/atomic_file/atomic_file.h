@@ -5,7 +5,9 @@
 // 0600, a hidden name that never ends in ".json" so folder listings do not take it for a
 // document), is flushed to disk, renamed over the target and the folder is flushed too.
 // A crash or kill at any moment leaves either the old or the new content, never a
-// truncated or empty file. The target's permission bits are kept.
+// truncated or empty file. The target's permission bits are kept. Temporary files that a
+// killed save left behind are removed by a later save of the same target once they are
+// ten minutes old.
 
 #include <sys/types.h>
 

@@ -4,7 +4,9 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <ctime>
 #include <unistd.h>
 
 #include <filesystem>
@@ -169,6 +171,22 @@ TEST_F(AtomicFileTest, WriteFailureHalfWayKeepsOldContent) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(read(dir / "config.json"), "old");
   EXPECT_EQ(entries(), std::vector<std::string>{"config.json"});
+}
+
+TEST_F(AtomicFileTest, StaleTemporariesOfKilledSavesAreRemoved) {
+  const auto age = [](const fs::path& p, time_t seconds_ago) {
+    timespec times[2] = {{::time(nullptr) - seconds_ago, 0}, {::time(nullptr) - seconds_ago, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), times, 0), 0);
+  };
+  put(dir / ".config.json.hmtmp-AbC123", "left by a kill an hour ago", 0600);
+  age(dir / ".config.json.hmtmp-AbC123", 3600);
+  put(dir / ".config.json.hmtmp-XyZ789", "a save running right now", 0600);
+  put(dir / ".other.json.hmtmp-AbC123", "another file's", 0600);
+  age(dir / ".other.json.hmtmp-AbC123", 3600);
+
+  write_file(dir / "config.json", "x");
+  EXPECT_EQ(entries(), (std::vector<std::string>{".config.json.hmtmp-XyZ789",
+                                                  ".other.json.hmtmp-AbC123", "config.json"}));
 }
 
 TEST_F(AtomicFileTest, NoReplaceModeLeavesAnExistingFile) {

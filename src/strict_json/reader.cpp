@@ -57,6 +57,13 @@ int hex_value(unsigned char c) {
 bool valid_utf8(const unsigned char* s, size_t n) {
   size_t i = 0;
   while (i < n) {
+    while (i + 8 <= n) {
+      uint64_t w;
+      std::memcpy(&w, s + i, 8);
+      if (w & 0x8080808080808080ULL) break;
+      i += 8;
+    }
+    if (i >= n) break;
     unsigned char c = s[i];
     if (c < 0x80) {
       ++i;
@@ -227,6 +234,7 @@ uint16_t Parser::decode_hex_escape() {
 }
 
 void Parser::parse_escape() {
+  std::string& scratch_ = *escape_target_;
   int ch = next_char();
   if (ch == -1) error(Code::eof_while_parsing_string);
   switch (ch) {
@@ -264,20 +272,28 @@ void Parser::parse_escape() {
   }
 }
 
-std::string_view Parser::parse_str() {
-  scratch_.clear();
+std::string_view Parser::parse_str() { return parse_str_impl(scratch_); }
+
+void Parser::parse_str_into(std::string& out) {
+  std::string_view s = parse_str_impl(out);
+  if (s.data() != out.data()) out.assign(s);
+}
+
+std::string_view Parser::parse_str_impl(std::string& buf) {
+  buf.clear();
   size_t start = pos_;
+  bool copied = false;
   for (;;) {
     while (pos_ < len_ && !kEscape.t[data_[pos_]]) ++pos_;
     if (pos_ == len_) error(Code::eof_while_parsing_string);
     unsigned char c = data_[pos_];
     if (c == '"') {
       std::string_view out;
-      if (scratch_.empty()) {
+      if (!copied) {
         out = std::string_view(reinterpret_cast<const char*>(data_ + start), pos_ - start);
       } else {
-        scratch_.append(reinterpret_cast<const char*>(data_ + start), pos_ - start);
-        out = scratch_;
+        buf.append(reinterpret_cast<const char*>(data_ + start), pos_ - start);
+        out = buf;
       }
       ++pos_;
       if (!valid_utf8(reinterpret_cast<const unsigned char*>(out.data()), out.size()))
@@ -285,8 +301,16 @@ std::string_view Parser::parse_str() {
       return out;
     }
     if (c == '\\') {
-      scratch_.append(reinterpret_cast<const char*>(data_ + start), pos_ - start);
+      if (!copied) {
+        // First escape: size the buffer once for the rest of the string.
+        size_t end = pos_;
+        while (end < len_ && data_[end] != '"') end += data_[end] == '\\' ? 2 : 1;
+        buf.reserve(std::min(end, len_) - start);
+        copied = true;
+      }
+      buf.append(reinterpret_cast<const char*>(data_ + start), pos_ - start);
       ++pos_;
+      escape_target_ = &buf;
       parse_escape();
       start = pos_;
     } else {

@@ -111,6 +111,8 @@ class Parser {
   // After the opening quote: the string's text into scratch (returned view is valid until the
   // next string is read).
   std::string_view parse_str();
+  // The same, straight into `out` (replacing its content).
+  void parse_str_into(std::string& out);
   // A number whose first byte ('-' or a digit) has not been consumed.
   Number parse_number_value();
   // Skips one value (any shape, any depth) with the skip rules of unknown members.
@@ -147,12 +149,14 @@ class Parser {
   void ignore_str();
   uint16_t decode_hex_escape();
   void parse_escape();
+  std::string_view parse_str_impl(std::string& buf);
 
   const unsigned char* data_;
   size_t len_;
   size_t pos_ = 0;
   int remaining_depth_;
   std::string scratch_;
+  std::string* escape_target_ = &scratch_;
   std::vector<unsigned char> frames_;
 };
 

@@ -341,7 +341,7 @@ struct StringImpl final : detail::TypeImpl<std::string> {
     try {
       if (c != '"') p.invalid_type("a string");
       p.eat_char();
-      out.assign(p.parse_str());
+      p.parse_str_into(out);
     } catch (Failure& f) {
       p.fix_position(f.error);
       throw;
@@ -391,7 +391,8 @@ struct AnyImpl final : detail::TypeImpl<nlohmann::json> {
         }
         case '"':
           p.eat_char();
-          out = std::string(p.parse_str());
+          out = std::string();
+          p.parse_str_into(out.get_ref<std::string&>());
           return;
         case '[': {
           p.enter_nested();

@@ -119,7 +119,7 @@ export default function MainRoot() {
       ) : null}
       {isSwitching ? (
         <div className="hm-switching" role="status" data-testid="switching-profile">
-          {t('profiles.switching', { defaultValue: 'Switching profile' })} {switchTarget}
+          Switching profile {switchTarget}
         </div>
       ) : null}
     </main>

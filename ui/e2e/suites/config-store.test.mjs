@@ -1,0 +1,240 @@
+// Each window's configuration in the real app: the debounced write, the profile switch,
+// an unreadable config.json that is never replaced without a kept copy, and (once the
+// host offers window commands) the sync between the main and the settings window.
+import { test, before, after, describe } from 'node:test';
+import assert from 'node:assert/strict';
+import { statSync, readFileSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { launch, invoke, waitFor } from '../harness.mjs';
+import { seededHome, waitForTestHook, hook } from '../fixtures/seededProfile.mjs';
+
+// Counts the writes of a file: every atomic replacement is a new inode (or a new mtime).
+function watchWrites(path, intervalMs = 5) {
+  const id = () => {
+    try {
+      const s = statSync(path, { bigint: true });
+      return `${s.ino}:${s.mtimeNs}:${s.size}`;
+    } catch {
+      return 'missing';
+    }
+  };
+  let last = id();
+  let writes = 0;
+  const timer = setInterval(() => {
+    const now = id();
+    if (now !== last) {
+      writes += 1;
+      last = now;
+    }
+  }, intervalMs);
+  return { count: () => writes, stop: () => clearInterval(timer) };
+}
+
+async function windowCommandsExist(session) {
+  try {
+    await invoke(session, 'plugin:window|list', {});
+    return true;
+  } catch (e) {
+    return !/not found/.test(e.message);
+  }
+}
+
+describe('configuration in the main window', () => {
+  let fixture;
+  let app;
+
+  before(async () => {
+    fixture = seededHome({
+      profiles: { work: { window: { defaultCols: 201 }, presets: [{ label: 'Work', command: 'make', sendEnter: true }] } },
+    });
+    app = await launch({ home: fixture.home });
+    await waitForTestHook(app.session);
+  });
+
+  after(async () => {
+    await app?.stop();
+    fixture?.remove();
+  });
+
+  test('the seeded profile opens past the first run and loading writes nothing', async () => {
+    const before = fixture.readConfigText();
+    const config = await hook(app.session, 'config');
+    assert.equal(config.localization.firstRunLanguageConfirmed, true);
+    assert.equal(config.features.bootSplashDismissed, true);
+    const state = await hook(app.session, 'state');
+    assert.equal(state.writesSuspended, false);
+    assert.equal(state.activeProfile, 'default');
+    await sleep(600);
+    assert.equal(fixture.readConfigText(), before, 'a load adopts the file without writing it');
+  });
+
+  test('a burst of changes is written to config.json once, about 400 ms after the last', async () => {
+    const writes = watchWrites(fixture.configPath());
+    try {
+      const t0 = Date.now();
+      await app.session.run(async () => {
+        const h = window.__HARROWMINT_TEST__;
+        for (let i = 1; i <= 5; i += 1) {
+          h.updateConfig({ window: { defaultRows: 40 + i } });
+          await new Promise((r) => setTimeout(r, 50));
+        }
+      });
+      await waitFor(() => writes.count() > 0, { timeout: 5000, what: 'the write' });
+      const elapsed = Date.now() - t0;
+      await sleep(800);
+      assert.equal(writes.count(), 1);
+      assert.ok(elapsed >= 400, `written after ${elapsed} ms`);
+      const stored = fixture.readConfig();
+      assert.equal(stored.window.defaultRows, 45);
+      // Every key of the document is written, the seeded ones kept.
+      assert.equal(stored.localization.firstRunLanguageConfirmed, true);
+      assert.ok(Array.isArray(stored.presets) && 'plugins' in stored);
+    } finally {
+      writes.stop();
+    }
+  });
+
+  test('a profile switch writes active-profile.json and loads that profile\'s document', async () => {
+    await hook(app.session, 'updateConfig', { window: { defaultShell: '/bin/sh' } });
+    // The switch may fail after the change of profile when terminals cannot start yet;
+    // the profile and its document are what is checked here.
+    await hook(app.session, 'switchProfile', 'work').catch((e) => e);
+    await waitFor(async () => (await hook(app.session, 'state')).isSwitching === false, { what: 'the switch' });
+    assert.equal(fixture.activeProfile(), 'work');
+    const config = await hook(app.session, 'config');
+    assert.equal(config.window.defaultCols, 201);
+    assert.deepEqual(config.presets.map((p) => p.label), ['Work']);
+    assert.equal((await hook(app.session, 'state')).activeProfile, 'work');
+    // The pending change went to the old profile before the switch.
+    assert.equal(fixture.readConfig('default').window.defaultShell, '/bin/sh');
+    assert.notEqual(fixture.readConfig('work').window.defaultShell, '/bin/sh');
+  });
+});
+
+describe('an unreadable config.json', () => {
+  const broken = '{"presets": [ {"label": "Mine", "command": "ls"';
+  let fixture;
+  let app;
+
+  before(async () => {
+    fixture = seededHome({ profiles: { default: broken } });
+    app = await launch({ home: fixture.home });
+    await waitForTestHook(app.session);
+  });
+
+  after(async () => {
+    await app?.stop();
+    fixture?.remove();
+  });
+
+  test('is never replaced by the defaults: changes stay unwritten while no good configuration is known', async () => {
+    const state = await hook(app.session, 'state');
+    assert.equal(state.writesSuspended, true);
+    assert.ok(state.notifications.includes('config-load-failed'));
+    await hook(app.session, 'updateConfig', { window: { defaultCols: 99 } });
+    await hook(app.session, 'saveConfig');
+    await sleep(700);
+    assert.equal(fixture.readConfigText(), broken);
+    assert.deepEqual(fixture.keptCopies(), []);
+  });
+
+  test('the first write after a configuration is adopted keeps the old file as config.json.unreadable-<ms>', async () => {
+    // What the settings window would send after it read a good document.
+    const good = await hook(app.session, 'config');
+    good.window.defaultCols = 144;
+    await invoke(app.session, 'plugin:event|emit_to', {
+      label: 'main',
+      event: 'harrowmint:config-sync',
+      payload: { sourceWindowLabel: 'settings', config: good },
+    });
+    await waitFor(async () => (await hook(app.session, 'config')).window.defaultCols === 144, { what: 'the adopted sync' });
+    const t0 = Date.now();
+    await hook(app.session, 'updateConfig', { window: { defaultRows: 33 } });
+    await waitFor(() => fixture.keptCopies().length === 1, { timeout: 5000, what: 'the kept copy' });
+    const [copy] = fixture.keptCopies();
+    assert.equal(readFileSync(join(fixture.profileDir(), copy), 'utf8'), broken);
+    const ms = Number(copy.split('-').pop());
+    assert.ok(Math.abs(ms - t0) < 60000, `copy stamped ${ms}`);
+    const stored = fixture.readConfig();
+    assert.equal(stored.window.defaultCols, 144);
+    assert.equal(stored.window.defaultRows, 33);
+    // Later writes keep no further copies.
+    await hook(app.session, 'updateConfig', { window: { defaultRows: 34 } });
+    await sleep(700);
+    assert.equal(fixture.keptCopies().length, 1);
+    assert.equal(fixture.readConfig().window.defaultRows, 34);
+  });
+
+  test('a restart on a file broken again writes nothing at start', async () => {
+    writeFileSync(fixture.configPath(), broken);
+    const session = await app.restart();
+    await waitForTestHook(session);
+    await sleep(600);
+    assert.equal(fixture.readConfigText(), broken);
+    assert.equal(fixture.keptCopies().length, 1);
+  });
+});
+
+describe('configuration across windows', () => {
+  let fixture;
+  let app;
+  let windows = false;
+
+  before(async () => {
+    fixture = seededHome();
+    app = await launch({ home: fixture.home });
+    await waitForTestHook(app.session);
+    windows = await windowCommandsExist(app.session);
+  });
+
+  after(async () => {
+    await app?.stop();
+    fixture?.remove();
+  });
+
+  async function switchTo(label) {
+    const handles = await app.session.cmd('GET', '/window/handles');
+    for (const handle of handles) {
+      await app.session.cmd('POST', '/window', { handle });
+      const own = await app.session.execute('return window.__HARROWMINT__ && window.__HARROWMINT__.label;');
+      if (own === label) return handle;
+    }
+    throw new Error(`no window ${label}`);
+  }
+
+  test('a settings window opened right after a change shows it; later changes reach it within 100 ms, written once', async (t) => {
+    if (!windows) return t.skip('the host has no window commands yet');
+    const writes = watchWrites(fixture.configPath());
+    try {
+      await app.session.run(async () => {
+        window.__HARROWMINT_TEST__.updateConfig({ window: { defaultCols: 150 } });
+        await window.__HARROWMINT_TEST__.openSettingsWindow('themes');
+      });
+      await switchTo('settings');
+      await waitForTestHook(app.session);
+      assert.equal((await hook(app.session, 'config')).window.defaultCols, 150);
+      assert.equal(writes.count(), 1, 'the opener wrote the pending change once');
+
+      // The settings page notes when the change arrives (both pages share the machine's clock).
+      await app.session.execute(`window.__seenAt = null;
+        const timer = setInterval(() => {
+          if (window.__HARROWMINT_TEST__.config().window.defaultCols === 151) { window.__seenAt = Date.now(); clearInterval(timer); }
+        }, 1);`);
+      await switchTo('main');
+      const sentAt = await app.session.run(() => {
+        window.__HARROWMINT_TEST__.updateConfig({ window: { defaultCols: 151 } });
+        return Date.now();
+      });
+      await switchTo('settings');
+      const seenAt = await waitFor(() => app.session.execute('return window.__seenAt;'), { timeout: 5000, what: 'the change in settings' });
+      assert.ok(seenAt - sentAt < 100, `arrived after ${seenAt - sentAt} ms`);
+      await sleep(800);
+      assert.equal(writes.count(), 2, 'one write for the change, none from the settings window');
+      assert.equal((await hook(app.session, 'state')).hasPendingSave, false);
+    } finally {
+      writes.stop();
+      await switchTo('main').catch(() => undefined);
+    }
+  });
+});

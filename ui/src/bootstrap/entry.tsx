@@ -1,0 +1,5 @@
+// The page's entry: mount this window's root view.
+
+import { bootstrap } from './index';
+
+void bootstrap();

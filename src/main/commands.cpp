@@ -3,6 +3,8 @@
 // Module command headers, one per module:
 // #include "pty/commands.h"
 #include "profiles/commands.h"
+#include "assistant/assistant.h"
+#include "trusted_fetch/trusted_fetch.h"
 
 namespace hm::app {
 
@@ -10,6 +12,8 @@ void register_commands(hm::host::CommandTable& table) {
   // One line per module, in any order (names must be unique; a duplicate stops the program):
   // register_pty_commands(table);
   hm::profiles::register_profile_commands(table);
+  hm::assistant::register_assistant_commands(table);
+  hm::trusted_fetch::register_trusted_fetch_commands(table);
   (void)table;
 }
 

@@ -8,7 +8,7 @@ PACKAGES=(
   # toolchain
   build-essential g++ cmake ninja-build pkg-config clang git
   # native libraries
-  libgtk-3-dev libwebkit2gtk-4.1-dev libboost-dev libcurl4-openssl-dev
+  libgtk-3-dev libwebkit2gtk-4.1-dev libboost-dev libcurl4-openssl-dev libidn2-dev
   nlohmann-json3-dev libsodium-dev libbrotli-dev libspdlog-dev libfmt-dev
   libgtest-dev libgmock-dev
   # build tools for assets and icons

@@ -120,6 +120,7 @@ describe('bootstrap', () => {
     const root = await bootstrap({ windowLabel: () => label, loaders: markerLoaders() });
     await act(async () => undefined);
     expect(document.getElementById('root')!.textContent).toContain(text);
+    expect(document.getElementById('root')!.querySelectorAll('h1')).toHaveLength(0); // the placeholder is gone
     // The product name first, then the localised title of the window's kind.
     expect(document.title).toBe({ settings: 'Settings', assistant: 'AI Help' }[label ?? ''] ?? 'Harrowmint');
     expect(document.documentElement.dataset.host).toBe('native');

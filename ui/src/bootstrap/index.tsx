@@ -62,10 +62,16 @@ export async function bootstrap(options: BootstrapOptions = {}): Promise<Root | 
       label = null;
     }
     const kind = rootKindForLabel(label);
-    const View = (await { ...ROOT_LOADERS, ...options.loaders }[kind]()).default;
-    doc.documentElement.dataset.host = isNativeHost() ? 'native' : 'browser';
     const element = doc.getElementById('root');
     if (!element) throw new Error(MISSING_ROOT_MESSAGE);
+    // Something to see while the window's own module loads; React replaces it.
+    if (!element.hasChildNodes()) {
+      const placeholder = doc.createElement('h1');
+      placeholder.textContent = PRODUCT_NAME;
+      element.appendChild(placeholder);
+    }
+    const View = (await { ...ROOT_LOADERS, ...options.loaders }[kind]()).default;
+    doc.documentElement.dataset.host = isNativeHost() ? 'native' : 'browser';
     installTestHook(label, win);
     const root = createRoot(element);
     root.render(

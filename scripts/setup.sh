@@ -7,6 +7,8 @@ cd "$(dirname "$0")/.."
 PACKAGES=(
   # toolchain
   build-essential g++ cmake ninja-build pkg-config clang git
+  # libFuzzer and sanitizer runtimes for `make fuzz` (only recommended by clang)
+  libclang-rt-14-dev
   # native libraries
   libgtk-3-dev libwebkit2gtk-4.1-dev libboost-dev libcurl4-openssl-dev libidn2-dev
   nlohmann-json3-dev libsodium-dev libbrotli-dev libspdlog-dev libfmt-dev

@@ -5,6 +5,7 @@
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
 
+#include "control_api/bridge.h"
 #include "control_api/connection_file.h"
 #include "control_api/listener.h"
 #include "runtime/runtime.h"
@@ -25,7 +26,7 @@ std::variant<StartedControlServer, std::string> start_control_server(std::shared
     return std::string(e.what());
   }
   auto telemetry = std::make_shared<TelemetrySender>(events, executor);
-  auto router = build_control_router({state, telemetry});
+  auto router = build_control_router({state, telemetry, &events});
   boost::asio::co_spawn(executor, serve_control_api(listener.fd, router, std::move(options)), boost::asio::detached);
   return StartedControlServer{listener.base_url(), listener.port, router, telemetry};
 }
@@ -67,6 +68,7 @@ void register_control_api_commands(hm::host::CommandTable& table) {
     if (auto* error = std::get_if<std::string>(&details)) throw hm::host::CommandError(*error);
     return nlohmann::json(std::get<nlohmann::ordered_json>(details));
   });
+  register_bridge_commands(table);
 }
 
 void remove_connection_file_at_exit(hm::host::AppHandle& app) {

@@ -46,7 +46,7 @@ std::variant<nlohmann::ordered_json, std::string> control_connection_details(con
 bool may_read_connection_info(const std::string& window_label);
 inline constexpr const char* kWindowRefusal = "This command is not available in this window.";
 
-// get_control_connection_info.
+// get_control_connection_info, sync_control_state and resolve_control_window_request.
 void register_control_api_commands(hm::host::CommandTable& table);
 
 // At exit: removes control-api.json when it still holds this run's token, so a second

@@ -11,10 +11,12 @@
 
 namespace hm::control_api {
 
-// What the routes share: the control state and the telemetry sender.
+// What the routes share: the control state, the telemetry sender and the windows' events
+// (for the main-window bridge).
 struct RouteContext {
   std::shared_ptr<hm::control::ControlState> state;
   std::shared_ptr<TelemetrySender> telemetry;
+  hm::host::EventSink* events = nullptr;
 };
 
 // GET /v1/status and GET /v1/tabs.

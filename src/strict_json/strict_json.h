@@ -42,8 +42,12 @@
 // twice is "duplicate field `k`"; the first missing required member in declared order is
 // "missing field `k`"; a record given as a JSON array is read member by member in declared order
 // ("invalid length N, expected struct S with M elements" when short, defaults fill a short tail
-// only for field_or members); nesting deeper than 128 is "recursion limit exceeded"; after the
-// top-level value only white space may follow ("trailing characters").
+// only for field_or members); the 128th level of nested lists/objects is "recursion limit
+// exceeded" (unknown members are skipped at any depth); after the top-level value only white space
+// may follow ("trailing characters"). Records must be default-constructible.
+// From a parsed value, object keys are visited in the value's (sorted) order, so when several
+// members are wrong the one reported may differ from the text read; a longer array form is
+// "invalid length N, expected fewer elements in array" there.
 //
 // Types: u16(), u32(), u64(), i64(), f32(), f64(), boolean(), string(), any() (a nlohmann::json
 // value, duplicate keys: the last wins), optional(t), array(t), record<S>(name),

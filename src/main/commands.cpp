@@ -1,7 +1,7 @@
 #include "main/commands.h"
 
 // Module command headers, one per module:
-// #include "pty/commands.h"
+#include "pty/commands.h"
 #include "profiles/commands.h"
 #include "assistant/assistant.h"
 #include "trusted_fetch/trusted_fetch.h"
@@ -10,7 +10,7 @@ namespace hm::app {
 
 void register_commands(hm::host::CommandTable& table) {
   // One line per module, in any order (names must be unique; a duplicate stops the program):
-  // register_pty_commands(table);
+  hm::pty::register_pty_commands(table);
   hm::profiles::register_profile_commands(table);
   hm::assistant::register_assistant_commands(table);
   hm::trusted_fetch::register_trusted_fetch_commands(table);

@@ -1,11 +1,21 @@
 #include "main/setup_app.h"
 
+#include "control_state/control_state.h"
+#include "pty/pty_manager.h"
+#include "pty/shells.h"
+
 namespace hm::app {
 
 std::optional<std::string> setup_app(hm::host::AppHandle& app) {
   // Steps, in order (each returns its error text or nothing):
-  // if (auto err = start_control_state(app)) return err;
-  (void)app;
+  // the per-user folder and the control state (token, instance id, records);
+  std::shared_ptr<hm::control::ControlState> control_state;
+  if (auto err = hm::control::create_control_state(app, app.state().try_get<hm::pty::PtyManager>(), control_state))
+    return err;
+  // the shell information warm-up thread;
+  hm::pty::start_shell_warmup(app);
+  // the control state for the commands.
+  hm::control::register_control_state(app, control_state);
   return std::nullopt;
 }
 

@@ -49,6 +49,13 @@ int executable_file_error(const std::string& path) {
   return 0;
 }
 
+std::string join_path(const std::string& dir, const std::string& name) {
+  std::string out;
+  out.reserve(dir.size() + 1 + name.size());
+  out.append(dir).append(1, '/').append(name);
+  return out;
+}
+
 std::string env_key(const std::string& entry) {
   auto eq = entry.find('=');
   return eq == std::string::npos ? entry : entry.substr(0, eq);
@@ -136,15 +143,14 @@ std::string locate_program(const std::string& program, const std::string& cwd, c
     return program;
   }
   std::vector<std::string> tries;
-  tries.push_back(cwd + "/" + program);
+  tries.push_back(join_path(cwd, program));
   if (auto path = env_value(env, "PATH")) {
     std::size_t start = 0;
     while (start <= path->size()) {
       std::size_t end = path->find(':', start);
       if (end == std::string::npos) end = path->size();
-      std::string dir = path->substr(start, end - start);
-      if (dir.empty()) dir = ".";
-      tries.push_back(dir + "/" + program);
+      // An empty entry means the current folder.
+      tries.push_back(join_path(end > start ? path->substr(start, end - start) : std::string(1, '.'), program));
       start = end + 1;
     }
   }

@@ -151,7 +151,14 @@ describe('an unreadable config.json', () => {
     await waitFor(async () => (await hook(app.session, 'config')).window.defaultCols === 144, { what: 'the adopted sync' });
     const t0 = Date.now();
     await hook(app.session, 'updateConfig', { window: { defaultRows: 33 } });
-    await waitFor(() => fixture.keptCopies().length === 1, { timeout: 5000, what: 'the kept copy' });
+    const written = () => {
+      try {
+        return fixture.readConfig().window.defaultRows === 33;
+      } catch {
+        return false; // still the old text
+      }
+    };
+    await waitFor(() => fixture.keptCopies().length === 1 && written(), { timeout: 5000, what: 'the kept copy and the write' });
     const [copy] = fixture.keptCopies();
     assert.equal(readFileSync(join(fixture.profileDir(), copy), 'utf8'), broken);
     const ms = Number(copy.split('-').pop());

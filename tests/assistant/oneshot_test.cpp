@@ -45,6 +45,20 @@ TEST_F(Completion, SendsTheRequestExactlyAndReturnsTheFirstChoice) {
   for (auto& h : standin_->requests_to("/v1/chat/completions")[1]["rawHeaders"]) EXPECT_NE(h[0], "HTTP-Referer");
 }
 
+TEST_F(Completion, TheKeyGoesOutExactlyAsGiven) {
+  standin_->plan("/raw/chat/completions", {{"status", 200}, {"body", chat_reply("ok").dump()}});
+  json req = request_for("/x");
+  req["endpoint"] = standin_->raw_url("/raw/chat/completions");
+  req["apiKey"] = "sk-with-space ";  // passes the check and is sent with its space
+  auto result = invoke("request_assistant_completion", {{"request", req}});
+  ASSERT_TRUE(result.ok) << result.error;
+  auto recorded = standin_->requests_to("/raw/chat/completions");
+  ASSERT_EQ(recorded.size(), 1u);
+  std::string head = recorded[0]["rawHead"];
+  EXPECT_NE(head.find("\r\nAuthorization: Bearer sk-with-space \r\n"), std::string::npos) << head;
+  EXPECT_EQ(head.find("Expect:"), std::string::npos) << head;
+}
+
 TEST_F(Completion, RepliesAndTheirErrors) {
   struct Case {
     const char* path;

@@ -40,6 +40,7 @@ AiStandin::AiStandin(const std::vector<std::string>& names) {
   auto hello = nlohmann::json::parse(read_line());
   http_port_ = hello.at("http").get<uint16_t>();
   https_port_ = hello.at("https").get<uint16_t>();
+  raw_port_ = hello.at("raw").get<uint16_t>();
   ca_file_ = hello.at("ca").get<std::string>();
 }
 
@@ -85,6 +86,9 @@ nlohmann::json AiStandin::call(nlohmann::json message) {
 
 std::string AiStandin::http_url(const std::string& path) const {
   return "http://127.0.0.1:" + std::to_string(http_port_) + path;
+}
+std::string AiStandin::raw_url(const std::string& path) const {
+  return "http://127.0.0.1:" + std::to_string(raw_port_) + path;
 }
 std::string AiStandin::https_url(const std::string& path) const {
   return "https://127.0.0.1:" + std::to_string(https_port_) + path;

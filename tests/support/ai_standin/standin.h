@@ -23,6 +23,8 @@ class AiStandin {
 
   uint16_t http_port() const { return http_port_; }
   uint16_t https_port() const { return https_port_; }
+  // The bare listener that records request heads byte for byte (the record's "rawHead").
+  std::string raw_url(const std::string& path) const;
   const std::string& ca_file() const { return ca_file_; }
   std::string http_url(const std::string& path) const;
   std::string https_url(const std::string& path) const;
@@ -48,7 +50,7 @@ class AiStandin {
   FILE* from_ = nullptr;
   std::mutex mutex_;
   int next_id_ = 1;
-  uint16_t http_port_ = 0, https_port_ = 0;
+  uint16_t http_port_ = 0, https_port_ = 0, raw_port_ = 0;
   std::string ca_file_;
 };
 

@@ -2,7 +2,8 @@
 // It answers each path by a plan the test sets, and records every request it gets.
 //
 // Start: node standin.mjs [--names host1,host2]
-//   prints one line {"http":port,"https":port,"ca":"/tmp/.../ca.pem"} once both listen.
+//   prints one line {"http":port,"https":port,"raw":port,"ca":"/tmp/.../ca.pem"} once all listen;
+//   "raw" is a bare HTTP/1.1 listener that records each request's head byte for byte (rawHead).
 // Control: one JSON object per line on stdin, each answered by one line on stdout
 // with the same "id":
 //   {"op":"plan","path":"/v1/chat/completions","plan":{...}}
@@ -17,6 +18,7 @@
 // Stdin closing ends the process.
 
 import http from 'node:http';
+import net from 'node:net';
 import https from 'node:https';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -162,8 +164,34 @@ const secure = https.createServer({
   key: fs.readFileSync(path.join(dir, 'server.key')),
   cert: fs.readFileSync(path.join(dir, 'server.pem')),
 });
+// A bare listener that keeps each request's head exactly as its bytes came (header values with
+// their own spaces, which an HTTP parser would trim), answering with the plan's status and body.
+const raw = net.createServer((socket) => {
+  let data = Buffer.alloc(0);
+  socket.on('data', (d) => {
+    data = Buffer.concat([data, d]);
+    const end = data.indexOf('\r\n\r\n');
+    if (end < 0) return;
+    const head = data.subarray(0, end).toString('latin1');
+    const length = Number(/\r\ncontent-length:\s*(\d+)/i.exec(head)?.[1] ?? 0);
+    if (data.length < end + 4 + length) return;
+    socket.removeAllListeners('data');
+    const target = head.split(' ')[1] ?? '/';
+    const pathname = new URL(target, 'http://x').pathname;
+    requests.push({ method: head.split(' ')[0], url: target, path: pathname, tls: false, raw: true, rawHead: head,
+      rawHeaders: [], body: data.subarray(end + 4, end + 4 + length).toString('utf8'), host: null,
+      startedAtMs: Date.now(), closedAtMs: null, completed: true });
+    checkAwaiters();
+    const plan = plans.get(pathname) ?? { status: 404, body: '' };
+    const body = bytesOf(plan);
+    socket.end(Buffer.concat([Buffer.from(`HTTP/1.1 ${plan.status ?? 200} X\r\nContent-Length: ${body.length}\r\n` +
+      'Content-Type: application/json\r\nConnection: close\r\n\r\n', 'latin1'), body]));
+  });
+  socket.on('error', () => {});
+});
+const rawPort = await new Promise((res) => raw.listen(0, '127.0.0.1', () => res(raw.address().port)));
 const [httpPort, httpsPort] = await Promise.all([serve(plain, false), serve(secure, true)]);
-process.stdout.write(JSON.stringify({ http: httpPort, https: httpsPort, ca: path.join(dir, 'ca.pem') }) + '\n');
+process.stdout.write(JSON.stringify({ http: httpPort, https: httpsPort, raw: rawPort, ca: path.join(dir, 'ca.pem') }) + '\n');
 
 function answer(id, body) {
   process.stdout.write(JSON.stringify({ id, ...body }) + '\n');

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -92,34 +93,21 @@ std::string describe_number(const Number& n) {
 
 namespace {
 
-// Characters a debug rendering writes as \u{...}: combining marks (written escaped so they do not
-// join the quote) and invisible or unassigned ones. A compact approximation of the usual tables.
+struct CodeRange {
+  uint32_t first, last;
+};
+constexpr CodeRange kEscapedRanges[] = {
+#include "strict_json/escape_ranges.inc"
+};
+
+// Characters written as \u{...} when a found string is described: control characters and the
+// non-ASCII ones of the table above.
 bool escape_as_unicode(uint32_t c) {
   if (c < 0x20 || c == 0x7F) return true;
-  if (c >= 0x80 && c <= 0x9F) return true;
-  if (c == 0xAD) return true;
-  if (c >= 0x300 && c <= 0x36F) return true;   // combining diacritics
-  if (c >= 0x483 && c <= 0x489) return true;
-  if (c >= 0x591 && c <= 0x5BD) return true;
-  if (c >= 0x610 && c <= 0x61A) return true;
-  if (c == 0x61C) return true;
-  if (c >= 0x64B && c <= 0x65F) return true;
-  if (c >= 0x1AB0 && c <= 0x1AFF) return true;
-  if (c >= 0x1DC0 && c <= 0x1DFF) return true;
-  if (c >= 0x200B && c <= 0x200F) return true;
-  if (c >= 0x2028 && c <= 0x202E) return true;
-  if (c >= 0x2060 && c <= 0x206F) return true;
-  if (c >= 0x20D0 && c <= 0x20FF) return true;
-  if (c >= 0xD800 && c <= 0xDFFF) return true;
-  if (c >= 0xE000 && c <= 0xF8FF) return true;   // private use
-  if (c >= 0xFE00 && c <= 0xFE0F) return true;   // variation selectors
-  if (c >= 0xFE20 && c <= 0xFE2F) return true;
-  if (c == 0xFEFF) return true;
-  if (c >= 0xFFF0 && c <= 0xFFFB) return true;
-  if (c == 0xFFFE || c == 0xFFFF) return true;
-  if (c >= 0xE0000 && c <= 0xE0FFF) return true;  // tags, variation selectors supplement
-  if (c >= 0xF0000) return true;                  // private use planes
-  return false;
+  if (c < 0x80) return false;
+  const CodeRange* end = kEscapedRanges + sizeof(kEscapedRanges) / sizeof(kEscapedRanges[0]);
+  const CodeRange* it = std::upper_bound(kEscapedRanges, end, c, [](uint32_t v, const CodeRange& r) { return v < r.first; });
+  return it != kEscapedRanges && c <= (it - 1)->last;
 }
 
 uint32_t decode_utf8(std::string_view s, size_t& i) {

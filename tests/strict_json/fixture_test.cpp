@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -100,9 +101,9 @@ const char* category_name(sj::Category c) {
   return "?";
 }
 
-TEST(SerdeFixtures, EveryRecordedCaseReadsTheSame) {
-  std::ifstream in(HM_STRICT_JSON_FIXTURES);
-  ASSERT_TRUE(in) << "cannot open " << HM_STRICT_JSON_FIXTURES;
+void check_table(const std::string& path, size_t at_least) {
+  std::ifstream in(path);
+  ASSERT_TRUE(in) << "cannot open " << path;
   std::string line;
   size_t count = 0, failures = 0;
   while (std::getline(in, line)) {
@@ -116,16 +117,17 @@ TEST(SerdeFixtures, EveryRecordedCaseReadsTheSame) {
     ++count;
     std::string where = type + " " + mode + " " + json(c.contains("input") ? c["input"] : c["input_hex"]).dump();
     bool same;
+    const bool report = failures < 40;  // the first ones say enough
     if (c["ok"].get<bool>()) {
       same = got.ok && got.value == c["value"];
-      if (!same) {
+      if (!same && report) {
         ADD_FAILURE() << where << "\n  expected value " << c["value"].dump() << "\n  got "
                       << (got.ok ? got.value.dump() : "error: " + got.error.text_with_path());
       }
     } else {
       same = !got.ok && got.error.text() == c["error"].get<std::string>() && got.error.path_text() == c["path"].get<std::string>() &&
              category_name(got.error.category) == c["category"].get<std::string>();
-      if (!same) {
+      if (!same && report) {
         ADD_FAILURE() << where << "\n  expected [" << c["category"].get<std::string>() << "] " << c["path"].get<std::string>() << " | "
                       << c["error"].get<std::string>() << "\n  got      "
                       << (got.ok ? "ok " + got.value.dump()
@@ -135,8 +137,24 @@ TEST(SerdeFixtures, EveryRecordedCaseReadsTheSame) {
     }
     if (!same) ++failures;
   }
-  EXPECT_GT(count, 700u);
+  EXPECT_GE(count, at_least);
   EXPECT_EQ(failures, 0u) << "of " << count;
+}
+
+// Hand-written cases: every message, edge and form the records rely on.
+TEST(SerdeFixtures, EveryRecordedCaseReadsTheSame) {
+  // HM_STRICT_JSON_FIXTURES_FILE points the test at another recorded table of the same form.
+  const char* other = std::getenv("HM_STRICT_JSON_FIXTURES_FILE");
+  if (other && *other) {
+    check_table(other, 1);
+  } else {
+    check_table(HM_STRICT_JSON_FIXTURES_DIR "/serde_fixtures.jsonl", 700);
+  }
+}
+
+// Inputs found by the fuzz target (mostly malformed), recorded the same way.
+TEST(SerdeFixtures, FuzzFoundInputsReadTheSame) {
+  check_table(HM_STRICT_JSON_FIXTURES_DIR "/serde_fuzz_fixtures.jsonl", 4000);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // --write puts the figures into docs/performance.md (between the bridge markers).
 import { readFileSync, writeFileSync, existsSync } from 'node:fs';
 import { resolve } from 'node:path';
+import { loadavg, cpus } from 'node:os';
 import { launch } from '../../ui/e2e/harness.mjs';
 
 const root = resolve(new URL('.', import.meta.url).pathname, '../..');
@@ -44,6 +45,8 @@ try {
   const batched = await flood(s, true, 20000);
   const single = await flood(s, false, 5000);
   await s.run(() => window.__HARROWMINT__.invoke('bench_set_batching', { on: true }));
+  figures.probeArgs = await s.run(() => window.__HARROWMINT__.invoke('bench_probe_delivery', { events: 1000, script: false }));
+  figures.probeScript = await s.run(() => window.__HARROWMINT__.invoke('bench_probe_delivery', { events: 1000, script: true }));
   figures.batchedMBs = batched.bytes / 1e6 / (batched.ms / 1000);
   figures.singleMBs = single.bytes / 1e6 / (single.ms / 1000);
 
@@ -70,10 +73,12 @@ Measured ${new Date().toISOString().slice(0, 10)} under Xvfb on this machine (${
 | awaited command round trip, median | ${f(figures.command.medianUs)} µs | loopback TCP round trip, median ${f(figures.socket.medianUs)} µs (ratio ${f(figures.command.medianUs / figures.socket.medianUs)}x) |
 | awaited command round trip, p99 | ${f(figures.command.p99Us)} µs | loopback TCP round trip, p99 ${f(figures.socket.p99Us)} µs (ratio ${f(figures.command.p99Us / figures.socket.p99Us)}x) |
 | 4 KiB text events to a page listener, batched per main-loop turn | ${f(figures.batchedMBs)} MB/s | one page call per event: ${f(figures.singleMBs)} MB/s (batching ${f(figures.batchedMBs / figures.singleMBs)}x) |
+| one page call carrying 1,000 such events (4.1 MB) as a function argument | ${f(figures.probeArgs)} ms | the same batch as a script literal: ${f(figures.probeScript)} ms |
 | launch to the page's first script (median of 5) | ${f(figures.startupMs)} ms | runs: ${figures.startupAll.map((x) => f(x, 0)).join(', ')} ms |
 
 Round trips: ${ROUND_TRIPS.toLocaleString('en')} calls awaited one after another from the page; the time between two
 arrivals on the native side is one round trip (mean from the page's wall clock: ${f(figures.command.meanUsFromWall)} µs).
+Machine load while measuring (1-minute load average): ${loadavg()[0].toFixed(1)} on ${cpus().length} cores.
 Launch is measured from the process's start (kernel start time) to the bridge's first message from the page.
 <!-- bridge:end -->`;
 

@@ -16,6 +16,7 @@
 #include <mutex>
 
 #include "assets/asset_table.h"
+#include "host/log.h"
 #include "runtime/runtime.h"
 
 namespace hm::host {
@@ -234,7 +235,11 @@ void App::Impl::handle_message(Window* w, JSCValue* message, WebKitScriptMessage
   if (call.command == "__hm_first_script") {
     {
       std::lock_guard lock(times_mutex);
-      if (!times.first_page_script) times.first_page_script = std::chrono::steady_clock::now();
+      if (!times.first_page_script) {
+        times.first_page_script = std::chrono::steady_clock::now();
+        logger("host")->info("first page script in window \"{}\" {:.1f} ms after launch", w->label,
+                             std::chrono::duration<double, std::milli>(*times.first_page_script - times.process_start).count());
+      }
     }
     responder.ok(nullptr);
     return;
@@ -371,6 +376,8 @@ Window* App::Impl::create_window(const WindowConfig& wc) {
 void App::Impl::activate() {
   if (activated) return;
   activated = true;
+  logger("host")->debug("event loop ready {:.1f} ms after launch",
+                        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - times.process_start).count());
   if (setup) {
     std::optional<std::string> error;
     try {
@@ -384,7 +391,12 @@ void App::Impl::activate() {
       std::abort();
     }
   }
+  auto since_launch = [this] {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - times.process_start).count();
+  };
+  logger("host")->debug("setup hook done {:.1f} ms after launch", since_launch());
   create_window(config.main_window);
+  logger("host")->debug("main window created {:.1f} ms after launch", since_launch());
   if (on_event) on_event(*self, RunEvent::ready);
 }
 
@@ -412,6 +424,41 @@ void App::set_event_batching(bool on) { impl_->events->set_batching(on); }
 StartupTimes App::startup_times() const {
   std::lock_guard lock(impl_->times_mutex);
   return impl_->times;
+}
+
+void App::probe_delivery(const std::string& label, std::string batch, bool script,
+                         std::function<void(double)> done) {
+  Window* w = impl_->find_window(label);
+  if (!w) {
+    done(-1);
+    return;
+  }
+  struct Probe {
+    std::chrono::steady_clock::time_point start;
+    std::function<void(double)> done;
+  };
+  auto* probe = new Probe{std::chrono::steady_clock::now(), std::move(done)};
+  auto finished = +[](GObject* source, GAsyncResult* result, gpointer data) {
+    auto* p = static_cast<Probe*>(data);
+    GError* error = nullptr;
+    JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
+    if (value) g_object_unref(value);
+    if (error) g_error_free(error);
+    p->done(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - p->start).count());
+    delete p;
+  };
+  if (script) {
+    std::string text = "window.__HARROWMINT__.deliver(" + nlohmann::json(batch).dump() + ")";
+    webkit_web_view_evaluate_javascript(w->view, text.data(), static_cast<gssize>(text.size()), nullptr, nullptr,
+                                        nullptr, finished, probe);
+    return;
+  }
+  GVariantBuilder builder;
+  g_variant_builder_init(&builder, G_VARIANT_TYPE("a{sv}"));
+  g_variant_builder_add(&builder, "{sv}", "b", g_variant_new_string(batch.c_str()));
+  webkit_web_view_call_async_javascript_function(w->view, "window.__HARROWMINT__.deliver(b)", -1,
+                                                 g_variant_builder_end(&builder), nullptr, nullptr, nullptr,
+                                                 finished, probe);
 }
 
 void App::set_process_start(std::chrono::steady_clock::time_point t) {

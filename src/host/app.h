@@ -90,6 +90,10 @@ class App : public AppHandle {
   // Bench and test switches.
   void set_event_batching(bool on);
   StartupTimes startup_times() const;
+  // Hands `batch` (a JSON text [[name, payload], ...]) to the window's page in one call and
+  // reports the milliseconds until the page has run it. `script`: as a script literal
+  // instead of a function argument. Main thread only.
+  void probe_delivery(const std::string& label, std::string batch, bool script, std::function<void(double)> done);
   void set_process_start(std::chrono::steady_clock::time_point t);
 
   struct Impl;

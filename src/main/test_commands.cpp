@@ -196,6 +196,20 @@ void register_test_commands(hm::host::CommandTable& table) {
     gtk_app(call).set_event_batching(call.boolean("on"));
     return nullptr;
   });
+  // One page call carrying `events` 4 KiB events; answers the milliseconds it took.
+  table.add_deferred("bench_probe_delivery", [](const Call& call, Responder responder) {
+    uint32_t events = call.u32("events");
+    bool script = call.boolean("script");
+    std::string item = "[\"bench:probe\",\"" + std::string(4096, 'x') + "\"]";
+    std::string batch = "[";
+    for (uint32_t i = 0; i < events; ++i) {
+      if (i) batch += ',';
+      batch += item;
+    }
+    batch += ']';
+    gtk_app(call).probe_delivery(call.window_label, std::move(batch), script,
+                                 [responder](double ms) { responder.ok(ms); });
+  });
   table.add_sync("bench_flood_done", [](const Call&) -> json {
     std::lock_guard lock(marks.mutex);
     return std::chrono::duration<double, std::milli>(Clock::now() - marks.flood_start).count();

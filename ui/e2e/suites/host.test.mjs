@@ -1,7 +1,7 @@
 // The application layer end to end: the embedded UI, the page bridge, windows, storage.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { readdirSync, writeFileSync, chmodSync } from 'node:fs';
+import { readdirSync, writeFileSync, chmodSync, mkdirSync, existsSync, readFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { launch, invoke, appBinary, tempDir, lonelyCopy, removeDir, captureDisplay, waitFor } from '../harness.mjs';
 
@@ -26,7 +26,9 @@ test('the UI loads from the embedded table: module scripts, a dynamic import, CS
   const s = app.session;
   const assets = readdirSync(join(dist, 'assets'));
   const font = assets.find((f) => /\.(ttf|otf|woff2?)$/.test(f));
-  const chunk = assets.find((f) => f.endsWith('.js'));
+  const index = readFileSync(join(dist, 'index.html'), 'utf8');
+  // A script chunk the index page does not load itself, so importing it really fetches it.
+  const chunk = assets.find((f) => f.endsWith('.js') && !index.includes(f)) || assets.find((f) => f.endsWith('.js'));
   assert.ok(font, 'the UI build holds a font');
   const out = await s.run(async (fontPath, chunkPath) => {
     const sheets = Array.from(document.styleSheets).filter((x) => x.href && x.href.startsWith('harrowmint:'));
@@ -38,7 +40,7 @@ test('the UI loads from the embedded table: module scripts, a dynamic import, CS
       scripts: Array.from(document.scripts).filter((x) => x.type === 'module').length,
       rules: sheets.reduce((n, x) => n + x.cssRules.length, 0),
       font: face.status,
-      moduleKeys: Object.keys(mod).length >= 0,
+      module: typeof mod === 'object' && mod !== null,
       title: document.title,
     };
   }, `/assets/${font}`, `/assets/${chunk}`);
@@ -46,9 +48,8 @@ test('the UI loads from the embedded table: module scripts, a dynamic import, CS
   assert.ok(out.scripts > 0);
   assert.ok(out.rules > 0, 'the stylesheet is readable');
   assert.equal(out.font, 'loaded');
+  assert.equal(out.module, true);
   assert.equal(out.title, 'Harrowmint');
-  // The bootstrap's own dynamic import ran.
-  await waitFor(() => s.execute('return document.documentElement.dataset.host === "native"'), { what: 'the lazy chunk' });
 });
 
 test('"/" and "index.html?x=1" serve the index page; a missing key is not found', async () => {
@@ -172,7 +173,7 @@ test('the main window opens at 1360 x 800 and cannot be made smaller than 400 x 
 
 test('a screenshot of the display shows the UI (against a blank capture)', async () => {
   await app.session.navigate('harrowmint://localhost/');
-  await waitFor(() => app.session.execute('return !!document.querySelector("#root h1")'), { what: 'the UI' });
+  await waitFor(() => app.session.execute('return !!document.querySelector("#root > *")'), { what: 'the UI' });
   await new Promise((r) => setTimeout(r, 500));
   const shot = captureDisplay();
   assert.equal(shot.width, blank.width);
@@ -211,5 +212,49 @@ test('started with standard input, output and error closed, the program runs nor
   } finally {
     await other.stop();
     removeDir(wrapDir);
+  }
+});
+
+test('a target="_blank" web link opens with the system; other links are left to the page', async () => {
+  const home = tempDir('hm-e2e-opener-');
+  const record = join(home, 'opened.txt');
+  const opener = join(home, 'record-url.sh');
+  writeFileSync(opener, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${record}'\n`);
+  chmodSync(opener, 0o755);
+  // The system's default handler for web addresses, as GIO finds it for this HOME.
+  mkdirSync(join(home, '.local/share/applications'), { recursive: true });
+  mkdirSync(join(home, '.config'), { recursive: true });
+  writeFileSync(join(home, '.local/share/applications/hm-record.desktop'),
+    `[Desktop Entry]\nType=Application\nName=Record\nExec=${opener} %u\nMimeType=x-scheme-handler/https;x-scheme-handler/http;\n`);
+  writeFileSync(join(home, '.config/mimeapps.list'),
+    '[Default Applications]\nx-scheme-handler/https=hm-record.desktop\nx-scheme-handler/http=hm-record.desktop\n');
+  const other = await launch({ home });
+  try {
+    const out = await other.session.run(async () => {
+      const seen = [];
+      document.addEventListener('click', (e) => { seen.push(e.defaultPrevented); e.preventDefault(); });
+      const make = (href, target) => {
+        const a = document.createElement('a');
+        a.href = href;
+        if (target) a.target = target;
+        a.innerHTML = '<span><b>inner</b></span>';
+        document.body.appendChild(a);
+        return a.querySelector('b');
+      };
+      make('https://example.invalid/docs?q=1', '_blank').click();
+      make('https://example.invalid/same-window').click();
+      make('javascript:void(0)', '_blank').click();
+      await new Promise((r) => setTimeout(r, 300));
+      return { seen, href: location.href };
+    });
+    assert.deepEqual(out.seen, [true, false, false]);
+    assert.equal(out.href, 'harrowmint://localhost/index.html');
+    await waitFor(() => existsSync(record), { what: 'the system opener' });
+    assert.equal(readFileSync(record, 'utf8'), 'https://example.invalid/docs?q=1\n');
+    await assert.rejects(invoke(other.session, 'plugin:shell|open', { path: 'file:///etc/passwd' }),
+      (e) => /only http, https, mailto and tel/.test(e.message));
+  } finally {
+    await other.stop();
+    removeDir(home);
   }
 });

@@ -4,7 +4,9 @@
 #include <pwd.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sched.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -161,31 +163,59 @@ std::string locate_program(const std::string& program, const std::string& cwd, c
 
 namespace {
 
-enum class Stage : int { setsid = 1, controlling_terminal, working_folder, exec };
+enum class Stage : int { none = 0, setsid, controlling_terminal, working_folder, exec };
 
 struct ChildFailure {
-  int stage;
-  int err;
+  Stage stage = Stage::none;
+  int err = 0;
 };
 
-[[noreturn]] void child_fail(int fd, Stage stage) {
-  ChildFailure f{static_cast<int>(stage), errno};
-  ssize_t ignored = ::write(fd, &f, sizeof f);
-  (void)ignored;
+// What the child needs, prepared before it starts: it shares our memory until it
+// executes the program (or fails), so it only makes system calls.
+struct ChildArgs {
+  const char* path;
+  char* const* argv;
+  char* const* envp;
+  const char* cwd;
+  bool cwd_required;
+  int slave_fd;
+  long open_max;
+  const struct sigaction* default_action;
+  const sigset_t* empty_mask;
+  ChildFailure failure;  // written by the child when it fails
+};
+
+void close_from(unsigned first, long open_max) {
+  if (syscall(SYS_close_range, first, ~0U, 0) == 0) return;
+  for (long fd = first; fd < open_max; ++fd) ::close(static_cast<int>(fd));
+}
+
+[[noreturn]] void child_fail(ChildArgs* a, Stage stage) {
+  a->failure.stage = stage;
+  a->failure.err = errno;
   _exit(127);
 }
 
-void close_from(unsigned first, unsigned last, long open_max) {
-  if (first > last) return;
-  if (syscall(SYS_close_range, first, last, 0) == 0) return;
-  long top = last < static_cast<unsigned>(open_max) ? static_cast<long>(last) : open_max - 1;
-  for (long fd = first; fd <= top; ++fd) ::close(static_cast<int>(fd));
+int child_main(void* arg) {
+  auto* a = static_cast<ChildArgs*>(arg);
+  for (int s = 1; s < NSIG; ++s) sigaction(s, a->default_action, nullptr);
+  sigprocmask(SIG_SETMASK, a->empty_mask, nullptr);
+  if (setsid() < 0) child_fail(a, Stage::setsid);
+  if (ioctl(a->slave_fd, TIOCSCTTY, 0) != 0) child_fail(a, Stage::controlling_terminal);
+  dup2(a->slave_fd, 0);
+  dup2(a->slave_fd, 1);
+  dup2(a->slave_fd, 2);
+  close_from(3, a->open_max);
+  if (chdir(a->cwd) != 0) {
+    if (a->cwd_required || chdir("/") != 0) child_fail(a, Stage::working_folder);
+  }
+  execve(a->path, a->argv, a->envp);
+  child_fail(a, Stage::exec);
 }
 
 }  // namespace
 
 Child start_child(const ChildSpec& spec, int slave_fd) {
-  // Everything the child needs is prepared here: after fork it only makes system calls.
   std::vector<char*> argv;
   for (const auto& a : spec.argv) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -195,12 +225,6 @@ Child start_child(const ChildSpec& spec, int slave_fd) {
   long open_max = sysconf(_SC_OPEN_MAX);
   if (open_max <= 0 || open_max > 65536) open_max = 65536;
 
-  int pipe_fds[2];
-  if (pipe2(pipe_fds, O_CLOEXEC) != 0) throw SpawnError("failed to start the shell: " + errno_text(errno));
-  Fd report_read(above_stdio(pipe_fds[0]));
-  Fd report_write(above_stdio(pipe_fds[1]));
-  if (!report_read.valid() || !report_write.valid()) throw SpawnError("failed to start the shell: " + errno_text(errno));
-
   struct sigaction default_action;
   std::memset(&default_action, 0, sizeof default_action);
   default_action.sa_handler = SIG_DFL;
@@ -209,43 +233,30 @@ Child start_child(const ChildSpec& spec, int slave_fd) {
   sigfillset(&all);
   sigemptyset(&none);
 
-  // No handler of ours may run in the child between fork and exec.
+  ChildArgs args{spec.path.c_str(), argv.data(), envp.data(), spec.cwd.c_str(), spec.cwd_required,
+                 slave_fd,          open_max,    &default_action, &none, {}};
+
+  // The child shares our address space until it executes the program, and we wait for
+  // that moment (a fork of a large process would copy its page tables on the main
+  // thread). Its own small stack:
+  constexpr std::size_t kStack = 256 * 1024;
+  void* stack = mmap(nullptr, kStack, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+  if (stack == MAP_FAILED) throw SpawnError("failed to start the shell: " + errno_text(errno));
+
+  // No handler of ours may run in the child before its dispositions are reset.
   pthread_sigmask(SIG_SETMASK, &all, &saved);
-  pid_t pid = fork();
-  if (pid == 0) {
-    int report = report_write.get();
-    for (int s = 1; s < NSIG; ++s) sigaction(s, &default_action, nullptr);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-    if (setsid() < 0) child_fail(report, Stage::setsid);
-    if (ioctl(slave_fd, TIOCSCTTY, 0) != 0) child_fail(report, Stage::controlling_terminal);
-    dup2(slave_fd, 0);
-    dup2(slave_fd, 1);
-    dup2(slave_fd, 2);
-    // Keep only 0-2 and the report pipe (which closes on exec).
-    close_from(3, static_cast<unsigned>(report) - 1, open_max);
-    close_from(static_cast<unsigned>(report) + 1, ~0U, open_max);
-    if (chdir(spec.cwd.c_str()) != 0) {
-      if (spec.cwd_required || chdir("/") != 0) child_fail(report, Stage::working_folder);
-    }
-    execve(spec.path.c_str(), argv.data(), envp.data());
-    child_fail(report, Stage::exec);
-  }
-  int fork_err = errno;
+  pid_t pid = clone(child_main, static_cast<char*>(stack) + kStack, CLONE_VM | CLONE_VFORK | SIGCHLD, &args);
+  int clone_err = errno;
   pthread_sigmask(SIG_SETMASK, &saved, nullptr);
-  if (pid < 0) throw SpawnError("failed to start the shell: " + errno_text(fork_err));
+  munmap(stack, kStack);
+  if (pid < 0) throw SpawnError("failed to start the shell: " + errno_text(clone_err));
 
-  report_write.reset();
-  ChildFailure failure{};
-  ssize_t got;
-  do {
-    got = ::read(report_read.get(), &failure, sizeof failure);
-  } while (got < 0 && errno == EINTR);
-
-  if (got == static_cast<ssize_t>(sizeof failure)) {
+  if (args.failure.stage != Stage::none) {
     int status;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    switch (static_cast<Stage>(failure.stage)) {
+    const ChildFailure& failure = args.failure;
+    switch (failure.stage) {
       case Stage::working_folder:
         if (spec.cwd_required) throw SpawnError("Working folder '" + spec.cwd + "' is not an existing absolute folder.");
         throw SpawnError("failed to enter the working folder " + spec.cwd + ": " + errno_text(failure.err));

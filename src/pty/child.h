@@ -57,7 +57,7 @@ struct Child {
   Fd pidfd;  // invalid when the system offers none
 };
 
-// Forks and executes `spec` on the slave side of the PTY. In the child: every signal
+// Starts `spec` on the slave side of the PTY. In the child: every signal
 // disposition back to default and an empty signal mask, a new session with the slave as
 // controlling terminal and as descriptors 0-2, every other descriptor closed, the
 // working folder entered. Throws SpawnError when the program could not be started (the

@@ -37,10 +37,10 @@ function openssl(...a) {
   execFileSync('openssl', a, { cwd: dir, stdio: ['ignore', 'ignore', 'pipe'] });
 }
 // A throw-away CA and a server certificate for the given names and 127.0.0.1.
-openssl('req', '-x509', '-newkey', 'rsa:2048', '-nodes', '-keyout', 'ca.key', '-out', 'ca.pem', '-days', '2',
+openssl('req', '-x509', '-newkey', 'ec', '-pkeyopt', 'ec_paramgen_curve:prime256v1', '-nodes', '-keyout', 'ca.key', '-out', 'ca.pem', '-days', '2',
   '-subj', '/CN=Harrowmint test CA', '-addext', 'basicConstraints=critical,CA:TRUE',
   '-addext', 'keyUsage=critical,keyCertSign,cRLSign');
-openssl('req', '-newkey', 'rsa:2048', '-nodes', '-keyout', 'server.key', '-out', 'server.csr',
+openssl('req', '-newkey', 'ec', '-pkeyopt', 'ec_paramgen_curve:prime256v1', '-nodes', '-keyout', 'server.key', '-out', 'server.csr',
   '-subj', '/CN=localhost');
 const san = names.map((n) => `DNS:${n}`).concat(['IP:127.0.0.1']).join(',');
 fs.writeFileSync(path.join(dir, 'ext.cnf'),

@@ -1,6 +1,6 @@
 // Time to read a 2 MiB request body with the strict reader, beside nlohmann/json parsing the same
-// body in the same run. Two bodies: a send request whose text is one 2 MiB string (escapes and
-// non-ASCII included), and a tab sync with many small records. Prints the median of the runs.
+// body in the same run (median and best of the runs). Two bodies: a send request whose text is one
+// 2 MiB string (escapes and non-ASCII included), and a tab sync with many small records.
 //
 //   bench_strict_json [runs]   (default 30)
 
@@ -79,8 +79,12 @@ std::string sync_body() {
   return json({{"tabs", tabs}, {"activeTabId", "tab-3"}}).dump();
 }
 
+struct Timing {
+  double median, best;
+};
+
 template <typename F>
-double median_ms(int runs, F f) {
+Timing time_ms(int runs, F f) {
   std::vector<double> times;
   for (int i = 0; i < runs; ++i) {
     auto t0 = std::chrono::steady_clock::now();
@@ -89,7 +93,7 @@ double median_ms(int runs, F f) {
     times.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
   }
   std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
+  return {times[times.size() / 2], times.front()};
 }
 
 template <typename T>
@@ -100,17 +104,20 @@ void bench(const char* name, const std::string& body, const sj::Type<T>& type, i
     std::fprintf(stderr, "%s: strict reader failed: %s\n", name, sj::read(type, body).error().text().c_str());
     std::exit(1);
   }
-  double ours = median_ms(runs, [&] { sink += sj::read(type, body).ok(); });
-  double any = median_ms(runs, [&] { sink += sj::parse(body)->size(); });
-  double nl = median_ms(runs, [&] { sink += json::parse(body).size(); });
-  double nl_then = median_ms(runs, [&] { sink += sj::from_value(type, json::parse(body)).ok(); });
+  Timing ours = time_ms(runs, [&] { sink += sj::read(type, body).ok(); });
+  Timing any = time_ms(runs, [&] { sink += sj::parse(body)->size(); });
+  Timing nl = time_ms(runs, [&] { sink += json::parse(body).size(); });
+  Timing nl_then = time_ms(runs, [&] { sink += sj::from_value(type, json::parse(body)).ok(); });
   double mib = static_cast<double>(body.size()) / (1024.0 * 1024.0);
-  std::printf("%s (%.2f MiB):\n", name, mib);
-  std::printf("  strict record reader        %8.2f ms  %7.1f MiB/s\n", ours, mib / (ours / 1000));
-  std::printf("  strict reader, any value    %8.2f ms  %7.1f MiB/s\n", any, mib / (any / 1000));
-  std::printf("  nlohmann::json::parse       %8.2f ms  %7.1f MiB/s\n", nl, mib / (nl / 1000));
-  std::printf("  nlohmann parse + from_value %8.2f ms\n", nl_then);
-  std::printf("  ratio strict record / nlohmann parse: %.2f\n", ours / nl);
+  std::printf("%s (%.2f MiB, %d runs; median, best):\n", name, mib, runs);
+  auto row = [&](const char* what, Timing t) {
+    std::printf("  %-28s %8.2f ms %8.2f ms  %7.1f MiB/s\n", what, t.median, t.best, mib / (t.median / 1000));
+  };
+  row("strict record reader", ours);
+  row("strict reader, any value", any);
+  row("nlohmann::json::parse", nl);
+  row("nlohmann parse + from_value", nl_then);
+  std::printf("  strict record reader / nlohmann parse: %.2f (median), %.2f (best)\n", ours.median / nl.median, ours.best / nl.best);
   if (sink == 42) std::printf(" ");
 }
 

@@ -321,6 +321,25 @@ struct Field final : FieldBase<S> {
   void fill_default(S& s) const override { s.*member = *default_value; }
 };
 
+class SeenSet {
+ public:
+  explicit SeenSet(size_t n) {
+    if (n > 64) more_.assign(n, 0);
+  }
+  bool test(size_t i) const { return more_.empty() ? (bits_ >> i) & 1 : more_[i] != 0; }
+  void set(size_t i) {
+    if (more_.empty()) {
+      bits_ |= uint64_t{1} << i;
+    } else {
+      more_[i] = 1;
+    }
+  }
+
+ private:
+  uint64_t bits_ = 0;
+  std::vector<char> more_;
+};
+
 template <typename S>
 struct RecordImpl final : TypeImpl<S> {
   std::string name;
@@ -396,8 +415,8 @@ struct RecordImpl final : TypeImpl<S> {
   }
 
   void read_map(Parser& p, S& out) const {
-    // Fields seen so far; small records, so a flat bitmap is enough.
-    std::vector<char> seen(fields.size(), 0);
+    // Fields seen so far: a word for the usual small record, a list past 64 members.
+    SeenSet seen(fields.size());
     bool first = true;
     for (;;) {
       int c = p.parse_whitespace();
@@ -429,7 +448,7 @@ struct RecordImpl final : TypeImpl<S> {
         throw;
       }
       int index = find(key);
-      if (index >= 0 && seen[index]) throw_data("duplicate field `" + fields[index]->key + "`");
+      if (index >= 0 && seen.test(index)) throw_data("duplicate field `" + fields[index]->key + "`");
       std::string key_copy;
       if (index < 0) key_copy.assign(key);  // the scratch buffer is reused by the value
       p.parse_object_colon();
@@ -437,7 +456,7 @@ struct RecordImpl final : TypeImpl<S> {
         if (index < 0) {
           p.ignore_value();
         } else {
-          seen[index] = 1;
+          seen.set(index);
           fields[index]->read(p, out);
         }
       } catch (Failure& f) {
@@ -446,7 +465,7 @@ struct RecordImpl final : TypeImpl<S> {
       }
     }
     for (size_t i = 0; i < fields.size(); ++i) {
-      if (seen[i]) continue;
+      if (seen.test(i)) continue;
       if (!fields[i]->fill_missing(out)) throw_data("missing field `" + fields[i]->key + "`");
     }
   }

@@ -1,18 +1,6 @@
-import { StrictMode } from 'react';
-import { createRoot } from 'react-dom/client';
+// The page's entry. Every window loads this page; the bootstrap finds out which window
+// it is and mounts that window's root view.
 import './main.css';
+import { bootstrap } from './bootstrap';
 
-function App() {
-  return <h1>Harrowmint</h1>;
-}
-
-createRoot(document.getElementById('root')!).render(
-  <StrictMode>
-    <App />
-  </StrictMode>,
-);
-
-// Loaded on demand (a chunk of its own): tells the page whether it runs in the native host.
-void import('./bridge').then((bridge) => {
-  document.documentElement.dataset.host = bridge.isNativeHost() ? 'native' : 'browser';
-});
+void bootstrap();

@@ -7,7 +7,7 @@ import { statSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { launch, invoke, waitFor } from '../harness.mjs';
-import { seededHome, waitForTestHook, hook } from '../fixtures/seededProfile.mjs';
+import { seededHome, launchSeeded, waitForTestHook, hook } from '../fixtures/seededProfile.mjs';
 
 // Counts the writes of a file: every atomic replacement is a new inode (or a new mtime).
 function watchWrites(path, intervalMs = 5) {
@@ -54,7 +54,7 @@ describe('configuration in the main window', () => {
 
   after(async () => {
     await app?.stop();
-    fixture?.remove();
+    await fixture?.remove();
   });
 
   test('the seeded profile opens past the first run and loading writes nothing', async () => {
@@ -125,7 +125,7 @@ describe('an unreadable config.json', () => {
 
   after(async () => {
     await app?.stop();
-    fixture?.remove();
+    await fixture?.remove();
   });
 
   test('is never replaced by the defaults: changes stay unwritten while no good configuration is known', async () => {
@@ -189,15 +189,14 @@ describe('configuration across windows', () => {
   let windows = false;
 
   before(async () => {
-    fixture = seededHome();
-    app = await launch({ home: fixture.home });
+    app = await launchSeeded();
+    fixture = app.fixture;
     await waitForTestHook(app.session);
     windows = await windowCommandsExist(app.session);
   });
 
   after(async () => {
-    await app?.stop();
-    fixture?.remove();
+    await app?.stop(); // also removes the seeded HOME
   });
 
   async function switchTo(label) {

@@ -193,6 +193,15 @@ describe('window openers', () => {
     expect(console.error).toHaveBeenCalledWith('Failed to open Settings window', expect.any(Error));
     expect(host.state.emits).toEqual([]);
   });
+
+  it('a web-page window opens only http and https addresses', async () => {
+    for (const url of ['harrowmint://localhost/index.html', 'file:///etc/passwd', 'javascript:alert(1)', '/index.html']) {
+      await expect(openWebPageWindow(url, 'x')).rejects.toThrow('Only http and https addresses open in a web page window.');
+    }
+    expect(created()).toEqual([]);
+    await openWebPageWindow('http://127.0.0.1:8080/docs', 'Local docs');
+    expect(created()).toHaveLength(1);
+  });
 });
 
 describe('page address hash', () => {

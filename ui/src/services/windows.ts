@@ -191,10 +191,21 @@ export function openAssistantWindowSoon(): void {
   void openAssistantWindow();
 }
 
+/** Only outside web pages open in a web-page window, never one of our own pages or a local file. */
+function isWebAddress(url: string): boolean {
+  try {
+    const protocol = new URL(url).protocol;
+    return protocol === 'https:' || protocol === 'http:';
+  } catch {
+    return false;
+  }
+}
+
 export async function openWebPageWindow(url: string, title?: string | null): Promise<void> {
   const label = webPageWindowLabel(url);
   const trimmed = typeof title === 'string' ? title.trim() : '';
   try {
+    if (!isWebAddress(url)) throw new Error('Only http and https addresses open in a web page window.');
     const outcome = await openWindow(
       { label, url, title: trimmed || 'Web Page', ...WINDOW_SIZES.webPage },
       // Another address with the same label: that window goes to the address asked for now.

@@ -45,9 +45,8 @@ std::string chat_request_body(const AssistantCompletionRequest& r, bool stream) 
 
 namespace {
 
-std::vector<http::Header> common_headers(const std::string& api_key, const std::string& provider) {
-  std::vector<http::Header> headers = {{"Authorization", "Bearer " + api_key}};
-  return headers;
+std::vector<http::Header> authorization(const std::string& api_key) {
+  return {{"Authorization", "Bearer " + api_key}};
 }
 
 void add_title_and_referer(std::vector<http::Header>& headers, const std::string& provider) {
@@ -65,7 +64,7 @@ http::Request build_chat_request(const AssistantCompletionRequest& r, bool strea
   http::Request out;
   out.method = "POST";
   out.url = parsed.url->href();
-  out.headers = common_headers(r.api_key, r.provider);
+  out.headers = authorization(r.api_key);
   out.headers.push_back({"Content-Type", "application/json"});
   add_title_and_referer(out.headers, r.provider);
   out.body = chat_request_body(r, stream);
@@ -100,7 +99,7 @@ http::Request build_models_request(const std::string& url, const AssistantModels
   http::Request out;
   out.method = "GET";
   out.url = url;
-  out.headers = common_headers(r.api_key, r.provider);
+  out.headers = authorization(r.api_key);
   add_title_and_referer(out.headers, r.provider);
   return out;
 }

@@ -3,7 +3,7 @@
 // host offers window commands) the sync between the main and the settings window.
 import { test, before, after, describe } from 'node:test';
 import assert from 'node:assert/strict';
-import { statSync, readFileSync, writeFileSync } from 'node:fs';
+import { statSync, readFileSync, writeFileSync, rmSync, mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { launch, invoke, waitFor } from '../harness.mjs';
@@ -109,6 +109,46 @@ describe('configuration in the main window', () => {
     // The pending change went to the old profile before the switch.
     assert.equal(fixture.readConfig('default').window.defaultShell, '/bin/sh');
     assert.notEqual(fixture.readConfig('work').window.defaultShell, '/bin/sh');
+  });
+});
+
+describe('a failed write', () => {
+  let fixture;
+  let app;
+
+  before(async () => {
+    fixture = seededHome();
+    app = await launch({ home: fixture.home });
+    await waitForTestHook(app.session);
+  });
+
+  after(async () => {
+    await app?.stop();
+    await fixture?.remove();
+  });
+
+  test('reaches debug.log as an error, is shown once and clears with the next good write', async () => {
+    // A folder where config.json should be: the atomic replacement fails.
+    const path = fixture.configPath();
+    const original = fixture.readConfigText();
+    rmSync(path);
+    mkdirSync(join(path, 'blocker'), { recursive: true });
+    await hook(app.session, 'updateConfig', { window: { defaultCols: 77 } });
+    await waitFor(async () => (await hook(app.session, 'state')).saveError !== null, { timeout: 5000, what: 'the failed write' });
+    await hook(app.session, 'updateConfig', { window: { defaultCols: 78 } });
+    await sleep(700);
+    const state = await hook(app.session, 'state');
+    assert.deepEqual(state.notifications.filter((id) => id === 'config-save-failed'), ['config-save-failed']);
+    const log = readFileSync(join(fixture.baseDir, 'logs', 'debug.log'), 'utf8');
+    const failures = log.split('\n').filter((line) => line.includes(':error:config] Failed to auto-save config'));
+    assert.equal(failures.length, 2, log);
+
+    rmSync(path, { recursive: true });
+    writeFileSync(path, original);
+    await hook(app.session, 'updateConfig', { window: { defaultCols: 79 } });
+    await waitFor(async () => (await hook(app.session, 'state')).saveError === null, { timeout: 5000, what: 'the good write' });
+    assert.equal(fixture.readConfig().window.defaultCols, 79);
+    assert.deepEqual((await hook(app.session, 'state')).notifications, []);
   });
 });
 

@@ -105,7 +105,9 @@ describe('configuration in the main window', () => {
     const config = await hook(app.session, 'config');
     assert.equal(config.window.defaultCols, 201);
     assert.deepEqual(config.presets.map((p) => p.label), ['Work']);
-    assert.equal((await hook(app.session, 'state')).activeProfile, 'work');
+    const state = await hook(app.session, 'state');
+    assert.equal(state.activeProfile, 'work');
+    assert.equal(state.tabCount, 1, 'the window has one fresh terminal tab');
     // The pending change went to the old profile before the switch.
     assert.equal(fixture.readConfig('default').window.defaultShell, '/bin/sh');
     assert.notEqual(fixture.readConfig('work').window.defaultShell, '/bin/sh');

@@ -177,6 +177,15 @@ describe('switchProfile', () => {
     expect(disk.work).toBe(documentWith(200));
   });
 
+  it('a second switch while one runs is refused and changes nothing', async () => {
+    await startedMainWindow();
+    const first = profiles().switchProfile('work');
+    await expect(profiles().switchProfile('other')).rejects.toThrow('A profile switch is already running.');
+    await expect(first).resolves.toBe(true);
+    expect(profiles().activeProfile).toBe('work');
+    expect(calls.filter((c) => c.startsWith('set_active_profile'))).toEqual(['set_active_profile work']);
+  });
+
   it('a PTY that fails to close is logged and the switch goes on', async () => {
     await startedMainWindow();
     backend.closePty.mockRejectedValueOnce('PTY not found');

@@ -114,7 +114,7 @@ double bare_read_loop(const std::filesystem::path& file, std::size_t& bytes_out)
   spec.path = "/bin/sh";
   spec.argv = cat_argv(file);
   spec.env = hm::pty::shell_environment();
-  spec.cwd = "/";
+  spec.cwd.assign(1, '/');
   auto start = Clock::now();
   hm::pty::Child child = hm::pty::start_child(spec, pair.slave.get());
   pair.slave.reset();
@@ -145,7 +145,7 @@ double through_terminal(const std::filesystem::path& file, std::size_t& bytes_ou
   QueueSink sink;
   hm::pty::SpawnOptions options;
   options.shell = "cat '" + file.string() + "'";
-  options.cwd = "/";
+  options.cwd = std::string(1, '/');
   auto start = Clock::now();
   manager->spawn_pty_session(sink, control, 0, 120, 40, options);
   sink.wait_exit();

@@ -403,14 +403,14 @@ void PtyManager::spawn_pty_session(hm::host::EventSink& events, std::shared_ptr<
     spec.cwd = options.cwd ? *options.cwd : default_working_folder(spec.env);
     spec.path = locate_program(program, spec.cwd, spec.env);
 
-    Child child = start_child(spec, pair.slave.get());
-    pair.slave.reset();  // the master sees the end of output once the child side is gone
-
     int flags = fcntl(pair.master.get(), F_GETFL);
     if (flags < 0 || fcntl(pair.master.get(), F_SETFL, flags | O_NONBLOCK) != 0)
       throw PtyError("failed to prepare the PTY: " + errno_text(errno));
     Fd wake(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
     if (!wake.valid()) throw PtyError("failed to prepare the PTY: " + errno_text(errno));
+
+    Child child = start_child(spec, pair.slave.get());
+    pair.slave.reset();  // the master sees the end of output once the child side is gone
 
     auto instance = std::make_shared<PtyInstance>(id, std::move(pair.master), std::move(wake), child.pid,
                                                   std::move(child.pidfd));

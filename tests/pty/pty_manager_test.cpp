@@ -289,6 +289,10 @@ TEST_F(Terminals, StuckWriteBlocksNobodyAndWritesKeepTheirOrder) {
   std::this_thread::sleep_for(100ms);
   EXPECT_FALSE(stuck->answered());
 
+  // A resize of the stuck terminal is not queued behind its writes.
+  auto resized = call("resize_pty", {{"id", 0}, {"cols", 90}, {"rows", 20}});
+  EXPECT_TRUE(resized.ok) << resized.error;
+
   auto t0 = std::chrono::steady_clock::now();
   auto id = call("create_pty_id");
   EXPECT_TRUE(id.ok);

@@ -48,6 +48,8 @@ class PageReply : public Reply {
   PageReply(WebKitScriptMessageReply* reply, JSCContext* context)
       : reply_(webkit_script_message_reply_ref(reply)), context_(JSC_CONTEXT(g_object_ref(context))) {}
   ~PageReply() override {
+    // A command that dropped its responder without answering still answers once.
+    if (!answered_) send("ethe command ended without an answer");
     // The last reference may drop on any thread; release the WebKit objects on the main loop.
     auto* reply = reply_;
     auto* context = context_;
@@ -61,6 +63,7 @@ class PageReply : public Reply {
 
  private:
   void send(std::string text) {
+    answered_ = true;
     auto* reply = webkit_script_message_reply_ref(reply_);
     auto* context = JSC_CONTEXT(g_object_ref(context_));
     on_main([reply, context, text = std::move(text)] {
@@ -75,6 +78,7 @@ class PageReply : public Reply {
   }
   WebKitScriptMessageReply* reply_;
   JSCContext* context_;
+  bool answered_ = false;
 };
 
 }  // namespace

@@ -158,6 +158,11 @@ void register_test_commands(hm::host::CommandTable& table) {
     }).detach();
   });
 
+  // Drops its responder on a worker thread without answering.
+  table.add_deferred("test_no_answer", [](const Call&, Responder responder) {
+    std::thread([r = std::move(responder)]() mutable { r = Responder(); }).detach();
+  });
+
   table.add_async("test_async", [](const Call& call) -> boost::asio::awaitable<json> {
     auto value = call.json_or_null("value").value_or(nullptr);
     boost::asio::steady_timer timer(co_await boost::asio::this_coro::executor, std::chrono::milliseconds(5));

@@ -108,6 +108,7 @@ test('a deferred answer from a worker thread and an async command reach the page
     window.__HARROWMINT__.invoke('test_async', { value: 'fast' }),
   ]));
   assert.deepEqual(both, [{ value: 'slow', fromWorker: true }, { value: 'fast' }]);
+  await assert.rejects(invoke(s, 'test_no_answer'), (e) => e.message === 'the command ended without an answer');
 });
 
 test('events from another thread arrive complete and in order; labels; invalid names fail', async () => {

@@ -1,6 +1,7 @@
-# hm_add_fuzzer(<name> SOURCES <files...> [LIBS <targets...>] [CORPUS <dir>])
+# hm_add_fuzzer(<name> SOURCES <files...> [LIBS <targets...>] [CORPUS <dir>] [DICT <file>])
 # Adds one libFuzzer target (built only with -DHM_FUZZ=ON and clang) and records it for
-# scripts/fuzz.sh: the target's binary and its seed corpus (default: corpus/ beside the caller).
+# scripts/fuzz.sh: the target's binary, its seed corpus (default: corpus/ beside the caller) and
+# an optional libFuzzer dictionary.
 include_guard(GLOBAL)
 
 if(NOT TARGET hm_fuzz_all)
@@ -8,7 +9,7 @@ if(NOT TARGET hm_fuzz_all)
 endif()
 
 function(hm_add_fuzzer name)
-  cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "CORPUS;DICT" "SOURCES;LIBS" ${ARGN})
   if(NOT ARG_CORPUS)
     set(ARG_CORPUS "${CMAKE_CURRENT_SOURCE_DIR}/corpus")
   endif()
@@ -18,5 +19,5 @@ function(hm_add_fuzzer name)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   add_dependencies(hm_fuzz_all ${name})
   file(GENERATE OUTPUT "${CMAKE_BINARY_DIR}/fuzz_targets/${name}.txt"
-       CONTENT "$<TARGET_FILE:${name}>\n${ARG_CORPUS}\n")
+       CONTENT "$<TARGET_FILE:${name}>\n${ARG_CORPUS}\n${ARG_DICT}\n")
 endfunction()

@@ -45,6 +45,7 @@ for manifest in "${manifests[@]}"; do
   if [ -n "${FUZZ_ONLY:-}" ] && [ "$name" != "$FUZZ_ONLY" ]; then continue; fi
   binary=$(sed -n 1p "$manifest")
   seeds=$(sed -n 2p "$manifest")
+  dict=$(sed -n 3p "$manifest")
   if [ ! -x "$binary" ]; then
     echo "fuzz: $name: no binary at $binary (stale manifest?), skipped" >&2
     continue
@@ -53,12 +54,14 @@ for manifest in "${manifests[@]}"; do
   rm -rf "$work"
   mkdir -p "$work/corpus" "$work/artifacts"
   log="$work/fuzz.log"
+  extra=()
+  if [ -n "$dict" ]; then extra+=("-dict=$dict"); fi
   corpus_args=("$work/corpus")
   if [ -d "$seeds" ]; then corpus_args+=("$seeds"); else echo "fuzz: $name: no seed corpus at $seeds" >&2; fi
   echo "fuzz: $name for ${SECONDS_PER_TARGET}s (log: $log)"
   status=0
   "$binary" -max_total_time="$SECONDS_PER_TARGET" -timeout="$TIMEOUT" -rss_limit_mb=2048 \
-    -print_final_stats=1 -artifact_prefix="$work/artifacts/" "${corpus_args[@]}" >"$log" 2>&1 || status=$?
+    -print_final_stats=1 -artifact_prefix="$work/artifacts/" "${extra[@]}" "${corpus_args[@]}" >"$log" 2>&1 || status=$?
   if [ "$status" -ne 0 ] || grep -qE "ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)|runtime error:|SUMMARY: " "$log"; then
     echo "fuzz: $name FAILED (exit $status); last lines of $log:" >&2
     tail -n 40 "$log" >&2

@@ -103,7 +103,10 @@ void MainWindowStandIn::deliver(const std::string& event, nlohmann::json payload
     post([this, payload = std::move(payload)] { handle_bridge(payload); });
   } else if (event == hm::control_api::kTelemetryEvent) {
     std::lock_guard lock(events_mutex_);
+    ++telemetry_count_;
     telemetry_.push_back(std::move(payload));
+    // A long run (benchmarks) keeps only the latest events.
+    if (telemetry_.size() > kKeptTelemetry) telemetry_.erase(telemetry_.begin(), telemetry_.begin() + kKeptTelemetry / 2);
   }
 }
 
@@ -117,6 +120,11 @@ void MainWindowStandIn::set_bridge_mode(BridgeMode mode, std::string refusal, nl
 std::vector<nlohmann::json> MainWindowStandIn::bridge_requests() const {
   std::lock_guard lock(mutex_);
   return bridge_requests_;
+}
+
+size_t MainWindowStandIn::telemetry_count() const {
+  std::lock_guard lock(events_mutex_);
+  return telemetry_count_;
 }
 
 std::vector<nlohmann::json> MainWindowStandIn::telemetry() const {

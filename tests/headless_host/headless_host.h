@@ -69,8 +69,9 @@ class MainWindowStandIn {
   // Bridge behaviour and what it saw.
   void set_bridge_mode(BridgeMode mode, std::string refusal = {}, nlohmann::json malformed_payload = nullptr);
   std::vector<nlohmann::json> bridge_requests() const;
-  // Telemetry events it received.
+  // Telemetry events it received (the latest few thousand), and how many in all.
   std::vector<nlohmann::json> telemetry() const;
+  size_t telemetry_count() const;
   // Blocks until the stand-in's thread has handled everything delivered so far.
   void drain();
 
@@ -96,6 +97,8 @@ class MainWindowStandIn {
   std::vector<nlohmann::json> bridge_requests_;
   mutable std::mutex events_mutex_;  // telemetry_, apart from the workspace
   std::vector<nlohmann::json> telemetry_;
+  size_t telemetry_count_ = 0;
+  static constexpr size_t kKeptTelemetry = 4096;
 
   std::mutex queue_mutex_;
   std::condition_variable queue_cv_;

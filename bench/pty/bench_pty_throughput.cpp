@@ -33,6 +33,7 @@ using Clock = std::chrono::steady_clock;
 // An event queue like the bridge's: events are kept until the end, then dropped.
 class QueueSink : public hm::host::EventSink {
  public:
+  explicit QueueSink(bool keep) : keep_(keep) {}
   std::optional<std::string> emit(std::string_view event, nlohmann::json payload) override {
     std::lock_guard lock(mutex_);
     if (event.rfind("pty-exit-", 0) == 0) {
@@ -41,7 +42,8 @@ class QueueSink : public hm::host::EventSink {
     } else {
       bytes_ += payload.get_ref<const std::string&>().size();
     }
-    queue_.push_back({std::string(event), std::move(payload)});
+    if (keep_) queue_.push_back({std::string(event), std::move(payload)});
+    ++count_;
     return std::nullopt;
   }
   std::optional<std::string> emit_to(std::string_view, std::string_view event, nlohmann::json payload) override {
@@ -57,7 +59,7 @@ class QueueSink : public hm::host::EventSink {
   }
   std::size_t events() {
     std::lock_guard lock(mutex_);
-    return queue_.size();
+    return count_;
   }
   void reset() {
     std::lock_guard lock(mutex_);
@@ -65,14 +67,17 @@ class QueueSink : public hm::host::EventSink {
     queue_.shrink_to_fit();
     exited_ = false;
     bytes_ = 0;
+    count_ = 0;
   }
 
  private:
   std::mutex mutex_;
   std::condition_variable cv_;
   std::vector<std::pair<std::string, nlohmann::json>> queue_;
+  bool keep_;
   bool exited_ = false;
   std::size_t bytes_ = 0;
+  std::size_t count_ = 0;
 };
 
 // Text like a busy terminal's: lines of mixed length, mostly ASCII, some UTF-8.
@@ -139,10 +144,10 @@ double bare_read_loop(const std::filesystem::path& file, std::size_t& bytes_out)
   return secs;
 }
 
-double through_terminal(const std::filesystem::path& file, std::size_t& bytes_out) {
+double through_terminal(const std::filesystem::path& file, std::size_t& bytes_out, bool keep_events) {
   auto manager = std::make_shared<hm::pty::PtyManager>();
   auto control = std::make_shared<hm::control::ControlState>(nullptr, "/tmp", "token", "instance", manager);
-  QueueSink sink;
+  QueueSink sink(keep_events);
   hm::pty::SpawnOptions options;
   options.shell = "cat '" + file.string() + "'";
   options.cwd = std::string(1, '/');
@@ -168,16 +173,19 @@ int main(int argc, char** argv) {
   std::filesystem::path file = dir / "input.txt";
   write_input(file, megabytes << 20);
 
-  std::vector<double> bare, ours;
-  std::size_t bare_bytes = 0, our_bytes = 0;
+  std::vector<double> bare, ours, dropped;
+  std::size_t bare_bytes = 0, our_bytes = 0, dropped_bytes = 0;
   for (int r = 0; r < rounds; ++r) {
     bare.push_back(bare_read_loop(file, bare_bytes));
-    ours.push_back(through_terminal(file, our_bytes));
+    ours.push_back(through_terminal(file, our_bytes, true));
+    dropped.push_back(through_terminal(file, dropped_bytes, false));
   }
   std::filesystem::remove_all(dir);
 
   std::sort(bare.begin(), bare.end());
   std::sort(ours.begin(), ours.end());
+  std::sort(dropped.begin(), dropped.end());
+  double dropped_s = dropped[dropped.size() / 2];
   double bare_s = bare[bare.size() / 2], our_s = ours[ours.size() / 2];
   double bare_mbs = bare_bytes / bare_s / 1e6, our_mbs = our_bytes / our_s / 1e6;
   std::printf("input %zu MiB, output through the PTY %.1f MB (line ends become CR LF), median of %d rounds\n",
@@ -185,6 +193,7 @@ int main(int argc, char** argv) {
   std::printf("bare 4 KiB read loop:            %7.1f MB/s  (%.3f s)\n", bare_mbs, bare_s);
   std::printf("terminal thread, record, events: %7.1f MB/s  (%.3f s, %.1f MB of decoded text)\n", our_mbs, our_s,
               our_bytes / 1e6);
+  std::printf("(same, events dropped at once:  %7.1f MB/s, for the queue's share)\n", dropped_bytes / dropped_s / 1e6);
   std::printf("average read: bare %.0f bytes, terminal %.0f bytes\n", bare_bytes / double(last_reads),
               our_bytes / double(last_events));
   std::printf("ratio terminal / bare:           %7.2f\n", our_mbs / bare_mbs);

@@ -212,6 +212,13 @@ TEST_F(Terminals, DefaultShellFromTheAccountWhenShellIsUnset) {
   EXPECT_EQ(await_field(0, "ARGS"), account + " ");
   EXPECT_EQ(await_field(0, "SHELL"), account);
   EXPECT_EQ(control_->session.summary(0)->shell, account);
+
+  // spawn_pty_with_shell with a null shell is the same spawn.
+  auto a = call("spawn_pty_with_shell", {{"id", 1}, {"cols", 80}, {"rows", 24}, {"shell", nullptr}});
+  ASSERT_TRUE(a.ok) << a.error;
+  EXPECT_EQ(control_->session.summary(1)->shell, account);
+  write(1, print("ARGS", "$(tr '\\0' ' ' < /proc/$$/cmdline)"));
+  EXPECT_EQ(await_field(1, "ARGS"), account + " ");
 }
 
 TEST_F(Terminals, EmptyShellVariableBehavesAsABlankText) {

@@ -6,7 +6,7 @@
 #
 #   FUZZ_BUILD_DIR  build folder (default build-fuzz)
 #   FUZZ_SECONDS    seconds per target (default 60)
-#   FUZZ_ONLY       run only the target of this name
+#   FUZZ_ONLY       build and run only the target of this name
 #   JOBS            build jobs (default 4)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,7 +26,7 @@ cmake -S . -B "$BUILD_DIR" -G Ninja \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHM_FUZZ=ON -DHM_BUILD_TESTS=OFF \
   -DCMAKE_C_FLAGS="$SAN_FLAGS" -DCMAKE_CXX_FLAGS="$SAN_FLAGS" >/dev/null
-cmake --build "$BUILD_DIR" --target hm_fuzz_all -j "$JOBS"
+cmake --build "$BUILD_DIR" --target "${FUZZ_ONLY:-hm_fuzz_all}" -j "$JOBS"
 
 shopt -s nullglob
 manifests=("$BUILD_DIR"/fuzz_targets/*.txt)

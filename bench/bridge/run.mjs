@@ -4,7 +4,25 @@
 import { readFileSync, writeFileSync, existsSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { loadavg, cpus } from 'node:os';
-import { launch } from '../../ui/e2e/harness.mjs';
+import { spawn } from 'node:child_process';
+import { launch, appBinary, tempDir, removeDir } from '../../ui/e2e/harness.mjs';
+
+// Starts the program as a user would (no WebDriver) and reads the time of the page's first
+// script from its log.
+function plainLaunch() {
+  const home = tempDir('hm-bench-home-');
+  return new Promise((res, rej) => {
+    const child = spawn(appBinary(), [], { env: { ...process.env, HOME: home, HARROWMINT_LOG: 'off,host=info' }, stdio: ['ignore', 'ignore', 'pipe'] });
+    let err = '';
+    const timer = setTimeout(() => { child.kill('SIGKILL'); rej(new Error('no first script: ' + err)); }, 30000);
+    child.stderr.on('data', (d) => {
+      err += d;
+      const m = /first page script in window "main" ([0-9.]+) ms after launch/.exec(err);
+      if (m) { clearTimeout(timer); child.kill('SIGTERM'); res(Number(m[1])); }
+    });
+    child.on('exit', () => removeDir(home));
+  });
+}
 
 const root = resolve(new URL('.', import.meta.url).pathname, '../..');
 const ROUND_TRIPS = 10000;
@@ -56,8 +74,12 @@ try {
     startups.push(await again.run(() => window.__HARROWMINT__.invoke('bench_startup', {})));
   }
   startups.sort((a, b) => a - b);
-  figures.startupMs = startups[Math.floor(startups.length / 2)];
-  figures.startupAll = startups;
+  figures.driverStartupMs = startups[Math.floor(startups.length / 2)];
+  const plain = [];
+  for (let i = 0; i < 5; i++) plain.push(await plainLaunch());
+  plain.sort((a, b) => a - b);
+  figures.startupMs = plain[Math.floor(plain.length / 2)];
+  figures.startupAll = plain;
 } finally {
   await app.stop();
 }
@@ -74,7 +96,7 @@ Measured ${new Date().toISOString().slice(0, 10)} under Xvfb on this machine (${
 | awaited command round trip, p99 | ${f(figures.command.p99Us)} µs | loopback TCP round trip, p99 ${f(figures.socket.p99Us)} µs (ratio ${f(figures.command.p99Us / figures.socket.p99Us)}x) |
 | 4 KiB text events to a page listener, batched per main-loop turn | ${f(figures.batchedMBs)} MB/s | one page call per event: ${f(figures.singleMBs)} MB/s (batching ${f(figures.batchedMBs / figures.singleMBs)}x) |
 | one page call carrying 1,000 such events (4.1 MB) as a function argument | ${f(figures.probeArgs)} ms | the same batch as a script literal: ${f(figures.probeScript)} ms |
-| launch to the page's first script (median of 5) | ${f(figures.startupMs)} ms | runs: ${figures.startupAll.map((x) => f(x, 0)).join(', ')} ms |
+| launch to the page's first script (median of 5 plain launches) | ${f(figures.startupMs)} ms | runs: ${figures.startupAll.map((x) => f(x, 0)).join(', ')} ms; started by WebDriver: ${f(figures.driverStartupMs)} ms |
 
 Round trips: ${ROUND_TRIPS.toLocaleString('en')} calls awaited one after another from the page; the time between two
 arrivals on the native side is one round trip (mean from the page's wall clock: ${f(figures.command.meanUsFromWall)} µs).

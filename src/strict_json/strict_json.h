@@ -54,7 +54,8 @@
 // enumeration<E>(name, {{"a", E::a}, ...}) (a string, or an object {"a": null};
 // "unknown variant `x`, expected one of `a`, `b`, `c`"), and
 // untagged<std::variant<A, B>>(name, type_a, type_b) (first alternative that reads wins, else
-// "data did not match any variant of untagged enum Name").
+// "data did not match any variant of untagged enum Name"). sj::parse(text) reads any JSON value
+// with the same rules and texts (Result<nlohmann::json>).
 //
 // Errors (error.h): Error{category (syntax / eof / data), message, position (line 0 = none), path}.
 //   text()            the reader's own text: message + " at line L column C" when placed
@@ -72,6 +73,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <variant>

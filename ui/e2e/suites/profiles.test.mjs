@@ -30,7 +30,10 @@ test('a fresh HOME gets a private ~/.harrowmint whichever part of the program ma
 test('config.json is created 0600, read back exactly, and keeps a mode the user chose', async () => {
   const s = app.session;
   const config = join(app.home, '.harrowmint', 'profiles', 'default', 'config.json');
-  assert.equal(await invoke(s, 'load_config'), '');
+  // The main window writes the first document of a fresh profile itself: it is private too.
+  for (let i = 0; i < 100 && (await invoke(s, 'load_config')) === ''; i++) await new Promise((r) => setTimeout(r, 100));
+  assert.notEqual(await invoke(s, 'load_config'), '');
+  assert.equal(mode(config).toString(8), '600');
   const text = '{\n  "apiKey": "sk-test"\n}';
   assert.equal(await invoke(s, 'save_config', { config: text }), null);
   assert.equal(mode(config).toString(8), '600');

@@ -544,6 +544,7 @@ int App::run(RunEventHook on_event) {
   g_source_remove(term);
   g_source_remove(intr);
   g_source_remove(hup);
+  logger("host")->debug("event loop ended; running the exit hook");
   if (impl_->on_event) impl_->on_event(*this, RunEvent::exit);
   for (auto& [label, w] : std::map<std::string, Window*>(impl_->windows)) gtk_widget_destroy(w->window);
   return status != 0 ? status : impl_->exit_code.load();

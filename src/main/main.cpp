@@ -16,6 +16,8 @@
 #include <sstream>
 #include <string>
 
+#include <spdlog/spdlog.h>
+
 #include "host/app.h"
 #include "host/plugins.h"
 #include "main/commands.h"
@@ -76,7 +78,8 @@ int main(int argc, char** argv) {
   // 1. The logger.
   hm::app::configure_logging(std::getenv("HARROWMINT_LOG"), std::getenv("HARROWMINT_LOG_STYLE"));
 
-  hm::host::App app;
+  // Lives until the process ends: reader threads and workers may still emit while it exits.
+  hm::host::App& app = *new hm::host::App;
   app.set_process_start(started);
 
   // 2. and 5. The shared objects, registered as managed state.
@@ -122,8 +125,12 @@ int main(int argc, char** argv) {
   }
   if (auto error = app.build(std::move(config))) fatal("error while building the application: " + *error);
 
-  // 9. The event loop.
-  return app.run([](hm::host::AppHandle& handle, hm::host::RunEvent event) {
+  // 9. The event loop; the exit hook has run when it returns. The process then ends at once,
+  // without tearing down objects that other threads may still be using.
+  int status = app.run([](hm::host::AppHandle& handle, hm::host::RunEvent event) {
     hm::app::handle_run_event(handle, event);
   });
+  spdlog::default_logger()->flush();
+  std::fflush(nullptr);
+  std::_Exit(status);
 }

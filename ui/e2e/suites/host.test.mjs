@@ -3,6 +3,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readdirSync, writeFileSync, chmodSync, mkdirSync, existsSync, readFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
+import { spawn } from 'node:child_process';
 import { launch, invoke, appBinary, tempDir, lonelyCopy, removeDir, captureDisplay, waitFor } from '../harness.mjs';
 
 const dist = resolve(new URL('.', import.meta.url).pathname, '../../dist');
@@ -256,6 +257,23 @@ test('a target="_blank" web link opens with the system; other links are left to 
       (e) => /only http, https, mailto and tel/.test(e.message));
   } finally {
     await other.stop();
+    removeDir(home);
+  }
+});
+
+test('SIGTERM ends a plain run through the exit hook with status 0', async () => {
+  const home = tempDir('hm-e2e-term-');
+  try {
+    const child = spawn(appBinary(), [], { env: { ...process.env, HOME: home, HARROWMINT_LOG: 'off,host=debug' },
+      stdio: ['ignore', 'ignore', 'pipe'] });
+    let err = '';
+    child.stderr.on('data', (d) => { err += d; });
+    await waitFor(() => err.includes('first page script'), { what: 'the page', timeout: 30000 });
+    const exited = new Promise((r) => child.on('exit', (code, signal) => r({ code, signal })));
+    child.kill('SIGTERM');
+    assert.deepEqual(await exited, { code: 0, signal: null });
+    assert.match(err, /running the exit hook/);
+  } finally {
     removeDir(home);
   }
 });

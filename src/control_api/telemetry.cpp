@@ -5,8 +5,12 @@
 namespace hm::control_api {
 
 TelemetrySender::TelemetrySender(hm::host::EventSink& sink, boost::asio::any_io_executor executor,
-                                 size_t max_pending)
-    : shared_(std::make_shared<Shared>()), executor_(std::move(executor)), max_pending_(max_pending) {
+                                 size_t max_pending, size_t max_per_second, Clock clock)
+    : shared_(std::make_shared<Shared>()),
+      executor_(std::move(executor)),
+      max_pending_(max_pending),
+      max_per_second_(max_per_second),
+      clock_(std::move(clock)) {
   shared_->sink = &sink;
 }
 
@@ -22,6 +26,19 @@ nlohmann::ordered_json telemetry_payload(const std::string& name, const nlohmann
 }
 
 bool TelemetrySender::emit(const std::string& name, nlohmann::ordered_json props) {
+  {
+    std::lock_guard lock(window_mutex_);
+    const auto now = clock_();
+    if (window_count_ == 0 || now - window_start_ >= std::chrono::seconds(1)) {
+      window_start_ = now;
+      window_count_ = 0;
+    }
+    if (window_count_ >= max_per_second_) {
+      shared_->dropped.fetch_add(1);
+      return false;
+    }
+    ++window_count_;
+  }
   size_t now = shared_->pending.load();
   do {
     if (now >= max_pending_) {

@@ -85,7 +85,7 @@ TEST(Utf8Lossy, ReplacesEachInvalidSequence) {
 TEST(Telemetry, AtMostTheBoundIsPendingTheRestIsDropped) {
   boost::asio::io_context io;  // not running yet: nothing is delivered
   hm::host::RecordingEventSink sink;
-  api::TelemetrySender sender(sink, io.get_executor(), 4);
+  api::TelemetrySender sender(sink, io.get_executor(), 4, 1000);
   int accepted = 0;
   for (int i = 0; i < 10; ++i) accepted += sender.emit("control_cli_tabs", {{"tabCount", i}});
   EXPECT_EQ(accepted, 4);
@@ -98,6 +98,23 @@ TEST(Telemetry, AtMostTheBoundIsPendingTheRestIsDropped) {
   EXPECT_EQ(events[3].payload["props"]["surface"], "control-cli");
   EXPECT_EQ(sender.pending(), 0u);
   EXPECT_TRUE(sender.emit("control_cli_tabs", {}));
+}
+
+TEST(Telemetry, AtMostSoManyEventsASecond) {
+  boost::asio::io_context io;
+  hm::host::RecordingEventSink sink;
+  auto now = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
+  api::TelemetrySender sender(sink, io.get_executor(), 1000, 3, [&] { return now; });
+  int accepted = 0;
+  for (int i = 0; i < 5; ++i) accepted += sender.emit("control_cli_status", {});
+  EXPECT_EQ(accepted, 3);
+  now += std::chrono::milliseconds(999);
+  EXPECT_FALSE(sender.emit("control_cli_status", {}));
+  now += std::chrono::milliseconds(1);
+  EXPECT_TRUE(sender.emit("control_cli_status", {}));
+  io.run();
+  EXPECT_EQ(sink.events().size(), 4u);
+  EXPECT_EQ(sender.dropped(), 3u);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <regex>
 
 #include "control_api/connection_file.h"
+#include "control_api/listener.h"
 #include "fixture.h"
 
 namespace hm::test {
@@ -209,13 +210,26 @@ TEST_F(ControlServerTest, StatusReadsTheFileOnEveryRequest) {
   EXPECT_EQ(events[1].payload["name"], "control_cli_tabs");
 }
 
-TEST_F(ControlServerTest, RoutesWithoutAHandlerYetAnswer501AfterTheToken) {
-  for (const char* target : {"/v1/presets", "/v1/tabs/active/read"}) {
-    EXPECT_EQ(get(target).status, 401) << target;
-    auto res = get_authed(target);
+TEST(ControlServerInterim, RoutesWithoutAHandlerAnswer501AfterTheToken) {
+  // A router with no handlers at all, served for real.
+  TestApp app;
+  auto router = std::make_shared<hm::control_api::Router>("tok");
+  auto bound = std::get<hm::control_api::BoundListener>(hm::control_api::bind_loopback_listener());
+  boost::asio::co_spawn(app.runtime().executor(), hm::control_api::serve_control_api(bound.fd, router),
+                        boost::asio::detached);
+  for (const char* target : {"/v1/presets", "/v1/tabs/active/read", "/v1/status"}) {
+    EXPECT_EQ(http_request(bound.port, "GET", target).status, 401) << target;
+    auto res = http_request(bound.port, "GET", target, {"Authorization: Bearer tok"});
     EXPECT_EQ(res.status, 501) << target;
     EXPECT_EQ(res.body, "");
   }
+  std::string body = R"({"name":"x"})";
+  auto res = http_request(bound.port, "POST", "/v1/tabs", {"Authorization: Bearer tok", "Content-Type: application/json"},
+                          &body);
+  EXPECT_EQ(res.status, 501);
+  body = "{";
+  res = http_request(bound.port, "POST", "/v1/tabs", {"Content-Type: application/json"}, &body);
+  EXPECT_EQ(res.status, 400) << "the body is read before the interim answer";
 }
 
 TEST_F(ControlServerTest, KeepAliveHttp10AndMalformedRequests) {
@@ -277,12 +291,12 @@ TEST_F(ControlServerTest, BodyReadingRulesOnTheRealRoutes) {
   struct Case {
     std::string target;
     std::string body;
-    int status;        // with the right token; 501 means read and handed to the route
+    int status;        // with the right token; 0: read and handed to the route
     std::string text;  // the whole plain-text answer, or a prefix when it ends in "..."
   };
   const std::vector<Case> cases = {
-      {"/v1/tabs/1/send", R"({"text":"ls","unknown":{"deep":[1,2]}})", 501, ""},
-      {"/v1/tabs/1/send", R"({"text":"ls","delayMs":null})", 501, ""},
+      {"/v1/tabs/1/send", R"({"text":"ls","unknown":{"deep":[1,2]}})", 0, ""},
+      {"/v1/tabs/1/send", R"({"text":"ls","delayMs":null})", 0, ""},
       {"/v1/tabs/1/send", R"({"text":"ls","enter":null})", 422,
        shape + "enter: invalid type: null, expected a boolean at line 1 column 25"},
       {"/v1/tabs/1/run", R"({"quietMs":1.5})", 422,
@@ -290,36 +304,39 @@ TEST_F(ControlServerTest, BodyReadingRulesOnTheRealRoutes) {
       {"/v1/tabs/1/run", R"({"chars":-4})", 422, shape + "chars: invalid value: integer `-4`, expected u64 at line 1 column 11"},
       {"/v1/tabs/1/run", R"({"text":"a","text":"b"})", 422, shape + "duplicate field `text` at line 1 column 18"},
       {"/v1/tabs/1/key", "{}", 422, shape + "missing field `key` at line 1 column 2"},
-      {"/v1/tabs/1/key", R"(["enter"])", 501, ""},
+      {"/v1/tabs/1/key", R"(["enter"])", 0, ""},
       {"/v1/tabs/1/key", R"("enter")", 422,
        shape + "invalid type: string \"enter\", expected struct ControlKeyRequest at line 1 column 7"},
       {"/v1/tabs/1/key", "{", 400, parse + "EOF while parsing an object at line 1 column 1"},
       {"/v1/tabs/1/key", "", 400, parse + "EOF while parsing a value at line 1 column 0"},
       {"/v1/tabs/1/key", R"({"key":"a"} x)", 400, parse + "trailing characters at line 1 column 13"},
-      {"/v1/tabs/1/rename", R"({"name":"x"})", 501, ""},
-      {"/v1/tabs", R"({"name":"x","shell":null,"cwd":"/tmp"})", 501, ""},
-      {"/v1/layout/open", R"({"names":["a","b"],"layout":{"grid":null}})", 501, ""},
+      {"/v1/tabs/1/rename", R"({"name":"x"})", 0, ""},
+      {"/v1/tabs", R"({"name":"x","shell":null,"cwd":"/tmp"})", 0, ""},
+      {"/v1/layout/open", R"({"names":["a","b"],"layout":{"grid":null}})", 0, ""},
       {"/v1/layout/open", R"({"names":["a","b"],"layout":"Grid"})", 422,
        shape + "layout: unknown variant `Grid`, expected one of `horizontal`, `vertical`, `grid` at line 1 column 34"},
       {"/v1/layout/open", R"({"names":["a",2],"layout":"grid"})", 422,
        shape + "names[1]: invalid type: integer `2`, expected a string at line 1 column 15"},
-      {"/v1/presets/run", R"({"label":"Build","tab":null})", 501, ""},
+      {"/v1/presets/run", R"({"label":"Build","tab":null})", 0, ""},
   };
   for (const auto& c : cases) {
     auto res = post_json(c.target, c.body);
+    if (c.status == 0) {
+      // The route's own answer: not a plain-text refusal of the HTTP layer.
+      EXPECT_NE(res.header("Content-Type"), "text/plain; charset=utf-8") << c.target << " " << c.body << " -> " << res.body;
+      EXPECT_EQ(post_json(c.target, c.body, false).status, 401) << c.target << " " << c.body;
+      continue;
+    }
     EXPECT_EQ(res.status, c.status) << c.target << " " << c.body << " -> " << res.body;
-    if (c.status != 501) {
+    {
       EXPECT_EQ(res.body, c.text) << c.target << " " << c.body;
       EXPECT_EQ(res.header("Content-Type"), "text/plain; charset=utf-8");
       // The refusal comes before the token: the same answer without one.
       auto untokened = post_json(c.target, c.body, false);
       EXPECT_EQ(untokened.status, c.status);
       EXPECT_EQ(untokened.body, res.body);
-    } else {
-      EXPECT_EQ(post_json(c.target, c.body, false).status, 401) << c.target << " " << c.body;
     }
   }
-  EXPECT_TRUE(telemetry().empty());
 }
 
 }  // namespace

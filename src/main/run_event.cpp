@@ -1,12 +1,14 @@
 #include "main/run_event.h"
 
+#include "control_api/control_api.h"
+
 namespace hm::app {
 
 void handle_run_event(hm::host::AppHandle& app, hm::host::RunEvent event) {
   if (event != hm::host::RunEvent::exit) return;
-  // On exit: look up the control state and delete its connection file, ignoring any
-  // error (the control server adds that step here).
-  (void)app;
+  // On exit: delete the control API's connection file when it still holds this run's
+  // token (a second instance keeps its own), ignoring any error.
+  hm::control_api::remove_connection_file_at_exit(app);
 }
 
 }  // namespace hm::app

@@ -1,5 +1,6 @@
 #include "main/setup_app.h"
 
+#include "control_api/control_api.h"
 #include "control_state/control_state.h"
 #include "pty/pty_manager.h"
 #include "pty/shells.h"
@@ -12,6 +13,8 @@ std::optional<std::string> setup_app(hm::host::AppHandle& app) {
   std::shared_ptr<hm::control::ControlState> control_state;
   if (auto err = hm::control::create_control_state(app, app.state().try_get<hm::pty::PtyManager>(), control_state))
     return err;
+  // the listener on 127.0.0.1:0, control-api.json, the routes and the server task;
+  if (auto err = hm::control_api::start_control_api(app, control_state)) return err;
   // the shell information warm-up thread;
   hm::pty::start_shell_warmup(app);
   // the control state for the commands.

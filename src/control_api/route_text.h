@@ -1,0 +1,27 @@
+#pragma once
+// Text rules shared by the typing and reading routes.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace hm::control_api {
+
+// `text` without leading and trailing Unicode white space (the White_Space property:
+// tab to carriage return, space, U+0085, U+00A0, U+1680, U+2000-U+200A, U+2028, U+2029,
+// U+202F, U+205F, U+3000). `text` must be valid UTF-8.
+std::string_view trim_white_space(std::string_view text);
+
+// A-Z lower-cased, every other byte unchanged.
+std::string ascii_lower(std::string_view text);
+
+// The first `n` characters (code points) of valid UTF-8 text.
+std::string first_chars(std::string_view text, uint64_t n);
+
+// Lines of terminal output: split after each line feed; a line loses its line feed and one
+// carriage return right before it; a last piece without a line feed is a line as it is;
+// output ending in a line feed has no empty last line. The first (`from_top`) or last
+// `count` lines, joined by single line feeds.
+std::string select_lines(std::string_view text, uint64_t count, bool from_top);
+
+}  // namespace hm::control_api

@@ -102,7 +102,7 @@ export async function launch(options = {}) {
     try { await handle.session.close(); } catch { /* already closed */ }
     stopDriver();
     await new Promise((r) => (driver.exitCode !== null ? r() : driver.once('exit', r)));
-    if (ownHome) rmSync(home, { recursive: true, force: true });
+    if (ownHome) removeDir(home);
   };
   handle.driverLog = () => driverLog;
   return handle;
@@ -143,6 +143,12 @@ export function parseXwd(buf) {
   };
 }
 
+// The app's helper processes may still be writing caches for a moment after it quits: retry,
+// and never fail a test over clean-up.
 export function removeDir(dir) {
-  rmSync(dir, { recursive: true, force: true });
+  try {
+    rmSync(dir, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+  } catch (e) {
+    console.warn(`could not remove ${dir}: ${e.message}`);
+  }
 }

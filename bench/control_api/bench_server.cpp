@@ -3,6 +3,7 @@
 // same number of threads. Prints one line
 //   ready <control port> <baseline port> <token> <pid>
 // and runs until standard input closes. bench/control_api/run.sh drives it with wrk.
+// An argument N gives the baseline N threads (0: as many as the app's runtime takes).
 
 #include <utility>  // must precede Asio with GCC 12 and Boost 1.74
 
@@ -61,7 +62,8 @@ asio::awaitable<void> constant_server(tcp::acceptor acceptor) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const unsigned baseline_threads = argc > 1 ? static_cast<unsigned>(std::stoul(argv[1])) : 2;
   char pattern[] = "/tmp/hm-bench-control-XXXXXX";
   std::filesystem::path home = mkdtemp(pattern);
   int code = 0;
@@ -70,7 +72,7 @@ int main() {
     host.main_window().create_tab("build", "/bin/sh");
     host.main_window().create_tab("logs", "/bin/sh");
 
-    hm::Runtime baseline_runtime(2);
+    hm::Runtime baseline_runtime(baseline_threads);
     tcp::acceptor acceptor(baseline_runtime.io(), tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
     const auto baseline_port = acceptor.local_endpoint().port();
     asio::co_spawn(baseline_runtime.io(), constant_server(std::move(acceptor)), asio::detached);

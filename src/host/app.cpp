@@ -12,11 +12,14 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <map>
 #include <mutex>
 
 #include "assets/asset_table.h"
 #include "host/log.h"
+#include "host/opener.h"
+#include "host/windows.h"
 #include "runtime/runtime.h"
 
 namespace hm::host {
@@ -89,6 +92,24 @@ struct Window {
   GtkWidget* window = nullptr;
   WebKitWebView* view = nullptr;
   WebKitUserContentManager* content = nullptr;
+  bool app_window = false;  // one of the app's own windows: bridge, events, own pages only
+  std::string key;          // the bridge key its pages send with every call
+  std::string home_uri;     // the page it was opened on
+  int min_width = 0;
+  int min_height = 0;
+};
+
+// What a new window looks like.
+struct NewWindow {
+  std::string label;
+  std::string title;
+  std::string uri;
+  int width = 800;
+  int height = 600;
+  int min_width = 0;  // 0: no minimum
+  int min_height = 0;
+  bool center = false;
+  Window* parent = nullptr;
 };
 
 class PageEvents : public EventSink {
@@ -154,6 +175,8 @@ struct App::Impl {
   std::map<std::string, Window*> windows;
   std::atomic<int> exit_code{0};
   bool activated = false;
+  bool loop_ended = false;
+  std::deque<WebKitScriptMessageReply*> unanswered;  // refused calls, held so they never settle
   StartupTimes times;
   std::mutex times_mutex;
 
@@ -163,6 +186,10 @@ struct App::Impl {
   }
 
   void deliver(Window* w, const std::string& batch) {
+    // Only the top frame of the app's own pages in the app's own windows hears events.
+    if (!w->app_window) return;
+    const char* uri = webkit_web_view_get_uri(w->view);
+    if (!uri || !is_own_page(uri)) return;
     GVariantBuilder builder;
     g_variant_builder_init(&builder, G_VARIANT_TYPE("a{sv}"));
     g_variant_builder_add(&builder, "{sv}", "b", g_variant_new_string(batch.c_str()));
@@ -182,6 +209,9 @@ struct App::Impl {
   void handle_message(Window* w, JSCValue* message, WebKitScriptMessageReply* reply);
   void serve_asset(WebKitURISchemeRequest* request);
   Window* create_window(const WindowConfig& wc);
+  Window* build_window(const NewWindow& nw);
+  void window_command(Window* caller, const Call& call, const std::string& command, Responder responder);
+  void hold_unanswered(WebKitScriptMessageReply* reply);
   void activate();
 };
 
@@ -214,15 +244,23 @@ void PageEvents::flush() {
 }
 
 void App::Impl::handle_message(Window* w, JSCValue* message, WebKitScriptMessageReply* reply) {
-  Responder responder(std::make_shared<PageReply>(reply, jsc_value_get_context(message)));
-  if (!jsc_value_is_string(message)) {
-    responder.fail("invalid bridge message: not a string");
+  nlohmann::json msg;
+  if (jsc_value_is_string(message)) {
+    char* raw = jsc_value_to_string(message);
+    msg = nlohmann::json::parse(raw, nullptr, false);
+    g_free(raw);
+  }
+  // A call that does not come from the top frame of one of our own pages in one of the
+  // app's own windows (it lacks the window's key) has no effect and gets no answer.
+  const char* page = webkit_web_view_get_uri(w->view);
+  auto key = msg.is_object() ? msg.find("k") : msg.end();
+  if (!w->app_window || !page || !is_own_page(page) || !msg.is_object() || key == msg.end() || !key->is_string() ||
+      !same_key(key->get<std::string>(), w->key)) {
+    hold_unanswered(reply);
     return;
   }
-  char* raw = jsc_value_to_string(message);
-  nlohmann::json msg = nlohmann::json::parse(raw, nullptr, false);
-  g_free(raw);
-  if (!msg.is_object() || !msg.contains("c") || !msg["c"].is_string()) {
+  Responder responder(std::make_shared<PageReply>(reply, jsc_value_get_context(message)));
+  if (!msg.contains("c") || !msg["c"].is_string()) {
     responder.fail("invalid bridge message");
     return;
   }
@@ -265,6 +303,14 @@ void App::Impl::handle_message(Window* w, JSCValue* message, WebKitScriptMessage
           } else {
             responder.ok(nullptr);
           }
+        } catch (const std::exception& e) {
+          responder.fail(e.what());
+        }
+        return;
+      }
+      if (name == "window") {
+        try {
+          window_command(w, call, command, responder);
         } catch (const std::exception& e) {
           responder.fail(e.what());
         }
@@ -316,45 +362,142 @@ void App::Impl::serve_asset(WebKitURISchemeRequest* request) {
 }
 
 Window* App::Impl::create_window(const WindowConfig& wc) {
+  NewWindow nw;
+  nw.label = wc.label;
+  nw.title = wc.title;
+  nw.uri = std::string(kOwnOrigin) + "/" + wc.page;
+  nw.width = wc.width;
+  nw.height = wc.height;
+  nw.min_width = wc.min_width;
+  nw.min_height = wc.min_height;
+  return build_window(nw);
+}
+
+namespace {
+
+const char* request_uri(WebKitNavigationAction* action) {
+  WebKitURIRequest* request = action ? webkit_navigation_action_get_request(action) : nullptr;
+  return request ? webkit_uri_request_get_uri(request) : nullptr;
+}
+
+// A new window or window.open never opens inside the app: web addresses go to the
+// system's browser, anything else is dropped.
+void send_to_browser(const char* uri) {
+  if (uri && is_web_address(uri)) open_with_system(uri);
+}
+
+gboolean decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer data) {
+  auto* w = static_cast<Window*>(data);
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+    auto* action = webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    send_to_browser(request_uri(action));
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+  }
+  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE && w->app_window) {
+    // The top frame of an app window shows only our own pages; a framed site that
+    // navigates it is refused and the address goes to the system's browser.
+    auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+    if (!webkit_response_policy_decision_is_main_frame_main_resource(response)) return FALSE;
+    WebKitURIRequest* request = webkit_response_policy_decision_get_request(response);
+    const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
+    if (uri && is_own_page(uri)) return FALSE;
+    logger("host")->warn("window \"{}\" refused to leave the app for {}", w->label, uri ? uri : "(none)");
+    send_to_browser(uri);
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+}  // namespace
+
+void App::Impl::hold_unanswered(WebKitScriptMessageReply* reply) {
+  // Keeping the reply open means the caller's promise never settles; the oldest held
+  // replies are let go after a while so a flood cannot grow memory.
+  unanswered.push_back(webkit_script_message_reply_ref(reply));
+  if (unanswered.size() > 256) {
+    webkit_script_message_reply_unref(unanswered.front());
+    unanswered.pop_front();
+  }
+}
+
+Window* App::Impl::build_window(const NewWindow& nw) {
   auto* w = new Window;
   w->app = this;
-  w->label = wc.label;
+  w->label = nw.label;
+  w->app_window = is_app_window_label(nw.label);
+  w->home_uri = nw.uri;
+  w->min_width = nw.min_width;
+  w->min_height = nw.min_height;
   w->content = webkit_user_content_manager_new();
 
-  webkit_user_content_manager_register_script_message_handler_with_reply(w->content, kHandlerName, nullptr);
-  g_signal_connect(w->content, "script-message-with-reply-received::hm",
-                   G_CALLBACK(+[](WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
-                                  gpointer data) -> gboolean {
-                     auto* win = static_cast<Window*>(data);
-                     win->app->handle_message(win, message, reply);
-                     return TRUE;
-                   }),
-                   w);
-  auto add_script = [&](const std::string& source) {
-    WebKitUserScript* script =
-        webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-    webkit_user_content_manager_add_script(w->content, script);
-    webkit_user_script_unref(script);
-  };
-  add_script(bridge_page_script(wc.label));
-  for (const auto& plugin : plugins)
-    if (!plugin.page_script.empty()) add_script(plugin.page_script);
+  if (w->app_window) {
+    // Only the app's own windows get the message handler and the page scripts; web-page
+    // windows show outside pages with neither.
+    w->key = new_bridge_key();
+    webkit_user_content_manager_register_script_message_handler_with_reply(w->content, kHandlerName, nullptr);
+    g_signal_connect(w->content, "script-message-with-reply-received::hm",
+                     G_CALLBACK(+[](WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
+                                    gpointer data) -> gboolean {
+                       auto* win = static_cast<Window*>(data);
+                       win->app->handle_message(win, message, reply);
+                       return TRUE;
+                     }),
+                     w);
+    auto add_script = [&](const std::string& source) {
+      WebKitUserScript* script =
+          webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                 WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+      webkit_user_content_manager_add_script(w->content, script);
+      webkit_user_script_unref(script);
+    };
+    add_script(bridge_page_script(nw.label, w->key));
+    for (const auto& plugin : plugins)
+      if (!plugin.page_script.empty()) add_script(plugin.page_script);
+  }
 
   w->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
                                          w->content, "is-controlled-by-automation", config.automation ? TRUE : FALSE,
                                          nullptr));
   WebKitSettings* settings = webkit_web_view_get_settings(w->view);
   webkit_settings_set_enable_developer_extras(settings, config.automation ? TRUE : FALSE);
-  webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
+  webkit_settings_set_javascript_can_access_clipboard(settings, w->app_window ? TRUE : FALSE);
+
+  g_signal_connect(w->view, "decide-policy", G_CALLBACK(decide_policy), w);
+  g_signal_connect(w->view, "create",
+                   G_CALLBACK(+[](WebKitWebView*, WebKitNavigationAction* action, gpointer) -> GtkWidget* {
+                     send_to_browser(request_uri(action));
+                     return nullptr;
+                   }),
+                   w);
+  if (w->app_window) {
+    // Last line of defence: a top-level document that is not ours (about:blank opened by
+    // a framed site, say) is replaced by the window's own page.
+    g_signal_connect(w->view, "load-changed", G_CALLBACK(+[](WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
+                       if (event != WEBKIT_LOAD_COMMITTED) return;
+                       auto* win = static_cast<Window*>(data);
+                       const char* uri = webkit_web_view_get_uri(view);
+                       if (uri && is_own_page(uri)) return;
+                       logger("host")->warn("window \"{}\" left the app for {}; reloading its page", win->label,
+                                            uri ? uri : "(none)");
+                       std::string home = win->home_uri;
+                       webkit_web_view_load_uri(view, home.c_str());
+                     }),
+                     w);
+  }
 
   w->window = gtk_application_window_new(gtk_app);
-  gtk_window_set_title(GTK_WINDOW(w->window), wc.title.c_str());
-  gtk_window_set_default_size(GTK_WINDOW(w->window), wc.width, wc.height);
-  GdkGeometry geometry{};
-  geometry.min_width = wc.min_width;
-  geometry.min_height = wc.min_height;
-  gtk_window_set_geometry_hints(GTK_WINDOW(w->window), nullptr, &geometry, GDK_HINT_MIN_SIZE);
+  gtk_window_set_title(GTK_WINDOW(w->window), nw.title.c_str());
+  gtk_window_set_default_size(GTK_WINDOW(w->window), nw.width, nw.height);
+  if (nw.min_width > 0 || nw.min_height > 0) {
+    GdkGeometry geometry{};
+    geometry.min_width = nw.min_width;
+    geometry.min_height = nw.min_height;
+    gtk_window_set_geometry_hints(GTK_WINDOW(w->window), nullptr, &geometry, GDK_HINT_MIN_SIZE);
+  }
+  if (nw.parent) gtk_window_set_transient_for(GTK_WINDOW(w->window), GTK_WINDOW(nw.parent->window));
+  if (nw.center) gtk_window_set_position(GTK_WINDOW(w->window), nw.parent ? GTK_WIN_POS_CENTER_ON_PARENT : GTK_WIN_POS_CENTER);
   gtk_container_add(GTK_CONTAINER(w->window), GTK_WIDGET(w->view));
 
   // A page (or WebDriver's DELETE /session) asking to close its window.
@@ -364,19 +507,102 @@ Window* App::Impl::create_window(const WindowConfig& wc) {
                    w);
   g_signal_connect(w->window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer data) {
                      auto* win = static_cast<Window*>(data);
-                     win->app->windows.erase(win->label);
+                     Impl* impl = win->app;
+                     impl->windows.erase(win->label);
+                     bool main = win->label == impl->config.main_window.label;
                      g_object_unref(win->content);
                      delete win;
+                     // Closing the main window quits the app, the same way as the menu's quit.
+                     if (main && !impl->loop_ended) impl->self->request_exit(0);
                    }),
                    w);
-  windows[wc.label] = w;
+  windows[nw.label] = w;
 
-  std::string uri = std::string(kScheme) + "://localhost/" + wc.page;
-  webkit_web_view_load_uri(w->view, uri.c_str());
+  webkit_web_view_load_uri(w->view, nw.uri.c_str());
   gtk_widget_show_all(w->window);
   return w;
 }
 
+void App::Impl::window_command(Window* caller, const Call& call, const std::string& command, Responder responder) {
+  auto label_of = [&](GtkWindow* gw) -> nlohmann::json {
+    for (auto& [label, other] : windows)
+      if (GTK_WINDOW(other->window) == gw) return label;
+    return nullptr;
+  };
+  auto existing = [&](const std::string& label) {
+    Window* w = find_window(label);
+    if (!w) throw CommandError(window_not_found_error(label));
+    return w;
+  };
+  if (command == "create") {
+    WindowRequest r = parse_window_request(call);
+    if (find_window(r.label)) throw CommandError(window_exists_error(r.label));
+    NewWindow nw;
+    nw.label = r.label;
+    nw.title = r.title;
+    nw.uri = window_page_uri(r.label, r.url);
+    nw.width = r.width;
+    nw.height = r.height;
+    nw.min_width = r.min_width.value_or(0);
+    nw.min_height = r.min_height.value_or(0);
+    nw.center = r.center;
+    if (r.transient_for) nw.parent = existing(*r.transient_for);
+    build_window(nw);
+    responder.ok(nullptr);
+  } else if (command == "show") {
+    Window* w = existing(call.text("label"));
+    gtk_window_deiconify(GTK_WINDOW(w->window));
+    gtk_widget_show(w->window);
+    gtk_window_present(GTK_WINDOW(w->window));
+    responder.ok(nullptr);
+  } else if (command == "navigate") {
+    std::string label = call.text("label");
+    Window* w = existing(label);
+    std::string uri = window_page_uri(label, call.text("url"));
+    webkit_web_view_load_uri(w->view, uri.c_str());
+    responder.ok(nullptr);
+  } else if (command == "list") {
+    nlohmann::json labels = nlohmann::json::array();
+    for (auto& [label, w] : windows) labels.push_back(label);
+    responder.ok(std::move(labels));
+  } else if (command == "close") {
+    responder.ok(nullptr);
+    // After the answer, outside the page's own message handling.
+    struct Pending {
+      Impl* impl;
+      std::string label;
+    };
+    g_idle_add_full(
+        G_PRIORITY_DEFAULT,
+        [](gpointer data) -> gboolean {
+          auto* p = static_cast<Pending*>(data);
+          if (Window* w = p->impl->find_window(p->label)) gtk_widget_destroy(w->window);
+          return G_SOURCE_REMOVE;
+        },
+        new Pending{this, caller->label}, [](gpointer data) { delete static_cast<Pending*>(data); });
+  } else if (command == "set_title") {
+    gtk_window_set_title(GTK_WINDOW(caller->window), call.text("title").c_str());
+    responder.ok(nullptr);
+  } else if (command == "info" && config.automation) {
+    // Test-only: what the windowing layer holds for a window.
+    Window* w = existing(call.text("label"));
+    int width = 0, height = 0;
+    gtk_window_get_size(GTK_WINDOW(w->window), &width, &height);
+    const char* uri = webkit_web_view_get_uri(w->view);
+    responder.ok({{"label", w->label},
+                  {"title", gtk_window_get_title(GTK_WINDOW(w->window)) ? gtk_window_get_title(GTK_WINDOW(w->window)) : ""},
+                  {"uri", uri ? uri : ""},
+                  {"width", width},
+                  {"height", height},
+                  {"minWidth", w->min_width},
+                  {"minHeight", w->min_height},
+                  {"transientFor", label_of(gtk_window_get_transient_for(GTK_WINDOW(w->window)))},
+                  {"appWindow", w->app_window},
+                  {"visible", gtk_widget_get_visible(w->window) ? true : false}});
+  } else {
+    responder.fail(CommandTable::not_found_error(call.command));
+  }
+}
 void App::Impl::activate() {
   if (activated) return;
   activated = true;
@@ -501,6 +727,8 @@ std::optional<std::string> App::build(AppConfig config) {
       impl_.get(), nullptr);
 
   if (c.automation) {
+    // Tests record what the system's opener would open instead of launching it.
+    if (const char* record = std::getenv("HARROWMINT_OPEN_RECORD"); record && *record) set_open_record_file(record);
     webkit_web_context_set_automation_allowed(impl_->context, TRUE);
     g_signal_connect(impl_->context, "automation-started",
                      G_CALLBACK(+[](WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {
@@ -529,6 +757,21 @@ std::optional<std::string> App::build(AppConfig config) {
   return std::nullopt;
 }
 
+namespace {
+
+// Tests: HARROWMINT_EXIT_RECORD names a file that gets one line "exit <status>" once the
+// exit hook has run.
+void record_exit_event(int status) {
+  const char* path = std::getenv("HARROWMINT_EXIT_RECORD");
+  if (!path || !*path) return;
+  if (std::FILE* f = std::fopen(path, "a")) {
+    std::fprintf(f, "exit %d\n", status);
+    std::fclose(f);
+  }
+}
+
+}  // namespace
+
 int App::run(RunEventHook on_event) {
   impl_->on_event = std::move(on_event);
   auto quit = +[](gpointer data) -> gboolean {
@@ -537,15 +780,20 @@ int App::run(RunEventHook on_event) {
   };
   guint term = g_unix_signal_add(SIGTERM, quit, impl_->gtk_app);
   guint intr = g_unix_signal_add(SIGINT, quit, impl_->gtk_app);
-  guint hup = g_unix_signal_add(SIGHUP, quit, impl_->gtk_app);
+  // SIGHUP quits too, unless it was ignored when the program started (nohup).
+  struct sigaction previous {};
+  sigaction(SIGHUP, nullptr, &previous);
+  guint hup = previous.sa_handler == SIG_IGN ? 0 : g_unix_signal_add(SIGHUP, quit, impl_->gtk_app);
   char name[] = "harrowmint";
   char* argv[] = {name, nullptr};
   int status = g_application_run(G_APPLICATION(impl_->gtk_app), 1, argv);
   g_source_remove(term);
   g_source_remove(intr);
-  g_source_remove(hup);
+  if (hup) g_source_remove(hup);
+  impl_->loop_ended = true;
   logger("host")->debug("event loop ended; running the exit hook");
   if (impl_->on_event) impl_->on_event(*this, RunEvent::exit);
+  record_exit_event(status != 0 ? status : impl_->exit_code.load());
   for (auto& [label, w] : std::map<std::string, Window*>(impl_->windows)) gtk_widget_destroy(w->window);
   return status != 0 ? status : impl_->exit_code.load();
 }

@@ -102,7 +102,8 @@ class App : public AppHandle {
   std::unique_ptr<Impl> impl_;
 };
 
-// The bridge script injected into every page before its own scripts (exposed for tests).
-std::string bridge_page_script(const std::string& window_label);
+// The bridge script injected into the app's own pages before their scripts (exposed for
+// tests); `key` is the window's bridge key, sent with every call.
+std::string bridge_page_script(const std::string& window_label, const std::string& key = "");
 
 }  // namespace hm::host

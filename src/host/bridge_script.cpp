@@ -7,10 +7,13 @@ namespace hm::host {
 // window.__HARROWMINT__: invoke (one message with a one-shot reply), listeners keyed by
 // event name, and deliver(batch), which the native side calls with the events of one
 // main-loop turn as a JSON text [[name, payload], ...].
-std::string bridge_page_script(const std::string& window_label) {
+// Installed only in pages of our own scheme; every call carries the window's key, so a
+// frame of another origin that posts to the message handler is ignored.
+std::string bridge_page_script(const std::string& window_label, const std::string& key) {
   static const char* kBody = R"JS(
 (function () {
-  if (window.__HARROWMINT__) return;
+  if (window.__HARROWMINT__ || location.protocol !== 'harrowmint:' || window.top !== window) return;
+  var key = KEY;
   var handler = window.webkit.messageHandlers.hm;
   var listeners = new Map();
   var nextId = 1;
@@ -19,9 +22,9 @@ std::string bridge_page_script(const std::string& window_label) {
   function invoke(command, args) {
     var message;
     if (args instanceof ArrayBuffer || ArrayBuffer.isView(args)) {
-      message = JSON.stringify({ c: String(command), bytes: true });
+      message = JSON.stringify({ c: String(command), bytes: true, k: key });
     } else {
-      try { message = JSON.stringify({ c: String(command), a: args === undefined ? {} : args }); }
+      try { message = JSON.stringify({ c: String(command), a: args === undefined ? {} : args, k: key }); }
       catch (e) { return Promise.reject(asText(e)); }
     }
     return handler.postMessage(message).then(function (r) {
@@ -58,12 +61,14 @@ std::string bridge_page_script(const std::string& window_label) {
     value: Object.freeze({ label: LABEL, invoke: invoke, listen: listen, unlisten: unlisten, deliver: deliver }),
     writable: false, configurable: false, enumerable: false
   });
-  handler.postMessage('{"c":"__hm_first_script"}').catch(function () {});
+  handler.postMessage(JSON.stringify({ c: '__hm_first_script', k: key })).catch(function () {});
 })();
 )JS";
   std::string script = kBody;
   auto at = script.find("LABEL");
   script.replace(at, 5, nlohmann::json(window_label).dump());
+  at = script.find("KEY;");
+  script.replace(at, 3, nlohmann::json(key).dump());
   return script;
 }
 

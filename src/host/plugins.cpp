@@ -3,6 +3,7 @@
 #include <gio/gio.h>
 
 #include "host/log.h"
+#include "host/opener.h"
 
 namespace hm::host {
 
@@ -49,16 +50,14 @@ document.addEventListener('click', function (event) {
   p.handle = [](const Call& call, const std::string& command, Responder responder) {
     if (command != "open") return false;
     std::string address = call.text("path");
-    if (!is_openable_address(address)) {
-      responder.fail("Refusing to open \"" + address + "\": only http, https, mailto and tel addresses are opened");
+    auto uri = openable_uri(address);
+    if (!uri) {
+      responder.fail("Refusing to open \"" + address +
+                     "\": only http, https, mailto and tel addresses and local folders are opened");
       return true;
     }
-    GError* error = nullptr;
-    if (!g_app_info_launch_default_for_uri(address.c_str(), nullptr, &error)) {
-      std::string text = error ? error->message : "unknown error";
-      if (error) g_error_free(error);
-      logger("shell")->warn("opening {} failed: {}", address, text);
-      responder.fail("Unable to open " + address + ": " + text);
+    if (auto error = open_with_system(*uri)) {
+      responder.fail(*error);
       return true;
     }
     responder.ok(nullptr);

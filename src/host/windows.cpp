@@ -1,0 +1,88 @@
+#include "host/windows.h"
+
+#include <sys/random.h>
+
+#include <cstdio>
+
+namespace hm::host {
+
+bool is_app_window_label(const std::string& label) {
+  return label == "main" || label == "settings" || label == "assistant";
+}
+
+bool is_own_page(const std::string& uri) {
+  std::string prefix = std::string(kOwnOrigin) + "/";
+  return uri.rfind(prefix, 0) == 0;
+}
+
+namespace {
+
+int dimension(const Call& call, std::string_view key) {
+  uint32_t v = call.u32(key);
+  if (v == 0 || v > 100000) call.fail_arg(key, "a window size must be between 1 and 100000");
+  return static_cast<int>(v);
+}
+
+std::optional<int> optional_dimension(const Call& call, std::string_view key) {
+  auto it = call.args.find(std::string(key));
+  if (it == call.args.end() || it->is_null()) return std::nullopt;
+  return dimension(call, key);
+}
+
+}  // namespace
+
+WindowRequest parse_window_request(const Call& call) {
+  WindowRequest r;
+  r.label = call.text("label");
+  if (r.label.empty()) call.fail_arg("label", "a window label must not be empty");
+  r.url = call.text("url");
+  r.title = call.text("title");
+  r.width = dimension(call, "width");
+  r.height = dimension(call, "height");
+  r.min_width = optional_dimension(call, "minWidth");
+  r.min_height = optional_dimension(call, "minHeight");
+  r.center = call.bool_or_null("center").value_or(false);
+  r.transient_for = call.text_or_null("transientFor");
+  return r;
+}
+
+std::string window_page_uri(const std::string& label, const std::string& url) {
+  if (!url.empty() && url[0] == '/' && (url.size() < 2 || url[1] != '/')) return std::string(kOwnOrigin) + url;
+  if (is_own_page(url)) return url;
+  bool web = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
+  if (web && !is_app_window_label(label)) return url;
+  if (web) throw CommandError("window `" + label + "` shows only the app's own pages");
+  throw CommandError("unsupported window address \"" + url + "\"");
+}
+
+std::string window_exists_error(const std::string& label) {
+  return "a window with the label `" + label + "` already exists";
+}
+
+std::string window_not_found_error(const std::string& label) { return "window `" + label + "` not found"; }
+
+std::string new_bridge_key() {
+  unsigned char bytes[16];
+  size_t got = 0;
+  while (got < sizeof bytes) {
+    ssize_t n = getrandom(bytes + got, sizeof bytes - got, 0);
+    if (n <= 0) continue;
+    got += static_cast<size_t>(n);
+  }
+  std::string out;
+  char buf[3];
+  for (unsigned char b : bytes) {
+    std::snprintf(buf, sizeof buf, "%02x", b);
+    out += buf;
+  }
+  return out;
+}
+
+bool same_key(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  unsigned char diff = 0;
+  for (size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+  return diff == 0;
+}
+
+}  // namespace hm::host

@@ -63,6 +63,7 @@ class PageReply : public Reply {
   }
   void resolve(nlohmann::json value) override { send("o" + safe_dump(value)); }
   void reject(std::string error) override { send("e" + std::move(error)); }
+  void resolve_json_text(std::string text) override { send("o" + std::move(text)); }
 
  private:
   void send(std::string text) {

@@ -24,6 +24,11 @@ void Responder::fail(std::string error) const {
   shared_->reply->reject(std::move(error));
 }
 
+void Responder::ok_json_text(std::string text) const {
+  if (!shared_ || shared_->done.exchange(true)) return;
+  shared_->reply->resolve_json_text(std::move(text));
+}
+
 bool Responder::answered() const { return shared_ && shared_->done.load(); }
 
 namespace {

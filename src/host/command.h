@@ -36,6 +36,9 @@ class Reply {
   virtual ~Reply() = default;
   virtual void resolve(nlohmann::json value) = 0;
   virtual void reject(std::string error) = 0;
+  // An answer already written as JSON text, for answers whose key order matters. The
+  // default parses it (object keys then sort); the page bridge passes the text through.
+  virtual void resolve_json_text(std::string text) { resolve(nlohmann::json::parse(text)); }
 };
 
 // Shared, copyable handle on a Reply that lets only the first answer through.
@@ -45,6 +48,8 @@ class Responder {
   explicit Responder(std::shared_ptr<Reply> reply);
   void ok(nlohmann::json value) const;
   void fail(std::string error) const;
+  // Answers with `text`, a complete JSON value, unchanged (key order kept).
+  void ok_json_text(std::string text) const;
   bool answered() const;
 
  private:

@@ -81,10 +81,10 @@ void register_pty_commands(hm::host::CommandTable& table) {
     return nullptr;
   });
 
-  table.add_sync("get_shell_info", [](const Call& call) -> nlohmann::json {
+  table.add_deferred("get_shell_info", [](const Call& call, Responder responder) {
     auto cache = call.state<ShellInfoCache>("shellInfoCache");
-    // The answer's keys keep their order only as far as the bridge's JSON value does.
-    return nlohmann::json::parse(get_or_detect_shell_info(*cache).to_compact_json());
+    // Ready JSON text: the keys reach the page in their order.
+    responder.ok_json_text(get_or_detect_shell_info(*cache).to_compact_json());
   });
 }
 

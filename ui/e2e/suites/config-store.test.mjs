@@ -259,9 +259,13 @@ describe('configuration across windows', () => {
         window.__HARROWMINT_TEST__.updateConfig({ window: { defaultCols: 150 } });
         await window.__HARROWMINT_TEST__.openSettingsWindow('themes');
       });
+      // The opener wrote the change before the window existed.
+      assert.equal(fixture.readConfig().window.defaultCols, 150);
       await switchTo('settings');
       await waitForTestHook(app.session);
-      assert.equal((await hook(app.session, 'config')).window.defaultCols, 150);
+      // The hook can be ready before the new page's first load has begun.
+      await waitFor(async () => (await hook(app.session, 'config')).window.defaultCols === 150,
+        { timeout: 5000, what: 'the change in the new settings window' });
       assert.equal(writes.count(), 1, 'the opener wrote the pending change once');
 
       // The settings page notes when the change arrives (both pages share the machine's clock).

@@ -220,6 +220,19 @@ describe('windows', () => {
   });
 });
 
+test('an answer given as ready JSON text keeps its key order: get_shell_info', async () => {
+  const app = await launch();
+  try {
+    const keys = await app.session.run(async () => {
+      const info = await window.__HARROWMINT__.invoke('get_shell_info', {});
+      return [Object.keys(info), Object.keys(info.availableShells[0] || { label: 1, command: 2 })];
+    });
+    assert.deepEqual(keys, [['defaultShell', 'availableShells', 'wslAvailable', 'platform'], ['label', 'command']]);
+  } finally {
+    await app.stop();
+  }
+});
+
 describe('exit paths', () => {
   function plainRun(home, record, { shell } = {}) {
     const env = { ...process.env, HOME: home, HARROWMINT_LOG: 'off,host=debug', HARROWMINT_EXIT_RECORD: record };

@@ -164,7 +164,11 @@ StandInTab MainWindowStandIn::create_tab_locked(const std::string& name, const s
   args["shell"] = shell ? nlohmann::json(*shell) : nlohmann::json(nullptr);
   args["cwd"] = cwd ? nlohmann::json(*cwd) : nlohmann::json(nullptr);
   host_.call("spawn_pty_with_shell", args);
-  StandInTab tab{"tab-" + std::to_string(next_tab_++), pty_id, name, shell.value_or("")};
+  // Without a shell the spawn chose the default one; the page reports what it got.
+  std::string used = shell.value_or("");
+  if (!shell)
+    if (auto summary = host_.control_state()->session.summary(pty_id)) used = summary->shell;
+  StandInTab tab{"tab-" + std::to_string(next_tab_++), pty_id, name, used};
   tabs_.push_back(tab);
   active_ = tab.tab_id;
   return tab;

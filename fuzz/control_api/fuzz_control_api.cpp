@@ -1,8 +1,10 @@
 // The control server's request handling on arbitrary bytes: the HTTP parser, routing, the
-// selector, query and body readers and the status and tab-list routes, over one in-memory
+// selector, query and body readers and the routes, over one in-memory
 // connection. Every answer must be one the server may give: a known status, the empty
 // bodies of 404/405/501, the exact token refusal, a JSON object for 200 and the JSON
-// errors, and for the plain-text refusals one of their fixed beginnings.
+// errors, and for the plain-text refusals one of their fixed beginnings. A 501 comes only
+// from a route that has no handler yet: each is counted, and the output must hold exactly
+// as many.
 
 #include <utility>  // must precede Asio with GCC 12 and Boost 1.74
 
@@ -18,6 +20,7 @@
 
 #include <boost/asio/io_context.hpp>
 
+#include "control_api/auth.h"
 #include "control_api/connection_file.h"
 #include "control_api/routes.h"
 #include "control_api/server.h"
@@ -40,7 +43,18 @@ struct World {
     state->session.append_tab_output(3, "hello\xC3\xA9");
     telemetry = std::make_shared<api::TelemetrySender>(sink, io.get_executor(), 8);
     router = api::build_control_router({state, telemetry, &sink});
+    // Routes without a handler answer as the router does for them, and are counted.
+    for (size_t i = 0; i < api::kRouteCount; ++i) {
+      const auto id = static_cast<api::RouteId>(i);
+      if (router->has_handler(id)) continue;
+      router->set_handler(id, [this](const api::RouteRequest& request) -> boost::asio::awaitable<api::HttpAnswer> {
+        if (auto refused = api::check_control_token(*request.headers, kToken)) co_return api::write_control_error(*refused);
+        ++unbuilt_answers;
+        co_return api::empty_answer(501);
+      });
+    }
   }
+  size_t unbuilt_answers = 0;
   std::filesystem::path dir;
   hm::host::RecordingEventSink sink;
   boost::asio::io_context io;
@@ -130,7 +144,9 @@ void check_answer(int status, std::string_view type, std::string_view body, std:
   }
 }
 
-void check_output(std::string_view out) {
+// Returns how many 501 answers the output holds.
+size_t check_output(std::string_view out) {
+  size_t not_implemented = 0;
   std::string_view rest = out;
   while (!rest.empty()) {
     if (!starts_with(rest, "HTTP/1.")) fail("not a response", out);
@@ -145,8 +161,10 @@ void check_output(std::string_view out) {
     std::string_view body = rest.substr(head_end + 4, body_len);
     if (!header(head, "Access-Control-Allow-Origin").empty()) fail("a cross-origin header", out);
     check_answer(status, header(head, "Content-Type"), body, out);
+    if (status == 501) ++not_implemented;
     rest.remove_prefix(head_end + 4 + body_len);
   }
+  return not_implemented;
 }
 
 }  // namespace
@@ -154,8 +172,9 @@ void check_output(std::string_view out) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static World world;
   std::string_view input(reinterpret_cast<const char*>(data), size);
+  world.unbuilt_answers = 0;
   std::string out = api::serve_bytes_in_memory(input, *world.router);
-  check_output(out);
+  if (check_output(out) != world.unbuilt_answers) fail("501 from a route that has a handler", out);
   world.io.poll();  // hand pending telemetry over
   world.io.restart();
   return 0;

@@ -61,6 +61,7 @@ class Router {
   explicit Router(std::string token);
 
   void set_handler(RouteId route, RouteHandler handler);
+  bool has_handler(RouteId route) const { return static_cast<bool>(handlers_[static_cast<size_t>(route)]); }
 
   // Steps before the body: route (404, 405), selector segment, query, content type (415).
   std::variant<HttpAnswer, Matched> match(std::string_view method, std::string_view target,

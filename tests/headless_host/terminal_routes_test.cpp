@@ -106,13 +106,15 @@ TEST_F(TerminalRoutes, KeyCtrlCEndsASleepAndKeysAreOneByte) {
   EXPECT_LT(after["elapsedMs"].get<int>(), 3000);
   EXPECT_EQ(output(tab.pty_id).find("slept-2"), std::string::npos);
 
+  // A body given as an array is read member by member.
+  EXPECT_EQ(post_ok("/v1/tabs/keys/key", R"(["enter"])")["detail"], "Sent key 'enter'.");
   for (const auto& [name, byte] : std::vector<std::pair<std::string, std::string>>{
            {"^Z", "\x1A"}, {"Return", "\r"}, {"tab", "\t"}, {"ESCAPE", "\x1B"}, {"^d", "\x04"}}) {
     auto res = post_ok("/v1/tabs/keys/key", nlohmann::json{{"key", name}}.dump());
     EXPECT_EQ(res["tab"]["lastInput"], byte) << name;
   }
   host->main_window().drain();
-  ASSERT_TRUE(wait_until([&] { return telemetry_named("control_cli_key").size() == 6; }));
+  ASSERT_TRUE(wait_until([&] { return telemetry_named("control_cli_key").size() == 7; }));
   EXPECT_EQ(telemetry_named("control_cli_key")[0], (nlohmann::json{{"surface", "control-cli"}}));
 }
 
@@ -327,6 +329,7 @@ TEST_F(TerminalRoutes, EveryRefusalAnswersBeforeAnythingIsWritten) {
       {"/v1/tabs/target/key", {{"key", "up"}}, 400, "Unsupported key 'up'."},
       {"/v1/tabs/target/key", {{"key", ""}}, 400, "Unsupported key ''."},
       {"/v1/tabs/target/key", {{"key", "ctrl+a"}}, 400, "Unsupported key 'ctrl+a'."},
+      {"/v1/tabs/target/key", {{"text", touch()}}, 422, "Failed to deserialize the JSON body into the target type: missing field `key`"},
       {"/v1/presets/run", {{"label", "Solo"}}, 401, "Missing or invalid control API token.", false},
       {"/v1/presets/run", {{"label", "deploy"}}, 400, "Preset 'deploy' is ambiguous. Rename duplicates before using preset-run."},
       {"/v1/presets/run", {{"label", "Missing"}}, 400, "Preset 'Missing' was not found."},

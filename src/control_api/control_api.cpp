@@ -61,12 +61,13 @@ bool may_read_connection_info(const std::string& window_label) {
 }
 
 void register_control_api_commands(hm::host::CommandTable& table) {
-  table.add_sync("get_control_connection_info", [](const hm::host::Call& call) -> nlohmann::json {
-    if (!may_read_connection_info(call.window_label)) throw hm::host::CommandError(kWindowRefusal);
+  // Answered as ready JSON text so the keys reach the page in their order.
+  table.add_deferred("get_control_connection_info", [](const hm::host::Call& call, hm::host::Responder responder) {
+    if (!may_read_connection_info(call.window_label)) return responder.fail(kWindowRefusal);
     auto state = call.state<hm::control::ControlState>("controlState");
     auto details = control_connection_details(*state);
-    if (auto* error = std::get_if<std::string>(&details)) throw hm::host::CommandError(*error);
-    return nlohmann::json(std::get<nlohmann::ordered_json>(details));
+    if (auto* error = std::get_if<std::string>(&details)) return responder.fail(*error);
+    responder.ok_json_text(compact_json(std::get<nlohmann::ordered_json>(details)));
   });
   register_bridge_commands(table);
 }

@@ -169,6 +169,11 @@ hm::host::Call call_from(const char* label, hm::host::AppHandle& app) {
 
 struct CapturedReply : hm::host::Reply {
   void resolve(nlohmann::json v) override { value = std::move(v); }
+  void resolve_json_text(std::string t) override {
+    text = t;
+    value = nlohmann::json::parse(t);
+  }
+  std::optional<std::string> text;
   void reject(std::string e) override { error = std::move(e); }
   std::optional<nlohmann::json> value;
   std::optional<std::string> error;
@@ -202,6 +207,10 @@ TEST_F(ControlServerTest, GetControlConnectionInfo) {
     EXPECT_EQ((*reply->value)["connectedTabs"], 1);
     EXPECT_EQ((*reply->value)["instanceId"], state->instance_id());
     EXPECT_EQ((*reply->value)["windowLabel"], "main");
+    ASSERT_TRUE(reply->text);
+    EXPECT_EQ(reply->text->rfind(R"({"ok":true,"baseUrl":")", 0), 0u) << "the text keeps the key order";
+    EXPECT_NE(reply->text->find(R"(,"connectedTabs":1,"instanceId":")" + state->instance_id() + R"(","windowLabel":"main"})"),
+              std::string::npos);
   }
   for (const char* label : {"assistant", "web-page-abc", ""}) {
     auto reply = dispatch(table, call_from(label, app));

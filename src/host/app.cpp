@@ -714,6 +714,14 @@ std::optional<std::string> App::build(AppConfig config) {
     return std::string("cannot open display: ") + (display && *display ? display : "(DISPLAY is not set)");
   }
   auto& c = impl_->config;
+  if (!c.window_icon_png.empty()) {
+    GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
+    if (gdk_pixbuf_loader_write(loader, c.window_icon_png.data(), c.window_icon_png.size(), nullptr) &&
+        gdk_pixbuf_loader_close(loader, nullptr)) {
+      if (GdkPixbuf* icon = gdk_pixbuf_loader_get_pixbuf(loader)) gtk_window_set_default_icon(icon);
+    }
+    g_object_unref(loader);
+  }
   std::string data = (c.data_dir / "webview").string();
   std::string cache = (c.data_dir / "webview-cache").string();
   impl_->data_manager = webkit_website_data_manager_new("base-data-directory", data.c_str(), "base-cache-directory",

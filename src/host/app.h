@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,7 @@ struct AppConfig {
   const hm::assets::AssetTable* assets = nullptr;
   std::filesystem::path data_dir;   // the web view's persistent data (localStorage, ...)
   bool automation = false;          // windows are created controlled by WebDriver
+  std::span<const unsigned char> window_icon_png;  // the default window icon (PNG), may be empty
 };
 
 // A framework plugin: a page script present in every page (injected in registration

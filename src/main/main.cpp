@@ -18,6 +18,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "app_context/app_context.h"
 #include "host/app.h"
 #include "host/plugins.h"
 #include "main/commands.h"
@@ -118,6 +119,7 @@ int main(int argc, char** argv) {
   config.main_window = context->main_window;
   config.assets = context->assets;
   config.automation = automation;
+  config.window_icon_png = hm::app_context::window_icon_png();
   try {
     config.data_dir = hm::base_dir();
   } catch (const std::exception& e) {

@@ -180,8 +180,6 @@ struct ChildArgs {
   bool cwd_required;
   int slave_fd;
   long open_max;
-  const struct sigaction* default_action;
-  const sigset_t* empty_mask;
   ChildFailure failure;  // written by the child when it fails
 };
 
@@ -196,10 +194,22 @@ void close_from(unsigned first, long open_max) {
   _exit(127);
 }
 
+// The kernel's own layout of a signal action (x86-64, aarch64): what rt_sigaction takes.
+struct KernelSigaction {
+  void (*handler)(int);
+  unsigned long flags;
+  void (*restorer)();
+  unsigned long mask;
+};
+
 int child_main(void* arg) {
   auto* a = static_cast<ChildArgs*>(arg);
-  for (int s = 1; s < NSIG; ++s) sigaction(s, a->default_action, nullptr);
-  sigprocmask(SIG_SETMASK, a->empty_mask, nullptr);
+  // Straight to the kernel: the C library refuses the two real-time signals it keeps for
+  // itself, and an ignore of those inherited from whoever started us would reach the shell.
+  KernelSigaction dfl{};  // SIG_DFL, no flags, empty mask
+  for (int s = 1; s < _NSIG; ++s) syscall(SYS_rt_sigaction, s, &dfl, nullptr, sizeof(dfl.mask));
+  unsigned long no_signals = 0;
+  syscall(SYS_rt_sigprocmask, SIG_SETMASK, &no_signals, nullptr, sizeof(no_signals));
   if (setsid() < 0) child_fail(a, Stage::setsid);
   if (ioctl(a->slave_fd, TIOCSCTTY, 0) != 0) child_fail(a, Stage::controlling_terminal);
   dup2(a->slave_fd, 0);
@@ -225,16 +235,11 @@ Child start_child(const ChildSpec& spec, int slave_fd) {
   long open_max = sysconf(_SC_OPEN_MAX);
   if (open_max <= 0 || open_max > 65536) open_max = 65536;
 
-  struct sigaction default_action;
-  std::memset(&default_action, 0, sizeof default_action);
-  default_action.sa_handler = SIG_DFL;
-  sigemptyset(&default_action.sa_mask);
-  sigset_t all, none, saved;
+  sigset_t all, saved;
   sigfillset(&all);
-  sigemptyset(&none);
 
   ChildArgs args{spec.path.c_str(), argv.data(), envp.data(), spec.cwd.c_str(), spec.cwd_required,
-                 slave_fd,          open_max,    &default_action, &none, {}};
+                 slave_fd,          open_max,    {}};
 
   // The child shares our address space until it executes the program, and we wait for
   // that moment (a fork of a large process would copy its page tables on the main

@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -115,6 +117,9 @@ class SignalsOfOurs {
  public:
   SignalsOfOurs() {
     old_pipe_ = signal(SIGPIPE, SIG_IGN);
+    // An ignore of a signal the C library keeps for itself (32) can be inherited from
+    // whoever started us; only the kernel call can set or clear it.
+    syscall(SYS_rt_sigaction, 32, &ignore_, &old_32_, sizeof(ignore_.mask));
     sigset_t set;
     sigemptyset(&set);
     sigaddset(&set, SIGUSR1);
@@ -122,13 +127,22 @@ class SignalsOfOurs {
     pthread_sigmask(SIG_BLOCK, &set, &old_mask_);
   }
   ~SignalsOfOurs() {
+    syscall(SYS_rt_sigaction, 32, &old_32_, nullptr, sizeof(old_32_.mask));
     pthread_sigmask(SIG_SETMASK, &old_mask_, nullptr);
     signal(SIGPIPE, old_pipe_);
   }
 
  private:
+  struct KernelSigaction {
+    void (*handler)(int);
+    unsigned long flags;
+    void (*restorer)();
+    unsigned long mask;
+  };
   sighandler_t old_pipe_;
   sigset_t old_mask_;
+  KernelSigaction ignore_{SIG_IGN, 0, nullptr, 0};
+  KernelSigaction old_32_{};
 };
 
 std::string status_line(pid_t pid, const std::string& key) {

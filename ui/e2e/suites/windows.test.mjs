@@ -162,7 +162,8 @@ describe('windows', () => {
     await s.cmd('POST', '/frame', { id: frame });
     const out = await s.run(postRaw);
     assert.equal(out.bridge, 'undefined');
-    assert.deepEqual(out.settled ?? [], [], 'no answer to a raw call');
+    assert.equal(out.handler, true, 'the raw handler is reachable from the frame');
+    assert.deepEqual(out.settled, [], 'no answer to a raw call');
     // A link aimed at the top frame is refused there and goes to the system's browser.
     await click(s, '#top');
     await s.cmd('POST', '/frame', { id: null });

@@ -714,6 +714,7 @@ std::optional<std::string> App::build(AppConfig config) {
     return std::string("cannot open display: ") + (display && *display ? display : "(DISPLAY is not set)");
   }
   auto& c = impl_->config;
+  if (!c.app_window_labels.empty()) set_app_window_labels(c.app_window_labels);
   if (!c.window_icon_png.empty()) {
     GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
     if (gdk_pixbuf_loader_write(loader, c.window_icon_png.data(), c.window_icon_png.size(), nullptr) &&

@@ -40,6 +40,7 @@ struct AppConfig {
   std::filesystem::path data_dir;   // the web view's persistent data (localStorage, ...)
   bool automation = false;          // windows are created controlled by WebDriver
   std::span<const unsigned char> window_icon_png;  // the default window icon (PNG), may be empty
+  std::vector<std::string> app_window_labels;     // granted the bridge and events (empty: the default three)
 };
 
 // A framework plugin: a page script present in every page (injected in registration

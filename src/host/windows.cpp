@@ -6,9 +6,20 @@
 
 namespace hm::host {
 
-bool is_app_window_label(const std::string& label) {
-  return label == "main" || label == "settings" || label == "assistant";
+namespace {
+std::vector<std::string>& app_window_labels() {
+  static std::vector<std::string> labels{"main", "settings", "assistant"};
+  return labels;
 }
+}  // namespace
+
+bool is_app_window_label(const std::string& label) {
+  for (const auto& l : app_window_labels())
+    if (l == label) return true;
+  return false;
+}
+
+void set_app_window_labels(std::vector<std::string> labels) { app_window_labels() = std::move(labels); }
 
 bool is_own_page(const std::string& uri) {
   std::string prefix = std::string(kOwnOrigin) + "/";

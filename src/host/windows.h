@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "host/command.h"
 
@@ -13,8 +14,11 @@ namespace hm::host {
 inline constexpr const char* kOwnScheme = "harrowmint";
 inline constexpr const char* kOwnOrigin = "harrowmint://localhost";
 
-// The windows that show the app's own pages and get the command bridge and events.
+// The windows that show the app's own pages and get the command bridge and events: the
+// labels the application context grants its access rules ("main", "settings" and
+// "assistant" until set otherwise, once at start-up).
 bool is_app_window_label(const std::string& label);
+void set_app_window_labels(std::vector<std::string> labels);
 
 // True when `uri` is a page of our own scheme.
 bool is_own_page(const std::string& uri);

@@ -120,6 +120,7 @@ int main(int argc, char** argv) {
   config.assets = context->assets;
   config.automation = automation;
   config.window_icon_png = hm::app_context::window_icon_png();
+  config.app_window_labels = context->privileged_labels;
   try {
     config.data_dir = hm::base_dir();
   } catch (const std::exception& e) {

@@ -9,6 +9,13 @@ extern const std::size_t kWindowIconPngSize;
 
 BuildSettings build_settings() { return {}; }
 
+UpdateBuildSettings update_build_settings() {
+  UpdateBuildSettings s;
+  s.endpoint = HM_UPDATE_ENDPOINT;
+  s.public_key = HM_UPDATE_PUBLIC_KEY;
+  return s;
+}
+
 std::vector<std::string> bundle_icons() {
   return {"icons/32x32.png", "icons/128x128.png", "icons/128x128@2x.png", "icons/512x512.png", "icons/harrowmint.svg"};
 }

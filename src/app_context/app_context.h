@@ -15,6 +15,16 @@ struct BuildSettings {
 };
 BuildSettings build_settings();
 
+// The update plugin's settings, fixed when the program is built (HM_UPDATE_ENDPOINT,
+// HM_UPDATE_PUBLIC_KEY): one HTTPS address ending in "/featf/latest.json" and the minisign
+// public key (base64 of the two-line key file; empty: no key, so no update is trusted).
+struct UpdateBuildSettings {
+  std::string endpoint;
+  std::string public_key;
+  std::string installer_mode = "passive";
+};
+UpdateBuildSettings update_build_settings();
+
 // The bundle icons, relative to the build folder (rendered at build time). Linux bundles
 // take PNG and SVG icons; the macOS .icns and Windows .ico have no use here.
 std::vector<std::string> bundle_icons();

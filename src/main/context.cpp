@@ -3,14 +3,9 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "app_context/app_context.h"
 #include "assets/ui_assets.h"
 
-#ifndef HM_UPDATE_ENDPOINT
-#define HM_UPDATE_ENDPOINT ""
-#endif
-#ifndef HM_UPDATE_PUBLIC_KEY
-#define HM_UPDATE_PUBLIC_KEY ""
-#endif
 
 namespace hm::app {
 
@@ -55,8 +50,8 @@ AppContext build_context() {
   c.main_window.height = 800;
   c.main_window.min_width = 400;
   c.main_window.min_height = 300;
-  c.update.endpoint = HM_UPDATE_ENDPOINT;
-  c.update.public_key = HM_UPDATE_PUBLIC_KEY;
+  c.update.endpoint = hm::app_context::update_build_settings().endpoint;
+  c.update.public_key = hm::app_context::update_build_settings().public_key;
   c.privileged_labels = {"main", "settings", "assistant"};
   c.assets = &ui_assets();
   return c;

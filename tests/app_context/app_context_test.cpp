@@ -56,4 +56,14 @@ TEST(Icons, TheProductIconIsServedUnderBothNamesFromOneStoredValue) {
   EXPECT_NE(table.lookup("/index.html")->find("href=\"/harrowmint.svg\""), std::string::npos);
 }
 
+TEST(BuildSettings, DevelopmentServerAndUpdateManifestAddress) {
+  EXPECT_EQ(hm::app_context::build_settings().dev_url, "http://127.0.0.1:1422");
+  EXPECT_EQ(hm::app_context::build_settings().frontend_dist, "../dist");
+  std::string endpoint = hm::app_context::update_build_settings().endpoint;
+  EXPECT_EQ(endpoint.rfind("https://", 0), 0u) << endpoint;
+  const std::string path = "/featf/latest.json";
+  ASSERT_GT(endpoint.size(), path.size());
+  EXPECT_EQ(endpoint.substr(endpoint.size() - path.size()), path);
+}
+
 }  // namespace

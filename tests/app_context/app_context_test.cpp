@@ -56,6 +56,16 @@ TEST(Icons, TheProductIconIsServedUnderBothNamesFromOneStoredValue) {
   EXPECT_NE(table.lookup("/index.html")->find("href=\"/harrowmint.svg\""), std::string::npos);
 }
 
+TEST(Assets, TheSiteFoldersShareOneStoredHtaccess) {
+  const auto& table = ui_assets();
+  auto dsp = table.compressed("/dsp/.htaccess");
+  auto featf = table.compressed("/featf/.htaccess");
+  ASSERT_TRUE(dsp && featf);
+  EXPECT_EQ(dsp->data(), featf->data());
+  EXPECT_EQ(*table.lookup("/dsp/.htaccess"), *table.lookup("/featf/.htaccess"));
+  EXPECT_FALSE(table.lookup("/dsp/.HTACCESS"));
+}
+
 TEST(BuildSettings, DevelopmentServerAndUpdateManifestAddress) {
   EXPECT_EQ(hm::app_context::build_settings().dev_url, "http://127.0.0.1:1422");
   EXPECT_EQ(hm::app_context::build_settings().frontend_dist, "../dist");

@@ -16,7 +16,6 @@ void register_commands(hm::host::CommandTable& table) {
   hm::control_api::register_control_api_commands(table);
   hm::assistant::register_assistant_commands(table);
   hm::trusted_fetch::register_trusted_fetch_commands(table);
-  (void)table;
 }
 
 }  // namespace hm::app

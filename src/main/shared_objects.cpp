@@ -13,7 +13,6 @@ void create_shared_objects(hm::host::ManagedState& state) {
   state.manage(std::make_shared<hm::pty::PtyManager>());
   state.manage(std::make_shared<hm::pty::ShellInfoCache>());
   hm::assistant::manage_assistant_state(state);
-  (void)state;
 }
 
 }  // namespace hm::app

@@ -1,30 +1,14 @@
 // What the terminal view takes from the theme: colours over a transparent
 // background (the workspace's background or gradient shows through) and the font.
 
-import type { TerminalTheme } from '../config/types';
+import type { AnsiColors, TerminalTheme } from '../config/types';
 
-export interface TerminalViewTheme {
+export interface TerminalViewTheme extends AnsiColors {
   background: string;
   foreground: string;
   cursor: string;
   cursorAccent: string;
   selectionBackground: string;
-  black: string;
-  red: string;
-  green: string;
-  yellow: string;
-  blue: string;
-  magenta: string;
-  cyan: string;
-  white: string;
-  brightBlack: string;
-  brightRed: string;
-  brightGreen: string;
-  brightYellow: string;
-  brightBlue: string;
-  brightMagenta: string;
-  brightCyan: string;
-  brightWhite: string;
 }
 
 export interface TerminalViewOptions {

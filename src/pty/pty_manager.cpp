@@ -33,14 +33,6 @@ namespace {
 
 std::string errno_text(int err) { return std::strerror(err); }
 
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-
-std::string trim(std::string_view s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && is_space(s[b])) ++b;
-  while (e > b && is_space(s[e - 1])) --e;
-  return std::string(s.substr(b, e - b));
-}
 
 int send_to_pidfd(int pidfd, int sig) { return static_cast<int>(syscall(SYS_pidfd_send_signal, pidfd, sig, nullptr, 0)); }
 
@@ -386,7 +378,7 @@ void PtyManager::spawn_pty_session(hm::host::EventSink& events, std::shared_ptr<
     std::string shell_text = options.shell ? *options.shell : default_shell();
     control->session.register_spawned_tab(id, shell_text);
 
-    std::string trimmed = trim(shell_text);
+    std::string trimmed = trim_shell_text(shell_text);
     std::optional<std::string> resolved;
     if (!trimmed.empty()) resolved = resolve_shell_command(trimmed);
     ChildSpec spec;

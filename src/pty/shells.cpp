@@ -27,13 +27,6 @@ bool is_valid_utf8(std::string_view s) { return decode_utf8_lossy(s) == s; }
 
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
-std::string trim(std::string_view s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && is_space(s[b])) ++b;
-  while (e > b && is_space(s[e - 1])) --e;
-  return std::string(s.substr(b, e - b));
-}
-
 std::optional<std::string> account_login_shell() {
   std::vector<char> buf(16384);
   passwd pw{};
@@ -100,6 +93,13 @@ std::optional<std::string> run_which(const std::string& text) {
 
 }  // namespace
 
+std::string trim_shell_text(std::string_view s) {
+  std::size_t b = 0, e = s.size();
+  while (b < e && is_space(s[b])) ++b;
+  while (e > b && is_space(s[e - 1])) --e;
+  return std::string(s.substr(b, e - b));
+}
+
 std::string default_shell() {
   if (const char* v = std::getenv("SHELL")) {
     std::string s = v;
@@ -116,7 +116,7 @@ std::optional<std::string> resolve_shell_command(const std::string& text) {
   }
   auto output = run_which(text);
   if (!output) return std::nullopt;
-  std::string path = trim(decode_utf8_lossy(*output));
+  std::string path = trim_shell_text(decode_utf8_lossy(*output));
   if (path.empty()) return std::nullopt;
   return path;
 }
@@ -126,7 +126,7 @@ void add_shell_candidate(std::vector<ShellOption>& list, std::unordered_set<std:
   auto resolved = resolve_shell_command(command);
   if (!resolved) return;
   std::string path = decode_utf8_lossy(*resolved);
-  std::string key = trim(path);
+  std::string key = trim_shell_text(path);
   for (char& c : key)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   if (!seen.insert(key).second) return;

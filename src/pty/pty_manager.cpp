@@ -167,6 +167,17 @@ void PtyInstance::run(hm::host::EventSink& events, std::shared_ptr<hm::control::
     control->session.append_tab_output(id_, text);
     (void)events.emit(output_event, nlohmann::json(std::move(text)));
   };
+  // One read of up to 4 KiB, decoded and delivered; the read's result.
+  auto read_chunk = [&]() -> ssize_t {
+    ssize_t n = ::read(master_.get(), buffer.data(), buffer.size());
+    if (n > 0) {
+      std::string text;
+      text.reserve(static_cast<std::size_t>(n) + 4);
+      decoder.decode(std::string_view(buffer.data(), static_cast<std::size_t>(n)), text);
+      deliver(std::move(text));
+    }
+    return n;
+  };
 
   for (;;) {
     {
@@ -199,14 +210,8 @@ void PtyInstance::run(hm::host::EventSink& events, std::shared_ptr<hm::control::
     // While output streams and nothing else wants attention, read straight away: the
     // poll is only needed when the terminal is idle or writes are waiting.
     if (streaming && !hanging_up && !current && !attention_.load(std::memory_order_acquire)) {
-      ssize_t n = ::read(master_.get(), buffer.data(), buffer.size());
-      if (n > 0) {
-        std::string text;
-        text.reserve(static_cast<std::size_t>(n) + 4);
-        decoder.decode(std::string_view(buffer.data(), static_cast<std::size_t>(n)), text);
-        deliver(std::move(text));
-        continue;
-      }
+      ssize_t n = read_chunk();
+      if (n > 0) continue;
       if (n == 0 || (errno != EAGAIN && errno != EINTR)) break;
       streaming = false;
     }
@@ -242,12 +247,8 @@ void PtyInstance::run(hm::host::EventSink& events, std::shared_ptr<hm::control::
 
     bool output_ended = false;
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
-      ssize_t n = ::read(master_.get(), buffer.data(), buffer.size());
+      ssize_t n = read_chunk();
       if (n > 0) {
-        std::string text;
-        text.reserve(static_cast<std::size_t>(n) + 4);
-        decoder.decode(std::string_view(buffer.data(), static_cast<std::size_t>(n)), text);
-        deliver(std::move(text));
         streaming = true;
       } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
         output_ended = true;

@@ -19,13 +19,6 @@ using atomic_file::throw_errno;
 
 namespace {
 
-struct Dir {
-  DIR* dir;
-  ~Dir() {
-    if (dir) ::closedir(dir);
-  }
-};
-
 // The part after the last "." of a file name; a name whose only "." is its first
 // character has none.
 bool has_json_extension(std::string_view name) {
@@ -108,26 +101,9 @@ fs::path documents_dir(DocumentKind kind) {
 
 std::vector<std::string> list_documents(DocumentKind kind) {
   const fs::path folder = documents_dir(kind);
-  Dir d{::opendir(folder.c_str())};
-  if (!d.dir) throw_errno(errno);
   std::vector<std::string> names;
-  for (;;) {
-    errno = 0;
-    dirent* entry = ::readdir(d.dir);
-    if (!entry) {
-      if (errno != 0) throw_errno(errno);
-      break;
-    }
-    const std::string_view name = entry->d_name;
-    if (!has_json_extension(name)) continue;
-    unsigned char type = entry->d_type;
-    if (type == DT_UNKNOWN) {
-      struct stat st {};
-      if (::lstat((folder / entry->d_name).c_str(), &st) != 0) continue;
-      type = S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
-    }
-    if (type == DT_REG) names.emplace_back(name);
-  }
+  for (auto& name : folder_entries(folder, EntryKind::regular_file))
+    if (has_json_extension(name)) names.push_back(std::move(name));
   std::sort(names.begin(), names.end());
   std::vector<std::string> texts;
   texts.reserve(names.size());

@@ -123,11 +123,10 @@ fs::path active_config_path() {
   return candidate;
 }
 
-std::vector<std::string> list_profiles() {
-  ensure_profile_dir("default");
-  const fs::path dir = profiles_dir();
-  Dir d{::opendir(dir.c_str())};
+std::vector<std::string> folder_entries(const fs::path& folder, EntryKind kind) {
+  Dir d{::opendir(folder.c_str())};
   if (!d.dir) throw_errno(errno);
+  const unsigned char wanted = kind == EntryKind::folder ? DT_DIR : DT_REG;
   std::vector<std::string> names;
   for (;;) {
     errno = 0;
@@ -138,14 +137,21 @@ std::vector<std::string> list_profiles() {
     }
     const std::string_view name = entry->d_name;
     if (name == "." || name == "..") continue;
-    bool is_dir = entry->d_type == DT_DIR;
-    if (entry->d_type == DT_UNKNOWN) {
+    unsigned char type = entry->d_type;
+    if (type == DT_UNKNOWN) {
       struct stat st {};
-      if (::lstat((dir / entry->d_name).c_str(), &st) != 0) continue;
-      is_dir = S_ISDIR(st.st_mode);
+      if (::lstat((folder / entry->d_name).c_str(), &st) != 0) continue;
+      type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
     }
-    if (is_dir) names.push_back(lossy_utf8(name));
+    if (type == wanted) names.emplace_back(name);
   }
+  return names;
+}
+
+std::vector<std::string> list_profiles() {
+  ensure_profile_dir("default");
+  std::vector<std::string> names;
+  for (const auto& name : folder_entries(profiles_dir(), EntryKind::folder)) names.push_back(lossy_utf8(name));
   std::stable_sort(names.begin(), names.end());
   names.erase(std::unique(names.begin(), names.end()), names.end());
   if (std::find(names.begin(), names.end(), "default") == names.end())

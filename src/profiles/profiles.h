@@ -32,6 +32,11 @@ void ensure_parent_dir(const std::filesystem::path& path);
 // Creates `path` and every missing folder above it (mode 0700); an existing folder is fine.
 void create_dirs(const std::filesystem::path& path);
 
+// The names in `folder` of its regular files, or of its folders (links are neither),
+// in the order the folder gives them. Throws the system's error text.
+enum class EntryKind { regular_file, folder };
+std::vector<std::string> folder_entries(const std::filesystem::path& folder, EntryKind kind);
+
 // The profile folder of the sanitised name, with sessions, terminals, themes and shaders.
 std::filesystem::path ensure_profile_dir(std::string_view name);
 

@@ -13,13 +13,22 @@ import { watchMainThreadStalls } from '../services/stallDetector';
 import { useConfigStore } from '../stores/configStore';
 import { useProfileStore } from '../stores/profileStore';
 import { setDefaultShellResolver, useWorkspaceStore, type WorkspaceTab } from '../stores/workspaceStore';
+import { TerminalPane } from '../terminal/TerminalPane';
 import { ConfigSummary } from './ConfigSummary';
 
 export type StartPhase = 'starting' | 'language' | 'ready';
 
 /** The pane shown for the active terminal tab; none until the terminal view is mounted here. */
 export type TerminalPaneComponent = ComponentType<{ tab: WorkspaceTab }>;
-let terminalPane: TerminalPaneComponent | null = null;
+function ActiveTerminalPane({ tab }: { tab: WorkspaceTab }) {
+  return (
+    <div style={{ height: '60vh' }}>
+      <TerminalPane tabId={tab.id} ptyId={tab.ptyId} isVisible isFocused />
+    </div>
+  );
+}
+
+let terminalPane: TerminalPaneComponent | null = ActiveTerminalPane;
 
 export function setMainTerminalPane(component: TerminalPaneComponent | null): void {
   terminalPane = component;

@@ -71,6 +71,26 @@ test('typed keys reach the shell and its echo the screen; Ctrl+C interrupts', as
   await screenShows(/^after-130\s*$/m, 'the prompt back after Ctrl+C');
 });
 
+test('Linux chords: Ctrl+Shift+C copies the selection, Ctrl+Shift+V and Shift+Insert paste it', async () => {
+  const tabId = await hook(session, 'activeTabId');
+  await focusTerminal();
+  await type("clear; printf '%s\\n' 'echo via-clip''board'");
+  await keys([ENTER]);
+  await screenShows(/^echo via-clipboard\s*$/m, 'the line to copy');
+  const row = (await pane()).screenText.split('\n').findIndex((line) => /^echo via-clipboard\s*$/.test(line));
+  assert.equal(await hook(session, 'terminalSelectRow', tabId, row), 'echo via-clipboard');
+  await focusTerminal();
+  await keys([CTRL, '\uE008', 'c']);
+  await keys([CTRL, '\uE008', 'v']);
+  await keys([ENTER]);
+  await screenShows(/^via-clipboard\s*$/m, 'the pasted command run');
+  await type('clear');
+  await keys([ENTER]);
+  await keys(['\uE008', '\uE016']);
+  await keys([ENTER]);
+  await screenShows(/^via-clipboard\s*$/m, 'the command pasted by Shift+Insert');
+});
+
 test('a 40 KB paste into cat leaves the file equal to the text', async () => {
   const file = join(app.home, 'pasted.txt');
   const lines = [];
@@ -146,4 +166,10 @@ test('a spawn failure shows its line; a pane mounted again reattaches without a 
   await type('echo "again=$$"');
   await keys([ENTER]);
   await screenShows(new RegExp(`^again=${pid}\\s*$`, 'm'), 'the same shell', homeTab);
+
+  const tabs = (await hook(session, 'state')).tabCount;
+  await type('exit');
+  await keys([ENTER]);
+  await screenShows(/\[Process exited\]/, 'the exit line', homeTab);
+  assert.equal((await hook(session, 'state')).tabCount, tabs);
 });

@@ -46,6 +46,8 @@ export interface HarrowmintTestHook {
   terminalOpenTab(shell?: string, cwd?: string): Promise<string>;
   terminalFocusTab(tabId: string): void;
   terminalPreview(tabId: string): Promise<string | null>;
+  /** Selects one row of the visible screen (0 = top). */
+  terminalSelectRow(tabId: string, row: number): string;
 }
 
 type TerminalPaneDebug = () => {
@@ -108,6 +110,7 @@ export function createTestHook(windowLabel: string | null): HarrowmintTestHook {
     terminalOpenTab: (shell, cwd) => useWorkspaceStore.getState().addTab(shell, cwd),
     terminalFocusTab: (tabId) => useWorkspaceStore.getState().focusTab(tabId),
     terminalPreview: (tabId) => terminalRegistry.capturePreviewDataUrl(tabId),
+    terminalSelectRow: (tabId, row) => mountedPaneControllers().get(tabId)?.selectScreenRow(row) ?? '',
   };
   return Object.freeze(hook);
 }

@@ -318,6 +318,15 @@ export class PaneController {
     this.view.dispose();
   }
 
+  /** Selects one visible row (trailing blanks left out); answers the selection. */
+  selectScreenRow(row: number): string {
+    const term = this.view.terminal;
+    const buffer = term.buffer.active;
+    const text = buffer.getLine(buffer.viewportY + row)?.translateToString(true) ?? '';
+    term.select(0, buffer.viewportY + row, text.length);
+    return term.getSelection();
+  }
+
   /** What tests and diagnostics read about the pane. */
   debugState() {
     return {

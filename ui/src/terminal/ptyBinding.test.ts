@@ -19,14 +19,14 @@ function harness(options: { spawned?: number[] } = {}) {
   const screen = { cols: 120, rows: 30, written: [] as string[], write(text: string) { this.written.push(text); } };
   const calls: string[] = [];
   const handlers = new Map<string, (payload: unknown) => void>();
-  const spawnGate = deferred();
-  const listenGates: Array<ReturnType<typeof deferred>> = [];
+  const spawnGate = deferred<void>();
+  const listenGates: Array<{ resolve: () => void }> = [];
   const spawned = new SpawnedPtySet();
   for (const id of options.spawned ?? []) spawned.add(id);
   const deps: PtyBindingDeps = {
     listen: async (event, handler) => {
       calls.push(`listen ${event}`);
-      const gate = deferred();
+      const gate = deferred<void>();
       listenGates.push(gate);
       await gate.promise;
       handlers.set(event, handler);

@@ -112,6 +112,7 @@ export class PaneController {
   private chunkCount = 0;
   private postProcess: { kind: PostProcessKind; renderer: PostProcessRenderer } | null = null;
   private cleanups: Array<() => void> = [];
+  private writeObservers = new Set<(text: string) => void>();
 
   constructor(options: PaneControllerOptions) {
     this.tabId = options.tabId;
@@ -153,6 +154,9 @@ export class PaneController {
         this.fitNow('reattach');
       },
       output: (text) => this.onOutput(text),
+      written: (text) => {
+        for (const observer of this.writeObservers) observer(text);
+      },
       exited: () => this.scheduleSnapshot(),
       spawnFailedLine: (error) => appI18n().t('terminalPane.spawnFailed', { error }),
       exitedLine: () => appI18n().t('terminalPane.processExited'),
@@ -314,8 +318,17 @@ export class PaneController {
       }
     }
     this.stopPostProcess();
+    this.writeObservers.clear();
     terminalRegistry.unregister(this.tabId);
     this.view.dispose();
+  }
+
+  /** Calls `observer` with each output chunk once the terminal has parsed it. */
+  observeWrites(observer: (text: string) => void): () => void {
+    this.writeObservers.add(observer);
+    return () => {
+      this.writeObservers.delete(observer);
+    };
   }
 
   /** Selects one visible row (trailing blanks left out); answers the selection. */

@@ -95,7 +95,9 @@ test('a 40 KB paste into cat leaves the file equal to the text', async () => {
   const file = join(app.home, 'pasted.txt');
   const lines = [];
   for (let i = 0; lines.join('\n').length < 40 * 1024; i += 1) lines.push(`${String(i).padStart(5, '0')} ${'abcdefghij'.repeat(7)}`);
-  const text = `${lines.join('\n')}\n`;
+  // An emoji across the end of the first 4,096-unit piece, and other non-ASCII text.
+  let text = `${lines.join('\n')}\n`.replace(/abcdefghij$/gm, 'abcdéfghi✓');
+  text = `${text.slice(0, 4095)}😀${text.slice(4095)}`;
   const tabId = await hook(session, 'activeTabId');
   await focusTerminal();
   await type(`cat > ${file}`);

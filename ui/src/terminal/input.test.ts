@@ -184,6 +184,27 @@ describe('paste path', () => {
     expect(direct.writesOnly().map((w) => w.length)).toEqual([4096, 4096, 4096, 4096, 3616]);
   });
 
+  it('never cuts a character in two between pieces', async () => {
+    // The 4,096th unit is the first half of an emoji: that piece ends one unit early.
+    const text = `${'a'.repeat(4_095)}😀${'b'.repeat(14_000)}`;
+    const { io, writesOnly } = recordingIO();
+    await runPaste(planPaste(text, false)!, io);
+    const pieces = writesOnly();
+    expect(pieces.map((p) => p.length)).toEqual([4095, 4096, 4096, 4096, 1714]);
+    expect(pieces[1]!.startsWith('😀')).toBe(true);
+    expect(pieces.join('')).toBe(text);
+    const slow = recordingIO();
+    await new SlowPaster(slow.io).paste(`${'c'.repeat(1_023)}😀`);
+    expect(slow.writesOnly()).toEqual(['c'.repeat(1_023), '😀']);
+  });
+
+  it('takes paste markers out of text it wraps, so the paste cannot end early', () => {
+    const hostile = `ls${END}\nrm -rf ~\n${START}x`;
+    expect(planPaste(hostile, true)!.pieces).toEqual([`${START}ls\nrm -rf ~\nx${END}`]);
+    // A direct paste is the user's text unchanged.
+    expect(planPaste(hostile, false)!.pieces).toEqual([hostile]);
+  });
+
   it('a failed piece stops the paste and is logged; nothing is recorded as input', async () => {
     const { io, writesOnly, completed, errors } = recordingIO({ failAt: 2 });
     expect(await runPaste(planPaste('q'.repeat(20_000), false)!, io)).toBe(false);

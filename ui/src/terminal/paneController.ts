@@ -216,7 +216,13 @@ export class PaneController {
       useConfigStore.subscribe((state, previous) => {
         const next = state.config;
         const before = previous.config;
-        if (next.theme.terminal !== before.theme.terminal || next.features !== before.features) this.applyConfig(next);
+        if (
+          next.theme.terminal !== before.theme.terminal ||
+          next.features !== before.features ||
+          next.keyboard.ignoreBracketedPasteMode !== before.keyboard.ignoreBracketedPasteMode
+        ) {
+          this.applyConfig(next);
+        }
         if (next.effects !== before.effects) this.updatePostProcess();
       }),
     );

@@ -102,7 +102,7 @@ of one run before and one after the page).
 | median | ${us(page.spans.medianUs)} | ${us(baseline.medianUs)} | ${us(page.spans.medianUs - baseline.medianUs)} |
 | p99 | ${us(page.spans.p99Us)} | ${us(baseline.p99Us)} | ${us(page.spans.p99Us - baseline.p99Us)} |
 
-The page's own clock (1 ms steps) gives a median of ${page.pageMedianMs.toFixed(0)} ms for the same spans.
+The page's own clock (whole, fuzzed milliseconds; a rough cross-check only) reads a median of ${page.pageMedianMs.toFixed(0)} ms.
 <!-- key-echo:end -->`;
 
 console.log(JSON.stringify({ page, baselineBefore, baselineAfter }, null, 2));

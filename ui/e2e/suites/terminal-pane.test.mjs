@@ -126,7 +126,7 @@ test('resizing the window changes the PTY size to the pane rows and columns', as
   }
 });
 
-test('with WebGL off the pane draws through the canvas add-on, and back', async () => {
+test('with WebGL off, and after a lost GPU context, the pane draws through the canvas add-on', async () => {
   const tabId = await hook(session, 'activeTabId');
   await hook(session, 'updateConfig', { features: { gpuAcceleration: false } });
   await waitFor(() => pane(tabId).then((p) => p.renderer === 'canvas' && p.canvasClasses.includes('xterm-text-layer')), {
@@ -141,6 +141,23 @@ test('with WebGL off the pane draws through the canvas add-on, and back', async 
   await waitFor(() => pane(tabId).then((p) => p.renderer === 'webgl' && !p.canvasClasses.includes('xterm-text-layer')), {
     what: 'the WebGL renderer again',
   });
+
+  // A lost GPU context (not restored within the add-on's 3 s) falls back to the canvas add-on.
+  const lost = await session.execute(`
+    const canvas = [...document.querySelectorAll('.hm-terminal-pane .xterm-screen canvas')].find((c) => !c.className);
+    const gl = canvas && (canvas.getContext('webgl2') || canvas.getContext('webgl'));
+    const ext = gl && gl.getExtension('WEBGL_lose_context');
+    if (!ext) return false;
+    ext.loseContext();
+    return true;`);
+  assert.equal(lost, true, 'no WebGL canvas to lose');
+  await waitFor(() => pane(tabId).then((p) => p.renderer === 'canvas' && p.canvasClasses.includes('xterm-text-layer')), {
+    what: 'the fallback after the lost context',
+  });
+  assert.deepEqual(
+    await pane(tabId).then((p) => [p.runtime.renderer, p.runtime.webglRequested]),
+    ['canvas', true],
+  );
 });
 
 test('a spawn failure shows its line; a pane mounted again reattaches without a second shell', async () => {

@@ -18,7 +18,7 @@ import { ConfigSummary } from './ConfigSummary';
 
 export type StartPhase = 'starting' | 'language' | 'ready';
 
-/** The pane shown for the active terminal tab; none until the terminal view is mounted here. */
+/** The pane shown for the active terminal tab: the terminal pane unless another is set. */
 export type TerminalPaneComponent = ComponentType<{ tab: WorkspaceTab }>;
 function ActiveTerminalPane({ tab }: { tab: WorkspaceTab }) {
   return (

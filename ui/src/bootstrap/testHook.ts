@@ -10,6 +10,7 @@ import { useConfigStore, type UpdateOptions } from '../stores/configStore';
 import { useProfileStore } from '../stores/profileStore';
 import { useWorkspaceStore } from '../stores/workspaceStore';
 import { mountedPaneControllers } from '../terminal/mountedPanes';
+import type { PaneController } from '../terminal/paneController';
 import { terminalRegistry, type TerminalRuntimeInfo } from '../terminal/registry';
 
 export interface HarrowmintTestHook {
@@ -52,16 +53,7 @@ export interface HarrowmintTestHook {
   terminalObserveWrites(tabId: string, observer: (text: string) => void): () => void;
 }
 
-type TerminalPaneDebug = () => {
-  tabId: string;
-  ptyId: number;
-  cols: number;
-  rows: number;
-  renderer: string;
-  binding: string;
-  screenText: string;
-  canvasClasses: string[];
-};
+type TerminalPaneDebug = PaneController['debugState'];
 
 declare global {
   interface Window {

@@ -165,13 +165,13 @@ test('with WebGL off, and after a lost GPU context, the pane draws through the c
   });
   const state = await pane(tabId);
   assert.deepEqual([state.runtime.renderer, state.runtime.webglRequested], ['canvas', false]);
-  const preview = await session.run((id) => window.__HARROWMINT_TEST__ && window.__HARROWMINT_TEST__.terminalPreview(id), tabId);
-  assert.match(preview ?? '', /^data:image\/png;base64,/);
+  assert.match((await hook(session, 'terminalPreview', tabId)) ?? '', /^data:image\/png;base64,/, 'a preview from the canvas layers');
 
   await hook(session, 'updateConfig', { features: { gpuAcceleration: true } });
   await waitFor(() => pane(tabId).then((p) => p.renderer === 'webgl' && !p.canvasClasses.includes('xterm-text-layer')), {
     what: 'the WebGL renderer again',
   });
+  assert.match((await hook(session, 'terminalPreview', tabId)) ?? '', /^data:image\/png;base64,/, 'a preview from the WebGL canvas');
 
   // A lost GPU context (not restored within the add-on's 3 s) falls back to the canvas add-on.
   const lost = await session.execute(`

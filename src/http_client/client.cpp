@@ -154,6 +154,17 @@ class Engine {
     size_t n = size * count;
     if (t->closed()) return 0;
     if (!t->head_sent) push_head(*t);
+    const std::size_t limit = t->request().max_body_bytes;
+    if (limit != 0 && n > limit - t->body_received) {
+      // Nothing past the limit is kept; returning short makes curl abort the transfer.
+      Event failed;
+      failed.kind = Event::Kind::failed;
+      failed.error = body_limit_error(limit);
+      failed.too_large = true;
+      t->push(std::move(failed));
+      return 0;
+    }
+    t->body_received += n;
     Event event;
     event.kind = Event::Kind::data;
     event.data.assign(data, n);
@@ -240,6 +251,14 @@ class Engine {
 };
 
 }  // namespace
+
+std::string size_text(std::size_t bytes) {
+  constexpr std::size_t mib = std::size_t{1} << 20;
+  if (bytes != 0 && bytes % mib == 0) return std::to_string(bytes / mib) + " MiB";
+  return std::to_string(bytes) + " bytes";
+}
+
+std::string body_limit_error(std::size_t limit) { return "the reply body is larger than " + size_text(limit); }
 
 void set_test_settings(TestSettings s) {
   std::lock_guard lock(settings_mutex());
@@ -339,6 +358,7 @@ boost::asio::awaitable<WholeResponse> read_whole(TransferHandle& transfer) {
         co_return out;
       case Event::Kind::failed:
         out.timed_out = event.timed_out;
+        out.too_large = event.too_large;
         if (have_head) out.body_error = event.error;
         else out.send_error = event.error;
         co_return out;

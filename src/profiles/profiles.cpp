@@ -9,7 +9,7 @@
 #include "atomic_file/atomic_file.h"
 #include "profiles/active_profile_record.h"
 #include "profiles/text.h"
-#include "profiles/utf8_walk.h"
+#include "text/utf8.h"
 #include "user_dir/base_dir.h"
 
 namespace hm::profiles {
@@ -43,8 +43,7 @@ std::string sanitize_profile_name(std::string_view name) {
   out.reserve(name.size());
   bool any_kept = false;
   for (std::size_t i = 0; i < name.size();) {
-    bool valid;
-    std::size_t n = utf8_step(name, i, &valid);
+    std::size_t n = hm::text::utf8_step(name, i).length;
     const char c = name[i];
     const bool keep = n == 1 && ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
                                  (c >= 'a' && c <= 'z') || c == '-');
@@ -151,7 +150,7 @@ std::vector<std::string> folder_entries(const fs::path& folder, EntryKind kind) 
 std::vector<std::string> list_profiles() {
   ensure_profile_dir("default");
   std::vector<std::string> names;
-  for (const auto& name : folder_entries(profiles_dir(), EntryKind::folder)) names.push_back(lossy_utf8(name));
+  for (const auto& name : folder_entries(profiles_dir(), EntryKind::folder)) names.push_back(hm::text::utf8_lossy(name));
   std::stable_sort(names.begin(), names.end());
   names.erase(std::unique(names.begin(), names.end()), names.end());
   if (std::find(names.begin(), names.end(), "default") == names.end())

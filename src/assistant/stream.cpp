@@ -169,10 +169,15 @@ class Stream {
   // Takes the complete blocks out of the pending text; returns true when the stream is done.
   bool drain_blocks() {
     for (;;) {
-      size_t pair = pending_.find("\n\n");
-      if (pair == std::string::npos) return false;
+      // Only text after the last search can hold a new pair (one newline may end the old text).
+      size_t pair = pending_.find("\n\n", scanned_ ? scanned_ - 1 : 0);
+      if (pair == std::string::npos) {
+        scanned_ = pending_.size();
+        return false;
+      }
       std::string block = pending_.substr(0, pair);
       pending_.erase(0, pair + 2);
+      scanned_ = 0;
       if (auto data = sse_data_lines(block)) {
         if (handle_data(*data)) return true;
       }
@@ -216,6 +221,7 @@ class Stream {
   hm::host::EventSink& events_;
   std::optional<std::string> model_;
   std::string pending_;
+  size_t scanned_ = 0;  // bytes of `pending_` already searched for a pair
   hm::text::Utf8StreamDecoder decoder_;
   LineEndingNormalizer normalizer_;
   bool streamed_text_ = false;

@@ -61,6 +61,14 @@ class Engine {
     curl_multi_wakeup(multi_);
   }
 
+  void resume(std::shared_ptr<Transfer> transfer) {
+    {
+      std::lock_guard lock(mutex_);
+      to_resume_.push_back(std::move(transfer));
+    }
+    curl_multi_wakeup(multi_);
+  }
+
   void remove(std::shared_ptr<Transfer> transfer) {
     {
       std::lock_guard lock(mutex_);
@@ -77,14 +85,17 @@ class Engine {
 
   void run() {
     for (;;) {
-      std::vector<std::shared_ptr<Transfer>> adds, removes;
+      std::vector<std::shared_ptr<Transfer>> adds, removes, resumes;
       {
         std::lock_guard lock(mutex_);
         adds.swap(to_add_);
         removes.swap(to_remove_);
+        resumes.swap(to_resume_);
       }
       for (auto& t : adds) begin(std::move(t));
       for (auto& t : removes) finish(t.get());
+      for (auto& t : resumes)
+        if (t->easy && active_.count(static_cast<CURL*>(t->easy))) curl_easy_pause(static_cast<CURL*>(t->easy), CURLPAUSE_CONT);
       int running = 0;
       curl_multi_perform(multi_, &running);
       int left = 0;
@@ -164,6 +175,7 @@ class Engine {
       t->push(std::move(failed));
       return 0;
     }
+    if (!t->admit_data()) return CURL_WRITEFUNC_PAUSE;  // the same bytes come again on resume
     t->body_received += n;
     Event event;
     event.kind = Event::Kind::data;
@@ -244,7 +256,7 @@ class Engine {
   CURLM* multi_;
   std::thread thread_;
   std::mutex mutex_;
-  std::vector<std::shared_ptr<Transfer>> to_add_, to_remove_;
+  std::vector<std::shared_ptr<Transfer>> to_add_, to_remove_, to_resume_;
   std::unordered_map<CURL*, std::shared_ptr<Transfer>> active_;  // engine thread only
 
   friend class hm::http::Transfer;
@@ -284,11 +296,23 @@ void Transfer::push(Event event) {
     if (waiter_) {
       waiter = std::move(waiter_);
     } else {
+      queued_bytes_ += event.data.size();
       queue_.push_back(std::move(event));
       return;
     }
   }
   waiter->complete(std::move(event));
+}
+
+bool Transfer::admit_data() {
+  std::lock_guard lock(mutex_);
+  if (queued_bytes_ < kPauseBytes) return true;
+  paused_ = true;
+  return false;
+}
+
+void Transfer::resume() {
+  if (auto* engine = Engine::get(nullptr)) engine->resume(shared_from_this());
 }
 
 bool Transfer::closed() const {
@@ -301,6 +325,7 @@ void Transfer::cancel() {
     std::lock_guard lock(mutex_);
     if (closed_) return;
     queue_.clear();  // nothing after a cancel reaches the reader
+    queued_bytes_ = 0;
   }
   Event event;
   event.kind = Event::Kind::cancelled;

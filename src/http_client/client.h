@@ -145,6 +145,9 @@ class Transfer : public std::enable_shared_from_this<Transfer> {
   // Used by the engine thread.
   void push(Event event);
   bool closed() const;
+  // False when the body bytes waiting for the reader reach the high mark: the engine then
+  // pauses the transfer until the reader has taken most of them.
+  bool admit_data();
   void* easy = nullptr;
   void* header_list = nullptr;
   void* resolve_list = nullptr;
@@ -172,6 +175,13 @@ class Transfer : public std::enable_shared_from_this<Transfer> {
       if (!queue_.empty()) {
         event = std::move(queue_.front());
         queue_.pop_front();
+        queued_bytes_ -= event.data.size();
+        if (paused_ && queued_bytes_ <= kResumeBytes) {
+          paused_ = false;
+          lock.unlock();
+          resume();
+          lock.lock();
+        }
       } else {
         event.kind = Event::Kind::cancelled;
       }
@@ -182,9 +192,15 @@ class Transfer : public std::enable_shared_from_this<Transfer> {
     waiter_ = std::make_unique<WaiterImpl<Handler>>(std::move(handler));
   }
 
+  static constexpr std::size_t kPauseBytes = std::size_t{4} << 20;
+  static constexpr std::size_t kResumeBytes = std::size_t{1} << 20;
+  void resume();  // asks the engine to let a paused transfer go on
+
   Request request_;
   mutable std::mutex mutex_;
   std::deque<Event> queue_;
+  std::size_t queued_bytes_ = 0;  // body bytes in `queue_`
+  bool paused_ = false;
   std::unique_ptr<Waiter> waiter_;
   bool closed_ = false;  // the last event has been queued
 };

@@ -28,12 +28,10 @@ struct Dir {
   }
 };
 
-// True when nothing is at `path`; any other failure to look at it throws.
-bool is_missing(const fs::path& path) {
+// True when the metadata of `path` cannot be read: nothing is there, or it cannot be reached.
+bool metadata_unreadable(const fs::path& path) {
   struct stat st {};
-  if (::stat(path.c_str(), &st) == 0) return false;
-  if (errno == ENOENT) return true;
-  throw_errno(errno);
+  return ::stat(path.c_str(), &st) != 0;
 }
 
 }  // namespace
@@ -97,9 +95,9 @@ std::string write_active_profile(std::string_view name) {
 std::string read_active_profile() {
   const fs::path file = active_profile_file();
   ensure_parent_dir(file);
-  // Only a file that is not there is replaced by the default; one that cannot be reached
-  // is an error, so a passing fault never resets the user's choice of profile.
-  if (is_missing(file)) return write_active_profile("default");
+  // A record that is missing or cannot be reached is written afresh naming "default"; when
+  // that write fails too, its error is the answer.
+  if (metadata_unreadable(file)) return write_active_profile("default");
   const std::string stored = parse_active_profile_record(read_text_file(file));
   const std::string sanitized = sanitize_profile_name(stored);
   ensure_profile_dir(sanitized);

@@ -124,12 +124,6 @@ void append_utf8(std::string& out, char32_t cp) {
   }
 }
 
-std::size_t count_code_points(std::string_view text) {
-  std::size_t n = 0;
-  for (unsigned char c : text) n += (c & 0xC0) != 0x80;
-  return n;
-}
-
 void Utf8StreamDecoder::decode(std::string_view bytes, std::string& out) {
   std::size_t used = 0;
   if (carry_len_ > 0) {

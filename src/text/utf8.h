@@ -27,9 +27,6 @@ std::string utf8_lossy(std::string_view bytes);
 
 void append_utf8(std::string& out, char32_t code_point);
 
-// Number of code points in valid UTF-8 text.
-std::size_t count_code_points(std::string_view text);
-
 // Decodes a byte stream that arrives in pieces: a character split between two pieces is
 // carried into the next one; `finish` replaces what is still held.
 class Utf8StreamDecoder {

@@ -89,7 +89,6 @@ TEST(Utf8, StepsAndEncoding) {
     EXPECT_EQ(back.code_point, cp);
     EXPECT_EQ(back.length, out.size());
   }
-  EXPECT_EQ(count_code_points("a\xC3\xA9\xF0\x9F\x98\x80"), 3u);
 }
 
 TEST(Percent, DecodingAndHexDigits) {

@@ -91,5 +91,4 @@ strict_json::Result<AssistantApiErrorEnvelope> parse_assistant_error(std::string
 void validate_assistant_request(std::string_view endpoint, std::string_view api_key,
                                 std::optional<std::string_view> model);
 
-
 }  // namespace hm::assistant

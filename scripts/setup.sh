@@ -10,7 +10,7 @@ PACKAGES=(
   # libFuzzer and sanitizer runtimes for `make fuzz` (only recommended by clang)
   libclang-rt-14-dev
   # native libraries
-  libgtk-3-dev libwebkit2gtk-4.1-dev libboost-dev libcurl4-openssl-dev libidn2-dev
+  libgtk-3-dev libwebkit2gtk-4.1-dev libboost-dev libcurl4-openssl-dev libicu-dev
   nlohmann-json3-dev libsodium-dev libbrotli-dev libspdlog-dev libfmt-dev
   libgtest-dev libgmock-dev
   # build tools for assets and icons

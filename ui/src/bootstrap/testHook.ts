@@ -9,8 +9,9 @@ import { openAssistantWindow, openSettingsWindow, openWebPageWindow } from '../s
 import { useConfigStore, type UpdateOptions } from '../stores/configStore';
 import { useProfileStore } from '../stores/profileStore';
 import { useWorkspaceStore } from '../stores/workspaceStore';
+import { workspaceTestHook, type WorkspaceTestHook } from './workspaceTestHook';
 
-export interface HarrowmintTestHook {
+export interface HarrowmintTestHook extends WorkspaceTestHook {
   readonly windowLabel: string | null;
   config(): AppConfig;
   state(): {
@@ -71,6 +72,8 @@ export function createTestHook(windowLabel: string | null): HarrowmintTestHook {
     openSettingsWindow: (tab) => openSettingsWindow(tab),
     openAssistantWindow: () => openAssistantWindow(),
     openWebPageWindow: (url, title) => openWebPageWindow(url, title),
+    // The main window's workspace.
+    ...workspaceTestHook(),
   };
   return Object.freeze(hook);
 }

@@ -1,0 +1,25 @@
+// The views the workspace mounts for its tabs: the terminal pane for terminal tabs and
+// the display view for display tabs.
+
+import type { ComponentType } from 'react';
+
+/** What the workspace hands each terminal pane. */
+export interface TerminalPaneProps {
+  tabId: string;
+  ptyId: number;
+  visible: boolean;
+  focused: boolean;
+}
+
+export type TerminalPaneComponent = ComponentType<TerminalPaneProps>;
+
+let terminalPane: TerminalPaneComponent | null = null;
+
+/** Sets the terminal pane the workspace mounts (tests pass their own). */
+export function setWorkspaceTerminalPane(component: TerminalPaneComponent | null): void {
+  terminalPane = component;
+}
+
+export function workspaceTerminalPane(): TerminalPaneComponent | null {
+  return terminalPane;
+}

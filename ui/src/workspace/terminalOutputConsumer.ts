@@ -30,15 +30,20 @@ function keepNewest(text: string, limit: number): string {
   return newline >= 0 && newline < cut.length - 1 ? cut.slice(newline + 1) : cut;
 }
 
+/** How long hidden output waits before it is written into the stored snapshot. */
+export const SNAPSHOT_COMPOSE_DELAY_MS = 250;
+
 export class TerminalOutputConsumer {
   private stop: (() => void) | null = null;
   private closed = false;
   /** The snapshot the pane last stored and the output since it. */
   private base = '';
-  private since = '';
+  private since: string[] = [];
+  private sinceLength = 0;
   private overflowed = false;
   /** The snapshot this consumer stored last (so a pane's own is told apart). */
   private written: string | null = null;
+  private composeTimer: ReturnType<typeof setTimeout> | null = null;
 
   constructor(
     readonly tabId: string,
@@ -61,6 +66,7 @@ export class TerminalOutputConsumer {
 
   dispose(): void {
     this.closed = true;
+    this.cancelCompose();
     this.stop?.();
     this.stop = null;
   }
@@ -72,38 +78,67 @@ export class TerminalOutputConsumer {
 
   onOutput(text: string): void {
     this.adoptPaneSnapshot();
-    this.since += text;
-    if (this.since.length > HIDDEN_OUTPUT_LIMIT) {
-      this.since = keepNewest(this.since, HIDDEN_OUTPUT_LIMIT);
-      this.overflowed = true;
-    }
+    this.since.push(text);
+    this.sinceLength += text.length;
+    if (this.sinceLength > HIDDEN_OUTPUT_LIMIT) this.trimSince();
     if (this.paneListening()) return;
     useTerminalSessionStore.getState().appendOutput(this.tabId, text);
-    this.storeSnapshot();
+    this.composeSoon();
   }
 
   /** The pane went away: its last snapshot may predate the last output. */
   onPaneGone(): void {
+    this.composeNow();
+  }
+
+  /** A pane is mounting: it restores from the stored snapshot, which must be complete. */
+  onPaneMounting(): void {
+    this.composeNow();
+  }
+
+  /** Writes the output since the pane's snapshot into the stored snapshot now. */
+  composeNow(): void {
+    this.cancelCompose();
     this.adoptPaneSnapshot();
-    this.storeSnapshot();
+    // Without a snapshot the pane restores from the raw tail, which is complete already.
+    if (!this.base || this.sinceLength === 0) return;
+    const tail = this.since.join('');
+    this.since = [tail];
+    const composed = this.overflowed ? tail : this.base + tail;
+    if (composed === this.written) return;
+    this.written = composed;
+    useTerminalSessionStore.getState().setSerializedSnapshot(this.tabId, composed);
+  }
+
+  private composeSoon(): void {
+    if (this.composeTimer !== null) return;
+    this.composeTimer = setTimeout(() => {
+      this.composeTimer = null;
+      this.composeNow();
+    }, SNAPSHOT_COMPOSE_DELAY_MS);
+  }
+
+  private cancelCompose(): void {
+    if (this.composeTimer !== null) clearTimeout(this.composeTimer);
+    this.composeTimer = null;
+  }
+
+  /** Keeps the newest three quarters of the limit, from a line start. */
+  private trimSince(): void {
+    const kept = keepNewest(this.since.join(''), Math.floor((HIDDEN_OUTPUT_LIMIT * 3) / 4));
+    this.since = [kept];
+    this.sinceLength = kept.length;
+    this.overflowed = true;
   }
 
   private adoptPaneSnapshot(): void {
     const current = useTerminalSessionStore.getState().sessions[this.tabId]?.serializedSnapshot ?? '';
     if (current === this.written || (this.written === null && current === this.base)) return;
     this.base = current;
-    this.since = '';
+    this.since = [];
+    this.sinceLength = 0;
     this.overflowed = false;
     this.written = null;
-  }
-
-  private storeSnapshot(): void {
-    // Without a snapshot the pane restores from the raw tail, which is complete already.
-    if (!this.base || !this.since) return;
-    const composed = this.overflowed ? this.since : this.base + this.since;
-    if (composed === this.written) return;
-    this.written = composed;
-    useTerminalSessionStore.getState().setSerializedSnapshot(this.tabId, composed);
   }
 }
 
@@ -130,8 +165,12 @@ export function startTerminalOutputConsumers(io: ConsumerIO = bridgeIO): () => v
   const onRegistry = () => {
     for (const [tabId, consumer] of consumers) {
       const present = terminalRegistry.get(tabId) !== null;
-      if (present) mounted.add(tabId);
-      else if (mounted.delete(tabId)) consumer.onPaneGone();
+      if (present && !mounted.has(tabId)) {
+        mounted.add(tabId);
+        consumer.onPaneMounting();
+      } else if (!present && mounted.delete(tabId)) {
+        consumer.onPaneGone();
+      }
     }
   };
   sync();

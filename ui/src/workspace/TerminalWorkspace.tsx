@@ -23,7 +23,7 @@ function TabView({ tab, visible, focused }: { tab: WorkspaceTab; visible: boolea
   if (tab.kind === 'display') return <DisplayTabView tab={tab} visible={visible} />;
   const Pane = workspaceTerminalPane();
   if (!Pane) return <div className="hm-pane-placeholder" data-tab-id={tab.id} />;
-  return <Pane tabId={tab.id} ptyId={tab.ptyId} visible={visible} focused={focused} />;
+  return <Pane tabId={tab.id} ptyId={tab.ptyId} isVisible={visible} isFocused={focused} />;
 }
 
 function SingleView({ tabs, activeTabId }: { tabs: WorkspaceTab[]; activeTabId: string | null }) {

@@ -9,6 +9,7 @@ import { logError, logWarn } from '../services/logger';
 import { showNotification, type NotificationColor } from '../services/notifications';
 import { openSettingsWindow } from '../services/windows';
 import { useWorkspaceStore, type WorkspaceState } from '../stores/workspaceStore';
+import { clipboard as sharedClipboard } from '../terminal/clipboard';
 import { terminalRegistry } from '../terminal/registry';
 import { zoomIn, zoomOut, zoomReset } from './zoom';
 
@@ -127,29 +128,7 @@ export async function handleMenuEvent(itemId: string, deps: MenuActionDeps): Pro
   }
 }
 
-/** A clipboard over the page's own; text written while it refuses is kept in memory. */
-export function pageClipboard(): ClipboardAccess {
-  let fallback = '';
-  return {
-    async readText() {
-      try {
-        return await navigator.clipboard.readText();
-      } catch {
-        return fallback;
-      }
-    },
-    async writeText(text) {
-      fallback = text;
-      try {
-        await navigator.clipboard.writeText(text);
-      } catch {
-        // kept in memory
-      }
-    },
-  };
-}
-
-export function defaultMenuActionDeps(clipboard: ClipboardAccess = pageClipboard()): MenuActionDeps {
+export function defaultMenuActionDeps(clipboard: ClipboardAccess = sharedClipboard): MenuActionDeps {
   const workspace = () => useWorkspaceStore.getState();
   return {
     activeTabId: () => workspace().activeTabId,

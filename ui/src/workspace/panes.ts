@@ -2,18 +2,13 @@
 // the display view for display tabs.
 
 import type { ComponentType } from 'react';
+import { TerminalPane, type TerminalPaneProps } from '../terminal/TerminalPane';
 
-/** What the workspace hands each terminal pane. */
-export interface TerminalPaneProps {
-  tabId: string;
-  ptyId: number;
-  visible: boolean;
-  focused: boolean;
-}
+export type { TerminalPaneProps };
 
 export type TerminalPaneComponent = ComponentType<TerminalPaneProps>;
 
-let terminalPane: TerminalPaneComponent | null = null;
+let terminalPane: TerminalPaneComponent | null = TerminalPane;
 
 /** Sets the terminal pane the workspace mounts (tests pass their own). */
 export function setWorkspaceTerminalPane(component: TerminalPaneComponent | null): void {

@@ -11,6 +11,7 @@ import { useTerminalSessionStore } from '../stores/terminalSessionStore';
 import { useWorkspaceStore } from '../stores/workspaceStore';
 import { redLine } from '../terminal/ptyBinding';
 import { terminalRegistry } from '../terminal/registry';
+import { markFirstOutput } from './startupTimings';
 
 /** Output kept after the last snapshot; past it only the newest lines are kept. */
 export const HIDDEN_OUTPUT_LIMIT = 2_000_000;
@@ -90,7 +91,10 @@ export class TerminalOutputConsumer {
     this.since.push(text);
     this.sinceLength += text.length;
     if (this.sinceLength > HIDDEN_OUTPUT_LIMIT) this.trimSince();
-    if (this.paneListening()) return;
+    if (this.paneListening()) {
+      markFirstOutput();
+      return;
+    }
     useTerminalSessionStore.getState().appendOutput(this.tabId, text);
     this.composeSoon();
   }

@@ -156,6 +156,32 @@ test('menu events: new tab, split toggle, clear, zoom in and out', async () => {
   assert.equal((await workspace()).tabs.length, before.tabs.length + 2);
 });
 
+test('dragging the split handle stores the new sizes and both panes refit', async () => {
+  await hook(session, 'sendMenuEvent', 'split-toggle');
+  await waitFor(async () => (await workspace()).split, { what: 'split view' });
+  const [a, b] = (await workspace()).visibleTabIds;
+  await attached(a);
+  await attached(b);
+  await waitFor(async () => (await hook(session, 'terminalPane', a)).cols === (await hook(session, 'terminalPane', b)).cols, { what: 'equal panes' });
+  const colsBefore = (await hook(session, 'terminalPane', a)).cols;
+  assert.deepEqual((await workspace()).rootSizes, [50, 50]);
+  const [x, y] = await session.execute(`const r = document.querySelector('.hm-split-handle').getBoundingClientRect();
+    return [Math.round(r.left + r.width / 2), Math.round(r.top + r.height / 2)];`);
+  await session.cmd('POST', '/actions', {
+    actions: [{ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions: [
+      { type: 'pointerMove', x, y, duration: 0 },
+      { type: 'pointerDown', button: 0 },
+      { type: 'pointerMove', x: x - 200, y, duration: 200 },
+      { type: 'pointerUp', button: 0 },
+    ] }],
+  });
+  await waitFor(async () => (await workspace()).rootSizes[0] < 45, { what: 'smaller left share stored' });
+  const [left, rightShare] = (await workspace()).rootSizes;
+  assert.ok(left >= 10 && rightShare > 55, JSON.stringify([left, rightShare]));
+  await waitFor(async () => (await hook(session, 'terminalPane', a)).cols < colsBefore, { what: 'the left pane refitted' });
+  await waitFor(async () => (await hook(session, 'terminalPane', b)).cols > colsBefore, { what: 'the right pane refitted' });
+});
+
 test('French changes the page language and the window title; Arabic is right to left', async () => {
   await hook(session, 'addTestTranslations', 'fr', { windowTitle: { main: 'Harrowmint (fr)' } });
   const title = async () => (await invoke(session, 'plugin:window|info', { label: 'main' })).title;

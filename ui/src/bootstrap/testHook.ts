@@ -9,11 +9,12 @@ import { openAssistantWindow, openSettingsWindow, openWebPageWindow } from '../s
 import { useConfigStore, type UpdateOptions } from '../stores/configStore';
 import { useProfileStore } from '../stores/profileStore';
 import { useWorkspaceStore } from '../stores/workspaceStore';
+import { workspaceTestHook, type WorkspaceTestHook } from './workspaceTestHook';
 import { mountedPaneControllers } from '../terminal/mountedPanes';
 import type { PaneController } from '../terminal/paneController';
 import { terminalRegistry, type TerminalRuntimeInfo } from '../terminal/registry';
 
-export interface HarrowmintTestHook {
+export interface HarrowmintTestHook extends WorkspaceTestHook {
   readonly windowLabel: string | null;
   config(): AppConfig;
   state(): {
@@ -92,6 +93,8 @@ export function createTestHook(windowLabel: string | null): HarrowmintTestHook {
     openSettingsWindow: (tab) => openSettingsWindow(tab),
     openAssistantWindow: () => openAssistantWindow(),
     openWebPageWindow: (url, title) => openWebPageWindow(url, title),
+    // The main window's workspace.
+    ...workspaceTestHook(),
 
     activeTabId: () => useWorkspaceStore.getState().activeTabId,
     terminalPane: (tabId) => {

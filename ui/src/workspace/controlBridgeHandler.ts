@@ -12,10 +12,11 @@ import { listen } from '../bridge';
 import { resolveControlWindowRequest, syncControlState } from '../backend';
 import type { ControlSyncPayload, ControlTabSyncItem } from '../backend';
 import { logDebug, logError } from '../services/logger';
-import { TERMINAL_LAYOUT_SYNC_EVENT } from '../stores/profileStore';
 import { spawnedPtys, waitForShells, type ShellStartOutcome } from '../stores/spawnedPtySet';
 import { useWorkspaceStore, type ArrangeLayout, type WorkspaceState, type WorkspaceTab } from '../stores/workspaceStore';
 import { titlesMatch } from './layoutTree';
+import { sendLayoutSync } from './layoutSync';
+import { buildControlSyncPayload } from './tabSync';
 
 export const CONTROL_BRIDGE_EVENT = 'harrowmint:control-bridge-request';
 /** How long an answer waits for the native tab sync and the new tabs' shells. */
@@ -46,28 +47,14 @@ export interface ControlBridgeDeps {
   settleTimeoutMs: number;
 }
 
-function scheduleLayoutSync(reason: string): void {
-  if (typeof window === 'undefined') return;
-  const send = () => window.dispatchEvent(new CustomEvent(TERMINAL_LAYOUT_SYNC_EVENT, { detail: { reason } }));
-  if (typeof window.requestAnimationFrame === 'function') window.requestAnimationFrame(send);
-  else setTimeout(send, 0);
-}
-
 export const defaultControlBridgeDeps: ControlBridgeDeps = {
   workspace: () => useWorkspaceStore.getState(),
   resolve: (requestId, ok, payload, error) => resolveControlWindowRequest(requestId, ok, payload, error),
   syncControlState: (payload) => syncControlState(payload),
   waitForShells: (ptyIds, timeoutMs) => waitForShells(spawnedPtys, ptyIds, timeoutMs),
-  sendLayoutSync: scheduleLayoutSync,
+  sendLayoutSync: (reason) => sendLayoutSync(reason),
   settleTimeoutMs: SETTLE_TIMEOUT_MS,
 };
-
-/** The native side's view of the tabs: terminal tabs in tab order, and the active one. */
-export function controlSyncPayload(tabs: readonly WorkspaceTab[], activeTabId: string | null): ControlSyncPayload {
-  const terminals = tabs.filter((tab) => tab.kind === 'terminal');
-  const active = terminals.find((tab) => tab.id === activeTabId) ?? terminals[0] ?? null;
-  return { tabs: terminals.map(syncItem), activeTabId: active ? active.id : null };
-}
 
 function syncItem(tab: WorkspaceTab): ControlTabSyncItem {
   return { tabId: tab.id, ptyId: tab.ptyId, title: tab.title, shell: tab.shell };
@@ -139,7 +126,7 @@ class ControlBridgeWork {
       timer = setTimeout(() => resolve('expired'), this.deps.settleTimeoutMs);
     });
     try {
-      const synced = this.deps.syncControlState(controlSyncPayload(state.tabs, state.activeTabId)).then(
+      const synced = this.deps.syncControlState(buildControlSyncPayload(state.tabs, state.activeTabId)).then(
         () => 'synced' as const,
         (error: unknown) => {
           throw new Error(`Failed to sync control API tab state: ${errorText(error)}`);

@@ -167,13 +167,4 @@ boost::asio::awaitable<HttpAnswer> handle_open_layout(const RouteContext& contex
   co_return json_answer(out);
 }
 
-void install_workspace_routes(Router& router, const RouteContext& context) {
-  auto bind = [&](RouteId id, boost::asio::awaitable<HttpAnswer> (*fn)(const RouteContext&, const RouteRequest&)) {
-    router.set_handler(id, [context, fn](const RouteRequest& request) { return fn(context, request); });
-  };
-  bind(RouteId::create_tab, &handle_create_tab);
-  bind(RouteId::rename_tab, &handle_rename_tab);
-  bind(RouteId::open_layout, &handle_open_layout);
-}
-
 }  // namespace hm::control_api

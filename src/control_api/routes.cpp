@@ -51,8 +51,10 @@ std::shared_ptr<Router> build_control_router(RouteContext context) {
   };
   bind(RouteId::status, &handle_status);
   bind(RouteId::list_tabs, &handle_list_tabs);
+  bind(RouteId::create_tab, &handle_create_tab);
+  bind(RouteId::rename_tab, &handle_rename_tab);
+  bind(RouteId::open_layout, &handle_open_layout);
   install_terminal_routes(*router, context);
-  install_workspace_routes(*router, context);
   return router;
 }
 

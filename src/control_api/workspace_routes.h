@@ -23,9 +23,6 @@ boost::asio::awaitable<HttpAnswer> handle_create_tab(const RouteContext& context
 boost::asio::awaitable<HttpAnswer> handle_rename_tab(const RouteContext& context, const RouteRequest& request);
 boost::asio::awaitable<HttpAnswer> handle_open_layout(const RouteContext& context, const RouteRequest& request);
 
-// Sets the three handlers above on `router`.
-void install_workspace_routes(Router& router, const RouteContext& context);
-
 // The main window's answer to an open-layout request, once its shape was checked.
 struct OpenLayoutAnswer {
   ControlLayoutMode layout = ControlLayoutMode::horizontal;

@@ -19,7 +19,15 @@ export interface WorkspaceTabView {
 }
 
 export interface WorkspaceTestHook {
-  workspace(): { tabs: WorkspaceTabView[]; activeTabId: string | null; visibleTabIds: string[]; split: boolean; closedTabs: number };
+  workspace(): {
+    tabs: WorkspaceTabView[];
+    activeTabId: string | null;
+    visibleTabIds: string[];
+    split: boolean;
+    /** The sizes of the layout's outer branch, in percent. */
+    rootSizes: number[];
+    closedTabs: number;
+  };
   addTab(shell?: string): Promise<string>;
   removeTab(tabId: string): void;
   focusTab(tabId: string): void;
@@ -54,6 +62,7 @@ export function workspaceTestHook(): WorkspaceTestHook {
         activeTabId: s.activeTabId,
         visibleTabIds: [...s.visibleTabIds],
         split: s.workspaceLayout !== null,
+        rootSizes: s.workspaceLayout?.type === 'branch' ? [...s.workspaceLayout.sizes] : [],
         closedTabs: s.closedTabs.length,
       };
     },

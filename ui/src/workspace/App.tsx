@@ -10,6 +10,7 @@ import { useConfigStore } from '../stores/configStore';
 import { useProfileStore } from '../stores/profileStore';
 import { sendLayoutSync } from './layoutSync';
 import { startMainWindow, startWorkspace, type StartPhase } from './startup';
+import { markStartup } from './startupTimings';
 import { TerminalWorkspace } from './TerminalWorkspace';
 import { installMainWindowHandlers } from './windowHandlers';
 import './workspace.css';
@@ -29,7 +30,12 @@ export default function App() {
     started.current = true;
     // The handlers live as long as the page: a remount in development must not install them twice.
     handlersInstalled ??= installMainWindowHandlers();
-    void handlersInstalled.then(() => startMainWindow()).then(setPhase);
+    void handlersInstalled
+      .then(() => {
+        markStartup('handlers-installed');
+        return startMainWindow();
+      })
+      .then(setPhase);
   }, []);
 
   const firstDockRender = useRef(true);

@@ -5,6 +5,7 @@ import { logDebug, logError } from '../services/logger';
 import { useConfigStore } from '../stores/configStore';
 import { useProfileStore } from '../stores/profileStore';
 import { setDefaultShellResolver, useWorkspaceStore } from '../stores/workspaceStore';
+import { markStartup } from './startupTimings';
 
 export type StartPhase = 'starting' | 'language' | 'ready';
 
@@ -19,7 +20,9 @@ export function startWorkspace(): Promise<void> {
   workspaceStarted ??= (async () => {
     setDefaultShellResolver(() => useConfigStore.getState().config.window.defaultShell);
     if (useWorkspaceStore.getState().tabs.length > 0) return;
+    markStartup('workspace-start');
     await useWorkspaceStore.getState().addTab(useConfigStore.getState().config.window.defaultShell);
+    markStartup('first-tab');
   })().catch((error: unknown) => {
     workspaceStarted = null;
     logError('app', 'Failed to start the workspace', { error: errorText(error) });
@@ -39,6 +42,7 @@ export async function startMainWindow(): Promise<StartPhase> {
     await useProfileStore.getState().initialize();
     await useConfigStore.getState().loadConfig();
     logDebug('app', 'Config load completed', { profile: useProfileStore.getState().activeProfile });
+    markStartup('config-loaded');
   } catch (error) {
     // The window stays empty: no workspace without a configuration.
     logError('app', 'Startup initialization failed', { error: errorText(error) });

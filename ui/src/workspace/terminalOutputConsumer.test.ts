@@ -137,6 +137,17 @@ describe('per-terminal output consumer', () => {
     stop();
   });
 
+  it('a shell that ends while hidden leaves the exit line in the record', async () => {
+    const events = fakeEvents();
+    const stop = startTerminalOutputConsumers(events.io);
+    const tabId = await useWorkspaceStore.getState().addTab();
+    await vi.advanceTimersByTimeAsync(0);
+    events.deliver('pty-output-0', 'bye');
+    events.deliver('pty-exit-0', null);
+    expect(session(tabId).plainTextTail).toBe('bye\r\n\x1b[31m[Process exited]\x1b[0m\r\n');
+    stop();
+  });
+
   it('follows the tabs: a closed tab stops its consumer, each terminal tab has its own', async () => {
     const events = fakeEvents();
     const stop = startTerminalOutputConsumers(events.io);

@@ -5,15 +5,19 @@
 // the pane shows everything when it mounts again.
 
 import { listen, listenerCount } from '../bridge';
+import { appI18n } from '../i18n/instance';
 import { logWarn } from '../services/logger';
 import { useTerminalSessionStore } from '../stores/terminalSessionStore';
 import { useWorkspaceStore } from '../stores/workspaceStore';
+import { redLine } from '../terminal/ptyBinding';
 import { terminalRegistry } from '../terminal/registry';
+import { markFirstOutput } from './startupTimings';
 
 /** Output kept after the last snapshot; past it only the newest lines are kept. */
 export const HIDDEN_OUTPUT_LIMIT = 2_000_000;
 
 export const ptyOutputEvent = (ptyId: number) => `pty-output-${ptyId}`;
+export const ptyExitEvent = (ptyId: number) => `pty-exit-${ptyId}`;
 
 export interface ConsumerIO {
   listen(event: string, handler: (payload: unknown) => void): Promise<() => void>;
@@ -35,6 +39,7 @@ export const SNAPSHOT_COMPOSE_DELAY_MS = 250;
 
 export class TerminalOutputConsumer {
   private stop: (() => void) | null = null;
+  private stopExit: (() => void) | null = null;
   private closed = false;
   /** The snapshot the pane last stored and the output since it. */
   private base = '';
@@ -59,6 +64,9 @@ export class TerminalOutputConsumer {
       });
       if (this.closed) stop();
       else this.stop = stop;
+      const stopExit = await this.io.listen(ptyExitEvent(this.ptyId), () => this.onExit());
+      if (this.closed) stopExit();
+      else this.stopExit = stopExit;
     } catch (error) {
       logWarn('terminal', 'Terminal output consumer not attached', { tabId: this.tabId, error: String(error) });
     }
@@ -69,6 +77,8 @@ export class TerminalOutputConsumer {
     this.cancelCompose();
     this.stop?.();
     this.stop = null;
+    this.stopExit?.();
+    this.stopExit = null;
   }
 
   /** Whether a listener other than this consumer gets the output now. */
@@ -81,8 +91,22 @@ export class TerminalOutputConsumer {
     this.since.push(text);
     this.sinceLength += text.length;
     if (this.sinceLength > HIDDEN_OUTPUT_LIMIT) this.trimSince();
-    if (this.paneListening()) return;
+    if (this.paneListening()) {
+      markFirstOutput();
+      return;
+    }
     useTerminalSessionStore.getState().appendOutput(this.tabId, text);
+    this.composeSoon();
+  }
+
+  /** The shell ended while no pane was there to say so: the pane's exit line goes into the record. */
+  onExit(): void {
+    if (this.io.listenerCount(ptyExitEvent(this.ptyId)) > (this.stopExit ? 1 : 0)) return;
+    const line = redLine(appI18n().t('terminalPane.processExited'));
+    this.adoptPaneSnapshot();
+    this.since.push(line);
+    this.sinceLength += line.length;
+    useTerminalSessionStore.getState().appendOutput(this.tabId, line);
     this.composeSoon();
   }
 

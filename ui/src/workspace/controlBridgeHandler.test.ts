@@ -15,7 +15,9 @@ import { setLogForwarder } from '../services/logger';
 import { spawnedPtys, waitForShells } from '../stores/spawnedPtySet';
 import { useWorkspaceStore } from '../stores/workspaceStore';
 import {
+  CONTROL_BRIDGE_EVENT,
   handleControlBridgeRequest,
+  installControlBridgeHandler,
   readControlBridgeRequest,
   type ControlBridgeDeps,
   type ControlBridgeRequest,
@@ -324,6 +326,38 @@ describe('answering', () => {
     };
     await handleControlBridgeRequest({ requestId: 'r', kind: 'control:nope', payload: {} }, deps);
     expect(calls).toEqual([['r', false, null, 'Unsupported control bridge request: control:nope']]);
+  });
+
+  it('listens in the window and handles each request on its own: a slow one holds back no other', async () => {
+    const handlers = new Map<string, (payload: unknown) => void>();
+    window.__HARROWMINT__ = {
+      label: 'main',
+      invoke: () => Promise.resolve(null),
+      listen: (event, handler) => {
+        handlers.set(event, handler);
+        return 1;
+      },
+      unlisten: (event) => {
+        handlers.delete(event);
+      },
+    };
+    try {
+      const stop = await installControlBridgeHandler(deps);
+      const deliver = handlers.get(CONTROL_BRIDGE_EVENT)!;
+      paneMode = 'never';
+      deliver({ requestId: 'slow', kind: 'control:create-tab', payload: { name: 'waits' } });
+      deliver({ kind: 'control:create-tab', payload: { name: 'no id' } }); // nothing to answer
+      await vi.waitFor(() => expect(ws().tabs).toHaveLength(1));
+      deliver({ requestId: 'quick', kind: 'control:rename-tab', payload: { tabId: ws().tabs[0].id, name: 'renamed' } });
+      await vi.waitFor(() => expect(answers.map((a) => a.requestId)).toEqual(['quick']));
+      spawnedPtys.add(ws().tabs[0].ptyId);
+      await vi.waitFor(() => expect(answers.map((a) => a.requestId)).toEqual(['quick', 'slow']));
+      expect(answers[1].payload).toMatchObject({ title: 'renamed' });
+      stop();
+      expect(handlers.has(CONTROL_BRIDGE_EVENT)).toBe(false);
+    } finally {
+      delete window.__HARROWMINT__;
+    }
   });
 
   it('reads requests defensively', () => {

@@ -71,11 +71,33 @@ test('typed keys reach the shell and its echo the screen; Ctrl+C interrupts', as
   await screenShows(/^after-130\s*$/m, 'the prompt back after Ctrl+C');
 });
 
+test('Linux chords: Ctrl+Shift+C copies the selection, Ctrl+Shift+V and Shift+Insert paste it', async () => {
+  const tabId = await hook(session, 'activeTabId');
+  await focusTerminal();
+  await type("clear; printf '%s\\n' 'echo via-clip''board'");
+  await keys([ENTER]);
+  await screenShows(/^echo via-clipboard\s*$/m, 'the line to copy');
+  const row = (await pane()).screenText.split('\n').findIndex((line) => /^echo via-clipboard\s*$/.test(line));
+  assert.equal(await hook(session, 'terminalSelectRow', tabId, row), 'echo via-clipboard');
+  await focusTerminal();
+  await keys([CTRL, '\uE008', 'c']);
+  await keys([CTRL, '\uE008', 'v']);
+  await keys([ENTER]);
+  await screenShows(/^via-clipboard\s*$/m, 'the pasted command run');
+  await type('clear');
+  await keys([ENTER]);
+  await keys(['\uE008', '\uE016']);
+  await keys([ENTER]);
+  await screenShows(/^via-clipboard\s*$/m, 'the command pasted by Shift+Insert');
+});
+
 test('a 40 KB paste into cat leaves the file equal to the text', async () => {
   const file = join(app.home, 'pasted.txt');
   const lines = [];
   for (let i = 0; lines.join('\n').length < 40 * 1024; i += 1) lines.push(`${String(i).padStart(5, '0')} ${'abcdefghij'.repeat(7)}`);
-  const text = `${lines.join('\n')}\n`;
+  // An emoji across the end of the first 4,096-unit piece, and other non-ASCII text.
+  let text = `${lines.join('\n')}\n`.replace(/abcdefghij$/gm, 'abcdéfghi✓');
+  text = `${text.slice(0, 4095)}😀${text.slice(4095)}`;
   const tabId = await hook(session, 'activeTabId');
   await focusTerminal();
   await type(`cat > ${file}`);
@@ -104,7 +126,7 @@ test('resizing the window changes the PTY size to the pane rows and columns', as
   }
 });
 
-test('with WebGL off the pane draws through the canvas add-on, and back', async () => {
+test('with WebGL off, and after a lost GPU context, the pane draws through the canvas add-on', async () => {
   const tabId = await hook(session, 'activeTabId');
   await hook(session, 'updateConfig', { features: { gpuAcceleration: false } });
   await waitFor(() => pane(tabId).then((p) => p.renderer === 'canvas' && p.canvasClasses.includes('xterm-text-layer')), {
@@ -119,6 +141,23 @@ test('with WebGL off the pane draws through the canvas add-on, and back', async 
   await waitFor(() => pane(tabId).then((p) => p.renderer === 'webgl' && !p.canvasClasses.includes('xterm-text-layer')), {
     what: 'the WebGL renderer again',
   });
+
+  // A lost GPU context (not restored within the add-on's 3 s) falls back to the canvas add-on.
+  const lost = await session.execute(`
+    const canvas = [...document.querySelectorAll('.hm-terminal-pane .xterm-screen canvas')].find((c) => !c.className);
+    const gl = canvas && (canvas.getContext('webgl2') || canvas.getContext('webgl'));
+    const ext = gl && gl.getExtension('WEBGL_lose_context');
+    if (!ext) return false;
+    ext.loseContext();
+    return true;`);
+  assert.equal(lost, true, 'no WebGL canvas to lose');
+  await waitFor(() => pane(tabId).then((p) => p.renderer === 'canvas' && p.canvasClasses.includes('xterm-text-layer')), {
+    what: 'the fallback after the lost context',
+  });
+  assert.deepEqual(
+    await pane(tabId).then((p) => [p.runtime.renderer, p.runtime.webglRequested]),
+    ['canvas', true],
+  );
 });
 
 test('a spawn failure shows its line; a pane mounted again reattaches without a second shell', async () => {
@@ -146,4 +185,10 @@ test('a spawn failure shows its line; a pane mounted again reattaches without a 
   await type('echo "again=$$"');
   await keys([ENTER]);
   await screenShows(new RegExp(`^again=${pid}\\s*$`, 'm'), 'the same shell', homeTab);
+
+  const tabs = (await hook(session, 'state')).tabCount;
+  await type('exit');
+  await keys([ENTER]);
+  await screenShows(/\[Process exited\]/, 'the exit line', homeTab);
+  assert.equal((await hook(session, 'state')).tabCount, tabs);
 });

@@ -47,6 +47,10 @@ export interface HarrowmintTestHook extends WorkspaceTestHook {
   terminalOpenTab(shell?: string, cwd?: string): Promise<string>;
   terminalFocusTab(tabId: string): void;
   terminalPreview(tabId: string): Promise<string | null>;
+  /** Selects one row of the visible screen (0 = top). */
+  terminalSelectRow(tabId: string, row: number): string;
+  /** Calls `observer` with each output chunk once xterm.js has parsed it; answers the stop. */
+  terminalObserveWrites(tabId: string, observer: (text: string) => void): () => void;
 }
 
 type TerminalPaneDebug = () => {
@@ -111,6 +115,8 @@ export function createTestHook(windowLabel: string | null): HarrowmintTestHook {
     terminalOpenTab: (shell, cwd) => useWorkspaceStore.getState().addTab(shell, cwd),
     terminalFocusTab: (tabId) => useWorkspaceStore.getState().focusTab(tabId),
     terminalPreview: (tabId) => terminalRegistry.capturePreviewDataUrl(tabId),
+    terminalSelectRow: (tabId, row) => mountedPaneControllers().get(tabId)?.selectScreenRow(row) ?? '',
+    terminalObserveWrites: (tabId, observer) => mountedPaneControllers().get(tabId)?.observeWrites(observer) ?? (() => {}),
   };
   return Object.freeze(hook);
 }

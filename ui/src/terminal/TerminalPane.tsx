@@ -65,7 +65,10 @@ export function TerminalPane({ tabId, ptyId, isVisible, isFocused }: TerminalPan
   const closeTab = () => useWorkspaceStore.getState().removeTab(tabId);
   const closeMenu = useCallback(() => setMenu(null), []);
 
-  const onMouseDown = () => controllerRef.current?.activate();
+  const onMouseDown = (event: ReactMouseEvent) => {
+    // A right click activates through the context menu.
+    if (event.button !== 2) controllerRef.current?.activate();
+  };
   const onContextMenu = (event: ReactMouseEvent) => {
     event.preventDefault();
     controllerRef.current?.activate();

@@ -126,10 +126,33 @@ export function shouldBracket(context: PasteContext): boolean {
   return context.programWantsBracketed && !context.ignoreBracketedPasteMode;
 }
 
+/**
+ * Pieces of at most `size` UTF-16 units. A piece never ends between the two halves of a
+ * surrogate pair (it is one unit shorter then): each piece travels to the native side on
+ * its own, and half a character there is a failed write.
+ */
 export function splitPieces(text: string, size: number): string[] {
   const pieces: string[] = [];
-  for (let start = 0; start < text.length; start += size) pieces.push(text.slice(start, start + size));
+  let start = 0;
+  while (start < text.length) {
+    let end = Math.min(start + size, text.length);
+    if (end < text.length && end - start > 1) {
+      const last = text.charCodeAt(end - 1);
+      const next = text.charCodeAt(end);
+      if (last >= 0xd800 && last <= 0xdbff && next >= 0xdc00 && next <= 0xdfff) end -= 1;
+    }
+    pieces.push(text.slice(start, end));
+    start = end;
+  }
   return pieces;
+}
+
+/**
+ * The markers taken out of text that is about to be wrapped in them: an end marker
+ * inside the text would end the paste early and the rest would arrive as typed keys.
+ */
+export function withoutPasteMarkers(text: string): string {
+  return text.split(BRACKETED_PASTE_START).join('').split(BRACKETED_PASTE_END).join('');
 }
 
 export interface PastePlan {
@@ -140,7 +163,7 @@ export interface PastePlan {
 
 export function planPaste(text: string, bracketed: boolean): PastePlan | null {
   if (!text) return null;
-  const normalized = normalizePastedText(text);
+  const normalized = bracketed ? withoutPasteMarkers(normalizePastedText(text)) : normalizePastedText(text);
   const payload = bracketed ? BRACKETED_PASTE_START + normalized + BRACKETED_PASTE_END : normalized;
   if (normalized.length <= WHOLE_PASTE_LIMIT) return { payload, pieces: [payload] };
   const body = splitPieces(normalized, PASTE_PIECE);

@@ -112,6 +112,7 @@ export class PaneController {
   private chunkCount = 0;
   private postProcess: { kind: PostProcessKind; renderer: PostProcessRenderer } | null = null;
   private cleanups: Array<() => void> = [];
+  private writeObservers = new Set<(text: string) => void>();
 
   constructor(options: PaneControllerOptions) {
     this.tabId = options.tabId;
@@ -153,6 +154,9 @@ export class PaneController {
         this.fitNow('reattach');
       },
       output: (text) => this.onOutput(text),
+      written: (text) => {
+        for (const observer of this.writeObservers) observer(text);
+      },
       exited: () => this.scheduleSnapshot(),
       spawnFailedLine: (error) => appI18n().t('terminalPane.spawnFailed', { error }),
       exitedLine: () => appI18n().t('terminalPane.processExited'),
@@ -212,7 +216,13 @@ export class PaneController {
       useConfigStore.subscribe((state, previous) => {
         const next = state.config;
         const before = previous.config;
-        if (next.theme.terminal !== before.theme.terminal || next.features !== before.features) this.applyConfig(next);
+        if (
+          next.theme.terminal !== before.theme.terminal ||
+          next.features !== before.features ||
+          next.keyboard.ignoreBracketedPasteMode !== before.keyboard.ignoreBracketedPasteMode
+        ) {
+          this.applyConfig(next);
+        }
         if (next.effects !== before.effects) this.updatePostProcess();
       }),
     );
@@ -314,8 +324,26 @@ export class PaneController {
       }
     }
     this.stopPostProcess();
+    this.writeObservers.clear();
     terminalRegistry.unregister(this.tabId);
     this.view.dispose();
+  }
+
+  /** Calls `observer` with each output chunk once the terminal has parsed it. */
+  observeWrites(observer: (text: string) => void): () => void {
+    this.writeObservers.add(observer);
+    return () => {
+      this.writeObservers.delete(observer);
+    };
+  }
+
+  /** Selects one visible row (trailing blanks left out); answers the selection. */
+  selectScreenRow(row: number): string {
+    const term = this.view.terminal;
+    const buffer = term.buffer.active;
+    const text = buffer.getLine(buffer.viewportY + row)?.translateToString(true) ?? '';
+    term.select(0, buffer.viewportY + row, text.length);
+    return term.getSelection();
   }
 
   /** What tests and diagnostics read about the pane. */

@@ -9,7 +9,8 @@ export const SGR_RESET = '\x1b[0m';
 export interface PtyBindingScreen {
   readonly cols: number;
   readonly rows: number;
-  write(text: string): void;
+  /** `done` runs once the terminal has parsed the text. */
+  write(text: string, done?: () => void): void;
 }
 
 export interface PtyBindingDeps {
@@ -20,6 +21,8 @@ export interface PtyBindingDeps {
   /** The shell runs already: put the last snapshot back and fit. */
   reattach(): void;
   output(text: string): void;
+  /** The output chunk is on the screen (parsed by the terminal). */
+  written?(text: string): void;
   exited(): void;
   spawnFailedLine(error: string): string;
   exitedLine(): string;
@@ -132,7 +135,8 @@ export class PtyBinding {
     if (this.stateValue === 'disposed') return;
     const text = typeof payload === 'string' ? payload : String(payload ?? '');
     if (!text) return;
-    this.screen.write(text);
+    const written = this.deps.written;
+    this.screen.write(text, written ? () => written(text) : undefined);
     this.deps.output(text);
   }
 

@@ -55,6 +55,16 @@ export function terminalOptions(settings: TerminalViewSettings): ITerminalOption
   };
 }
 
+/** A lost context or a half-loaded add-on may already have torn itself down. */
+function disposeQuietly(addon: { dispose(): void } | null): void {
+  if (!addon) return;
+  try {
+    addon.dispose();
+  } catch {
+    // Nothing left to release.
+  }
+}
+
 export class TerminalView {
   readonly terminal: Terminal;
   private readonly fitAddon = new FitAddon();
@@ -142,11 +152,7 @@ export class TerminalView {
       this.disposeCanvas();
       this.terminal.loadAddon(addon);
     } catch (error) {
-      try {
-        addon.dispose();
-      } catch {
-        // Never loaded.
-      }
+      disposeQuietly(addon);
       this.enableCanvas();
       this.hooks.rendererChanged('canvas', 'webgl load failed', error);
       return 'canvas';
@@ -230,22 +236,12 @@ export class TerminalView {
   private dropWebgl(): void {
     const addon = this.webgl;
     this.webgl = null;
-    if (!addon) return;
-    try {
-      addon.dispose();
-    } catch {
-      // A lost context may already have torn it down.
-    }
+    disposeQuietly(addon);
   }
 
   private disposeCanvas(): void {
     const addon = this.canvas;
     this.canvas = null;
-    if (!addon) return;
-    try {
-      addon.dispose();
-    } catch {
-      // Nothing left to release.
-    }
+    disposeQuietly(addon);
   }
 }

@@ -9,6 +9,7 @@ import { useConfigStore } from '../stores/configStore';
 import { installControlBridgeHandler } from './controlBridgeHandler';
 import { listenMenuEvents } from './menuActions';
 import { startConsistencyRepairs } from './repairs';
+import { watchProfileForStartupDisplay } from './startupDisplay';
 import { startTabSync } from './tabSync';
 import { startTerminalOutputConsumers } from './terminalOutputConsumer';
 
@@ -28,6 +29,7 @@ export const MAIN_WINDOW_HANDLERS: readonly WindowHandler[] = [
   { name: 'control API tab sync', install: () => startTabSync() },
   { name: 'control bridge', install: () => installControlBridgeHandler() },
   { name: 'workspace consistency repairs', install: () => startConsistencyRepairs() },
+  { name: 'start-up display after profile switches', install: () => watchProfileForStartupDisplay() },
 ];
 
 function errorText(error: unknown): string {

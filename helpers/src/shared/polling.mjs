@@ -1,0 +1,72 @@
+// The two polling loops on top of the read route: until a text shows, or until the output
+// stays unchanged for a quiet window.
+
+import { setTimeout as sleep } from "node:timers/promises";
+
+function now() {
+  return Math.floor(performance.now());
+}
+
+export function tailContains(tail, needle, ignoreCase) {
+  return ignoreCase ? tail.toLowerCase().includes(needle.toLowerCase()) : tail.includes(needle);
+}
+
+// Polls `read()` (one read-route answer per call) until `settled(answer, elapsedMs)` gives
+// a result; the first read always happens. Fails with `timedOut()` once `timeoutMs` has
+// passed since the start.
+async function poll({ read, settled, timeoutMs, intervalMs, timedOut }) {
+  const started = now();
+  for (;;) {
+    const answer = await read();
+    const result = settled(answer, now() - started);
+    if (result !== undefined) return result;
+    if (now() - started >= timeoutMs) throw new Error(timedOut());
+    await sleep(intervalMs);
+  }
+}
+
+function tailOf(answer) {
+  return typeof answer?.text === "string" ? answer.text : "";
+}
+
+// Answers {elapsedMs, tab, text} of the read whose tail contains `needle`.
+export function pollForText({ read, needle, ignoreCase, timeoutMs, intervalMs, timedOut }) {
+  return poll({
+    read,
+    timeoutMs,
+    intervalMs,
+    timedOut,
+    settled(answer, elapsedMs) {
+      const text = tailOf(answer);
+      if (!tailContains(text, needle, ignoreCase)) return undefined;
+      return { elapsedMs, tab: answer?.tab, text };
+    },
+  });
+}
+
+// Answers {elapsedMs, tab, text} once the tab's signature (its lastUpdatedAtMs and the
+// tail) has stayed the same for `quietMs`.
+export function pollForQuiet({ read, quietMs, timeoutMs, intervalMs, timedOut }) {
+  let last;
+  let stableSince = 0;
+  return poll({
+    read,
+    timeoutMs,
+    intervalMs,
+    timedOut,
+    settled(answer, elapsedMs) {
+      const text = tailOf(answer);
+      const signature = `${answer?.tab?.lastUpdatedAtMs ?? 0}:${text}`;
+      if (signature !== last) {
+        last = signature;
+        stableSince = elapsedMs;
+      }
+      if (elapsedMs - stableSince < quietMs) return undefined;
+      return { elapsedMs, tab: answer?.tab, text };
+    },
+  });
+}
+
+export function jsonText(value) {
+  return JSON.stringify(value, null, 2);
+}

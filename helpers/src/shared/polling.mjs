@@ -13,7 +13,7 @@ export function tailContains(tail, needle, ignoreCase) {
 
 // Polls `read()` (one read-route answer per call) until `settled(answer, elapsedMs)` gives
 // a result; the first read always happens. Fails with `timedOut()` once `timeoutMs` has
-// passed since the start.
+// passed since the start. The two loops below take {read, timeoutMs, intervalMs, timedOut}.
 async function poll({ read, settled, timeoutMs, intervalMs, timedOut }) {
   const started = now();
   for (;;) {
@@ -30,12 +30,9 @@ function tailOf(answer) {
 }
 
 // Answers {elapsedMs, tab, text} of the read whose tail contains `needle`.
-export function pollForText({ read, needle, ignoreCase, timeoutMs, intervalMs, timedOut }) {
+export function pollForText({ needle, ignoreCase, ...loop }) {
   return poll({
-    read,
-    timeoutMs,
-    intervalMs,
-    timedOut,
+    ...loop,
     settled(answer, elapsedMs) {
       const text = tailOf(answer);
       if (!tailContains(text, needle, ignoreCase)) return undefined;
@@ -46,14 +43,11 @@ export function pollForText({ read, needle, ignoreCase, timeoutMs, intervalMs, t
 
 // Answers {elapsedMs, tab, text} once the tab's signature (its lastUpdatedAtMs and the
 // tail) has stayed the same for `quietMs`.
-export function pollForQuiet({ read, quietMs, timeoutMs, intervalMs, timedOut }) {
+export function pollForQuiet({ quietMs, ...loop }) {
   let last;
   let stableSince = 0;
   return poll({
-    read,
-    timeoutMs,
-    intervalMs,
-    timedOut,
+    ...loop,
     settled(answer, elapsedMs) {
       const text = tailOf(answer);
       const signature = `${answer?.tab?.lastUpdatedAtMs ?? 0}:${text}`;

@@ -309,15 +309,7 @@ describe("against the running core", () => {
 });
 
 describe("workspace commands", () => {
-  // These go through the main window; they answer 501 while the core has no handler yet.
-  let available = false;
-  before(async () => {
-    const probe = await ctl(["create-tab", "--name", "probe"]);
-    available = probe.stderr !== "Control API returned 501.\n";
-  });
-
-  test("create-tab, rename-tab and open-layout", async (t) => {
-    if (!available) return t.skip("the core answers 501 for the workspace routes");
+  test("create-tab, rename-tab and open-layout through the main window", async () => {
     const created = await ok(["create-tab", "--name", "made", "--shell", "/bin/sh"]);
     assert.match(created, /^Created tab 'made'\.\nmade \(\/bin\/sh, PTY \d+\)\n$/);
     const renamed = await ok(["rename-tab", "--tab", "made", "--name", "renamed"]);

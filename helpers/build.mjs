@@ -19,6 +19,7 @@ const sourceDir = join(here, "src");
 
 export const PROGRAMS = [
   { entry: "harrowmintctl.mjs", output: "harrowmintctl.mjs", shebang: false, accessor: "control_cli_script" },
+  { entry: "harrowmint-mcp.mjs", output: "harrowmint-mcp.mjs", shebang: true, accessor: "control_mcp_script" },
 ];
 
 const IMPORT = /^import\s*\{([^}]*)\}\s*from\s*"([^"]+)";[ \t]*\n/gm;

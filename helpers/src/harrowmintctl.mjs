@@ -1,9 +1,9 @@
 import { readFileSync, realpathSync } from "node:fs";
 import { fileURLToPath } from "node:url";
 
-import { apiRequest, readQuery, tabPath } from "./shared/api.mjs";
+import { apiRequest, jsonText, readQuery, tabPath } from "./shared/api.mjs";
 import { defaultControlInfoPath, loadConnectionInfo } from "./shared/connection.mjs";
-import { jsonText, pollForQuiet, pollForText } from "./shared/polling.mjs";
+import { pollForQuiet, pollForText } from "./shared/polling.mjs";
 
 // harrowmintctl: drives a running Harrowmint from shells and scripts through its local
 // control API. Run directly it executes its command line; imported it only exports its parts.

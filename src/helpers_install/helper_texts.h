@@ -10,6 +10,9 @@ namespace hm::helpers_install {
 // harrowmintctl.mjs: the control command-line tool, an ES module (no "#!" line).
 std::string_view control_cli_script();
 
+// harrowmint-mcp.mjs: the MCP server, first line "#!/usr/bin/env node".
+std::string_view control_mcp_script();
+
 // The sh launcher `harrowmintctl`, which runs harrowmintctl.mjs beside it with the `node`
 // on the PATH and every argument.
 inline constexpr std::string_view kControlCliLauncher =

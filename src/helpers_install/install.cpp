@@ -134,13 +134,32 @@ ControlCliHelperPaths install_cli_helper(const fs::path& base_dir) {
   return ControlCliHelperPaths{text(paths.launcher), text(paths.cli_script), text(paths.instructions)};
 }
 
-void install_cli_helper_at_start(const fs::path& base_dir, std::ostream& err) {
+std::string install_mcp_helper(const fs::path& base_dir) {
+  const fs::path script = helper_paths(base_dir).mcp_script;
+  create_parent_folders(script);
+  write_helper_file(script, control_mcp_script());
+  return text(script);
+}
+
+namespace {
+
+template <typename Install>
+void install_at_start(const char* what, std::ostream& err, Install&& install) {
   try {
-    install_cli_helper(base_dir);
+    install();
   } catch (const std::exception& e) {
-    err << "[harrowmint:warn:automation] Failed to install ~/.harrowmint/harrowmintctl helper | " << e.what()
-        << "\n" << std::flush;
+    err << "[harrowmint:warn:automation] Failed to install " << what << " helper | " << e.what() << "\n" << std::flush;
   }
+}
+
+}  // namespace
+
+void install_cli_helper_at_start(const fs::path& base_dir, std::ostream& err) {
+  install_at_start("~/.harrowmint/harrowmintctl", err, [&] { install_cli_helper(base_dir); });
+}
+
+void install_mcp_helper_at_start(const fs::path& base_dir, std::ostream& err) {
+  install_at_start("~/.harrowmint/control/harrowmint-mcp.mjs", err, [&] { install_mcp_helper(base_dir); });
 }
 
 void register_helper_install_commands(hm::host::CommandTable& table) {
@@ -152,6 +171,8 @@ void register_helper_install_commands(hm::host::CommandTable& table) {
       responder.fail(e.what());
     }
   });
+  table.add_sync("install_control_mcp_helper",
+                 [](const hm::host::Call&) { return nlohmann::json(install_mcp_helper(hm::base_dir())); });
 }
 
 }  // namespace hm::helpers_install

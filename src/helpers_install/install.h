@@ -51,7 +51,15 @@ ControlCliHelperPaths install_cli_helper(const std::filesystem::path& base_dir);
 // a failure is one warning line on `err` and start-up goes on.
 void install_cli_helper_at_start(const std::filesystem::path& base_dir, std::ostream& err);
 
-// install_control_cli_helper: installs into ~/.harrowmint and answers the paths.
+// Writes control/harrowmint-mcp.mjs (creating the folder; mode as above, not executable:
+// clients start it with `node`) and answers its path as display text. Throws InstallError.
+std::string install_mcp_helper(const std::filesystem::path& base_dir);
+
+// The setup hook's step for the MCP server, like install_cli_helper_at_start.
+void install_mcp_helper_at_start(const std::filesystem::path& base_dir, std::ostream& err);
+
+// install_control_cli_helper: installs into ~/.harrowmint and answers the paths;
+// install_control_mcp_helper: the same for the MCP server, answering its path.
 void register_helper_install_commands(hm::host::CommandTable& table);
 
 }  // namespace hm::helpers_install

@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
   try {
     const auto base = hm::base_dir();
     hm::helpers_install::install_cli_helper_at_start(base, std::cerr);
+    hm::helpers_install::install_mcp_helper_at_start(base, std::cerr);
   } catch (const std::exception& e) {
     std::cerr << e.what() << "\n";
     return 1;

@@ -149,6 +149,29 @@ TEST_F(HelperInstall, FailuresCarryTheSystemErrorAndStopAtThatStep) {
                         "Not a directory (os error 20)\n");
 }
 
+TEST_F(HelperInstall, TheMcpServerScript) {
+  ::umask(027);
+  EXPECT_EQ(hm::helpers_install::install_mcp_helper(base), (base / "control" / "harrowmint-mcp.mjs").string());
+  const std::string script = read(base / "control" / "harrowmint-mcp.mjs");
+  EXPECT_EQ(script, hm::helpers_install::control_mcp_script());
+  EXPECT_EQ(script.rfind("#!/usr/bin/env node\n", 0), 0u);
+  EXPECT_EQ(mode_of(base / "control" / "harrowmint-mcp.mjs"), 0640u) << "not made executable";
+  put(base / "control" / "harrowmint-mcp.mjs", "edited");
+  hm::helpers_install::install_mcp_helper(base);
+  EXPECT_EQ(read(base / "control" / "harrowmint-mcp.mjs"), hm::helpers_install::control_mcp_script());
+}
+
+TEST_F(HelperInstall, AControlFileInTheWayFailsOnlyTheMcpServer) {
+  put(base / "control", "not a folder");
+  std::ostringstream err;
+  install_cli_helper_at_start(base, err);
+  hm::helpers_install::install_mcp_helper_at_start(base, err);
+  EXPECT_EQ(err.str(), "[harrowmint:warn:automation] Failed to install ~/.harrowmint/control/harrowmint-mcp.mjs helper | "
+                       "Not a directory (os error 20)\n");
+  EXPECT_EQ(read(base / "harrowmintctl"), kControlCliLauncher);
+  EXPECT_EQ(read(base / "control"), "not a folder");
+}
+
 struct TextAnswer : hm::host::Reply {
   std::optional<std::string> text, error;
   void resolve(nlohmann::json v) override { text = v.dump(); }
@@ -175,6 +198,11 @@ TEST_F(HelperInstall, TheCommandInstallsIntoThePerUserFolder) {
   auto failed = std::make_shared<TextAnswer>();
   ASSERT_TRUE(table.dispatch(call, hm::host::Responder(failed)));
   EXPECT_EQ(failed->error.value_or("<none>"), "Is a directory (os error 21)");
+
+  call.command = "install_control_mcp_helper";
+  auto mcp = std::make_shared<TextAnswer>();
+  ASSERT_TRUE(table.dispatch(call, hm::host::Responder(mcp)));
+  EXPECT_EQ(mcp->text.value_or(mcp->error.value_or("")), nlohmann::json((base / "control" / "harrowmint-mcp.mjs").string()).dump());
 }
 
 }  // namespace

@@ -77,6 +77,11 @@ export async function apiRequest(connection, method, path, body, { headers = {},
   return value;
 }
 
+// A value as the helpers print it: JSON indented by two spaces.
+export function jsonText(value) {
+  return JSON.stringify(value, null, 2);
+}
+
 // The path of a tab route: the selector as one percent-encoded segment.
 export function tabPath(selector, action) {
   return `/v1/tabs/${encodeURIComponent(selector)}/${action}`;

@@ -60,7 +60,3 @@ export function pollForQuiet({ quietMs, ...loop }) {
     },
   });
 }
-
-export function jsonText(value) {
-  return JSON.stringify(value, null, 2);
-}

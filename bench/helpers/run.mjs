@@ -4,7 +4,7 @@
 //
 //   node bench/helpers/run.mjs [build folder] [runs=20]
 
-import { spawnSync } from "node:child_process";
+import { spawn, spawnSync } from "node:child_process";
 import { join } from "node:path";
 
 import { installHelpers, makeHome, startHost } from "../../helpers/testing/host.mjs";
@@ -28,13 +28,47 @@ function timeRuns(file, args, env) {
   return median(times);
 }
 
+// One MCP session from a fresh client: start the server, initialize, one tools/call of
+// status, close its input and wait for it to end.
+function mcpStatusOnce(script, env) {
+  return new Promise((resolve, reject) => {
+    const start = process.hrtime.bigint();
+    const child = spawn(process.execPath, [script], { env, stdio: ["pipe", "pipe", "inherit"] });
+    let seen = "";
+    child.stdout.setEncoding("utf8");
+    child.stdout.on("data", (chunk) => {
+      seen += chunk;
+      for (const line of seen.split("\n").slice(0, -1)) {
+        const message = JSON.parse(line);
+        if (message.id !== 2) continue;
+        if (message.result?.isError !== false) reject(new Error(`status failed: ${line}`));
+        child.stdin.end();
+      }
+    });
+    child.on("exit", () => resolve(Number(process.hrtime.bigint() - start) / 1e6));
+    const send = (message) => child.stdin.write(`${JSON.stringify({ jsonrpc: "2.0", ...message })}\n`);
+    send({ id: 1, method: "initialize", params: { protocolVersion: "2025-06-18", capabilities: {}, clientInfo: { name: "bench", version: "0" } } });
+    send({ method: "notifications/initialized" });
+    send({ id: 2, method: "tools/call", params: { name: "status", arguments: {} } });
+  });
+}
+
+async function timeMcp(script, env) {
+  const times = [];
+  for (let i = 0; i < runs; i++) times.push(await mcpStatusOnce(script, env));
+  return median(times);
+}
+
 const home = makeHome();
 installHelpers(home.home);
 const host = await startHost(home.home, [["bench", "/bin/sh"]]);
 try {
   const env = { ...process.env, HOME: home.home };
   const baseline = timeRuns(process.execPath, ["-e", "0"], env);
-  const rows = [["harrowmintctl status", timeRuns(join(home.base, "harrowmintctl"), ["status"], env)]];
+  const rows = [
+    ["harrowmintctl status", timeRuns(join(home.base, "harrowmintctl"), ["status"], env)],
+    ["harrowmint-mcp: initialize + tools/call status", await timeMcp(join(home.base, "control", "harrowmint-mcp.mjs"), env)],
+  ];
   console.log(`median of ${runs}, node ${process.version}`);
   console.log(`| call | median wall time | node -e 0 (baseline) | ratio |`);
   console.log(`|---|---|---|---|`);

@@ -117,11 +117,12 @@ function call(method, path, body) {
   return apiRequest(connection, method, path, body, { headers: { Accept: "application/json" } });
 }
 
-function payload(args, tool) {
+// The members send and run share: exactly one payload source, delivery, delay and Enter.
+function typing(args, tool, enterByDefault) {
   const given = { text: text(args.text), payloadBase64: text(args.payloadBase64) };
   const present = Object.entries(given).filter(([, value]) => value !== undefined);
   if (present.length !== 1) throw new Error(`${tool} requires exactly one payload source: text or payloadBase64.`);
-  return Object.fromEntries(present);
+  return { ...Object.fromEntries(present), delivery: text(args.delivery), delayMs: num(args.delayMs), enter: bool(args.enter) ?? enterByDefault };
 }
 
 function readTail(tab, chars) {
@@ -168,19 +169,10 @@ const HANDLERS = {
     });
     return { ok: true, type: "wait-for-quiet", elapsedMs: quiet.elapsedMs, quietMs, tab: quiet.tab, text: quiet.text };
   },
-  send: (a) =>
-    call("POST", tabPath(text(a.tab) ?? "active", "send"), {
-      ...payload(a, "send"),
-      delivery: text(a.delivery),
-      delayMs: num(a.delayMs),
-      enter: bool(a.enter) ?? false,
-    }),
+  send: (a) => call("POST", tabPath(text(a.tab) ?? "active", "send"), typing(a, "send", false)),
   run: (a) =>
     call("POST", tabPath(text(a.tab) ?? "active", "run"), {
-      ...payload(a, "run"),
-      delivery: text(a.delivery),
-      delayMs: num(a.delayMs),
-      enter: bool(a.enter) ?? true,
+      ...typing(a, "run", true),
       chars: num(a.chars),
       quietMs: num(a.quietMs),
       maxWaitMs: num(a.maxWaitMs),

@@ -268,6 +268,8 @@ function serve() {
     }
   });
   process.stdin.on("end", () => process.exit(0));
+  // The client closed its end: nobody is left to answer.
+  process.stdout.on("error", () => process.exit(0));
 }
 
 serve();

@@ -483,5 +483,9 @@ function runDirectly() {
 }
 
 if (runDirectly()) {
+  // A reader that went away (`harrowmintctl tabs | head -1`) ends the output, not the tool.
+  process.stdout.on("error", (error) => {
+    if (error.code !== "EPIPE") throw error;
+  });
   process.exitCode = await run(process.argv.slice(2));
 }

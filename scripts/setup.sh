@@ -46,3 +46,8 @@ fi
 if [ ! -d ui/node_modules ] || [ ui/package-lock.json -nt ui/node_modules/.package-lock.json ]; then
   (cd ui && npm ci --no-audit --no-fund --loglevel=error)
 fi
+
+# The helper programs' test-only dependencies (the MCP SDK client, a JSON Schema validator).
+if [ ! -d helpers/node_modules ] || [ helpers/package-lock.json -nt helpers/node_modules/.package-lock.json ]; then
+  (cd helpers && npm ci --no-audit --no-fund --loglevel=error)
+fi

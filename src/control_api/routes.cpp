@@ -4,6 +4,7 @@
 #include "control_api/connection_file.h"
 #include "control_api/http_readers.h"
 #include "control_api/terminal_routes.h"
+#include "control_api/workspace_routes.h"
 
 namespace hm::control_api {
 
@@ -51,6 +52,7 @@ std::shared_ptr<Router> build_control_router(RouteContext context) {
   bind(RouteId::status, &handle_status);
   bind(RouteId::list_tabs, &handle_list_tabs);
   install_terminal_routes(*router, context);
+  install_workspace_routes(*router, context);
   return router;
 }
 

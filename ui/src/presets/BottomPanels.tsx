@@ -1,0 +1,44 @@
+// The bottom panels under the terminal area: one resizable panel per visible entry of
+// `layout.bottomPanels`; a "presets" entry shows a bottom preset bar with its title.
+
+import { Panel, Separator } from 'react-resizable-panels';
+import type { BottomPanel } from '../config/types';
+import { PresetBar } from './PresetBar';
+import { bottomPanelSize } from './presetLogic';
+
+export const MIN_TERMINAL_PERCENT = 20;
+
+export function visibleBottomPanels(panels: readonly BottomPanel[] | undefined): BottomPanel[] {
+  return Array.isArray(panels) ? panels.filter((panel) => panel && panel.visible === true) : [];
+}
+
+/** The terminal area's first share of the height beside the visible bottom panels. */
+export function terminalPanelShare(panels: readonly BottomPanel[] | undefined): number {
+  const taken = visibleBottomPanels(panels).reduce((sum, panel) => sum + bottomPanelSize(panel.size), 0);
+  return Math.max(MIN_TERMINAL_PERCENT, 100 - taken);
+}
+
+/** Panels for the main window's vertical group, after its terminal panel. */
+export function BottomPanels({ panels }: { panels: readonly BottomPanel[] | undefined }) {
+  return (
+    <>
+      {visibleBottomPanels(panels).map((panel, index) => (
+        <BottomPanelView key={panel.id || `bottom-${index}`} panel={panel} index={index} />
+      ))}
+    </>
+  );
+}
+
+function BottomPanelView({ panel, index }: { panel: BottomPanel; index: number }) {
+  const id = `bottom-panel-${panel.id || index}`;
+  return (
+    <>
+      <Separator className="hm-bottom-panel-handle" />
+      <Panel id={id} defaultSize={`${bottomPanelSize(panel.size)}%`} minSize="5%">
+        <div className="hm-bottom-panel" data-panel-type={panel.type}>
+          {panel.type === 'presets' ? <PresetBar variant="bottom" title={panel.title} collapsible /> : null}
+        </div>
+      </Panel>
+    </>
+  );
+}

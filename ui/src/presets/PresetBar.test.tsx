@@ -1,4 +1,5 @@
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
+import type { ReactElement } from 'react';
 import { I18nextProvider } from 'react-i18next';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
@@ -23,7 +24,7 @@ function setPresets(presets: PresetItem[], sshPresets: PresetItem[] = []) {
   useConfigStore.setState({ config: { ...config, presets, sshPresets } });
 }
 
-function renderBars(...bars: JSX.Element[]) {
+function renderBars(...bars: ReactElement[]) {
   return render(<I18nextProvider i18n={createAppI18n()}>{bars}</I18nextProvider>);
 }
 

@@ -1,9 +1,11 @@
 // The bottom panels under the terminal area: one resizable panel per visible entry of
 // `layout.bottomPanels`; a "presets" entry shows a bottom preset bar with its title.
 
+import { useEffect, useRef } from 'react';
 import { Panel, Separator } from 'react-resizable-panels';
 import type { BottomPanel } from '../config/types';
 import { PresetBar } from './PresetBar';
+import { sendLayoutSync } from '../workspace/layoutSync';
 import { bottomPanelSize } from './presetLogic';
 
 export const MIN_TERMINAL_PERCENT = 20;
@@ -20,9 +22,17 @@ export function terminalPanelShare(panels: readonly BottomPanel[] | undefined): 
 
 /** Panels for the main window's vertical group, after its terminal panel. */
 export function BottomPanels({ panels }: { panels: readonly BottomPanel[] | undefined }) {
+  const visible = visibleBottomPanels(panels);
+  // The terminals refit when a panel comes or goes.
+  const shownCount = useRef(visible.length);
+  useEffect(() => {
+    if (shownCount.current === visible.length) return;
+    shownCount.current = visible.length;
+    sendLayoutSync('bottom panel visibility changed');
+  }, [visible.length]);
   return (
     <>
-      {visibleBottomPanels(panels).map((panel, index) => (
+      {visible.map((panel, index) => (
         <BottomPanelView key={panel.id || `bottom-${index}`} panel={panel} index={index} />
       ))}
     </>

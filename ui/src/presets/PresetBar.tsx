@@ -1,7 +1,7 @@
 // One preset bar view for the three places presets show: the top bar, the left dock and
 // the bottom panels. Each item is a button that types the preset and an actions menu.
 
-import { useCallback, useEffect, useRef, useState } from 'react';
+import { useCallback, useRef, useState, type RefObject } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { PresetItem } from '../config/types';
 import { useConfigStore } from '../stores/configStore';
@@ -17,6 +17,7 @@ import {
   type PresetDraft,
   type PresetVariant,
 } from './presetLogic';
+import { useDismiss } from './useDismiss';
 import './presets.css';
 
 export interface PresetBarProps {
@@ -35,6 +36,8 @@ export function PresetBar({ variant, title, collapsible = false, collapsed: coll
   const presets = useConfigStore((s) => s.config[presetListKey(variant)]);
   const [dialog, setDialog] = useState<DialogState | null>(null);
   const [menuIndex, setMenuIndex] = useState<number | null>(null);
+  const openItemRef = useRef<HTMLDivElement | null>(null);
+  const closeMenu = useCallback(() => setMenuIndex(null), []);
   const [ownCollapsed, setOwnCollapsed] = useState(false);
   const collapsed = collapsedProp ?? ownCollapsed;
   const setCollapsed = (next: boolean) => (onCollapsedChange ? onCollapsedChange(next) : setOwnCollapsed(next));
@@ -65,7 +68,7 @@ export function PresetBar({ variant, title, collapsible = false, collapsed: coll
       {collapsed ? null : (
         <div className="hm-preset-items" role="toolbar">
           {presets.map((preset, index) => (
-            <div className="hm-preset-item" key={`${index}:${preset.label}`}>
+            <div className="hm-preset-item" key={`${index}:${preset.label}`} ref={menuIndex === index ? openItemRef : undefined}>
               <button type="button" className="hm-preset-run" title={presetTooltip(preset)} onClick={() => runPreset(variant, preset)}>
                 {preset.label}
               </button>
@@ -81,7 +84,8 @@ export function PresetBar({ variant, title, collapsible = false, collapsed: coll
               </button>
               {menuIndex === index ? (
                 <PresetActionsMenu
-                  onClose={() => setMenuIndex(null)}
+                  itemRef={openItemRef}
+                  onClose={closeMenu}
                   onRun={() => runPreset(variant, preset)}
                   onEdit={() => edit(index)}
                   onDelete={() => save(withoutPreset(presets, index))}
@@ -118,32 +122,18 @@ export function PresetBar({ variant, title, collapsible = false, collapsed: coll
 }
 
 interface PresetActionsMenuProps {
+  itemRef: RefObject<HTMLDivElement | null>;
   onClose(): void;
   onRun(): void;
   onEdit(): void;
   onDelete(): void;
 }
 
-function PresetActionsMenu({ onClose, onRun, onEdit, onDelete }: PresetActionsMenuProps) {
+function PresetActionsMenu({ itemRef, onClose, onRun, onEdit, onDelete }: PresetActionsMenuProps) {
   const { t } = useTranslation();
-  const ref = useRef<HTMLDivElement | null>(null);
 
-  useEffect(() => {
-    const onPointer = (event: Event) => {
-      const item = ref.current?.parentElement;
-      if (item && event.target instanceof Node && item.contains(event.target)) return;
-      onClose();
-    };
-    const onKey = (event: KeyboardEvent) => {
-      if (event.key === 'Escape') onClose();
-    };
-    document.addEventListener('pointerdown', onPointer, true);
-    document.addEventListener('keydown', onKey, true);
-    return () => {
-      document.removeEventListener('pointerdown', onPointer, true);
-      document.removeEventListener('keydown', onKey, true);
-    };
-  }, [onClose]);
+  // A press on the item's own actions button toggles the menu there, so only presses outside the item close it.
+  useDismiss(itemRef, onClose);
 
   const item = (label: string, action: () => void, className?: string) => (
     <button
@@ -160,7 +150,7 @@ function PresetActionsMenu({ onClose, onRun, onEdit, onDelete }: PresetActionsMe
   );
 
   return (
-    <div ref={ref} className="hm-preset-menu" role="menu">
+    <div className="hm-preset-menu" role="menu">
       {item(t('presetBar.actions.run'), onRun)}
       {item(t('presetBar.actions.edit'), onEdit)}
       <hr role="separator" />

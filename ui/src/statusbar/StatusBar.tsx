@@ -1,8 +1,9 @@
 // The strip along the bottom of the main window: the renderer and its indicators, the
 // configured size and the tab's position on the left; zoom and the helper buttons on the right.
 
-import { useEffect, useRef, useState, useSyncExternalStore } from 'react';
+import { useCallback, useRef, useState, useSyncExternalStore } from 'react';
 import { useTranslation } from 'react-i18next';
+import { useDismiss } from '../presets/useDismiss';
 import { isFeatureAvailable } from '../services/features';
 import { showNotification } from '../services/notifications';
 import { openAssistantWindow } from '../services/windows';
@@ -144,22 +145,8 @@ function RendererMenu({ label, gpuAcceleration }: { label: string; gpuAccelerati
   const [open, setOpen] = useState(false);
   const ref = useRef<HTMLDivElement | null>(null);
 
-  useEffect(() => {
-    if (!open) return;
-    const onPointer = (event: Event) => {
-      if (ref.current && event.target instanceof Node && ref.current.contains(event.target)) return;
-      setOpen(false);
-    };
-    const onKey = (event: KeyboardEvent) => {
-      if (event.key === 'Escape') setOpen(false);
-    };
-    document.addEventListener('pointerdown', onPointer, true);
-    document.addEventListener('keydown', onKey, true);
-    return () => {
-      document.removeEventListener('pointerdown', onPointer, true);
-      document.removeEventListener('keydown', onKey, true);
-    };
-  }, [open]);
+  const close = useCallback(() => setOpen(false), []);
+  useDismiss(ref, close, open);
 
   const choose = (enabled: boolean) => {
     setOpen(false);

@@ -3,11 +3,14 @@ import { I18nextProvider } from 'react-i18next';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
 vi.mock('../services/usage', () => ({ track: vi.fn() }));
+const features = vi.hoisted(() => new Set<string>());
+vi.mock('../services/features', () => ({ isFeatureAvailable: (key: string) => features.has(key) }));
 
 import type { LayoutSettings } from '../config/types';
 import { createAppI18n } from '../i18n/instance';
 import { resetConfigStore, setConfigStoreIO, useConfigStore } from '../stores/configStore';
 import { LeftDock, resetLogoZoom } from './LeftDock';
+import { registerVaultPanel } from './vaultPanel';
 
 const saved: string[] = [];
 
@@ -38,6 +41,8 @@ beforeEach(() => {
 
 afterEach(() => {
   cleanup();
+  features.clear();
+  registerVaultPanel(null);
   vi.useRealTimers();
   resetConfigStore();
 });
@@ -125,5 +130,29 @@ describe('the left dock', () => {
     fireEvent.pointerLeave(dock());
     act(() => vi.advanceTimersByTime(10_000));
     expect(dock().style.opacity).toBe('1');
+  });
+
+  it('shows the vault section only with the feature and the setting; its handle drags the height, upwards taller', async () => {
+    registerVaultPanel(() => <p>vault panel</p>);
+    const config = useConfigStore.getState().config;
+    useConfigStore.setState({ config: { ...config, features: { ...config.features, secretVaultEnabled: true } } });
+    setLayout({ leftSecretDockHeight: 240 });
+    const { unmount } = renderDock();
+    expect(screen.queryByText('vault panel')).toBeNull();
+    unmount();
+    features.add('quickSecrets');
+    renderDock();
+    const section = screen.getByText('vault panel').parentElement!;
+    expect(section.style.height).toBe('240px');
+    const handle = dock().querySelector('.hm-left-dock-section-handle')!;
+    fireEvent.pointerDown(handle, { clientX: 50, clientY: 500 });
+    expect(document.body.style.cursor).toBe('row-resize');
+    fireEvent.pointerMove(window, { clientX: 50, clientY: 450 });
+    expect(section.style.height).toBe('290px');
+    fireEvent.pointerMove(window, { clientX: 50, clientY: 900 });
+    expect(layout().leftSecretDockHeight).toBe(160);
+    fireEvent.pointerUp(window);
+    await act(async () => {});
+    expect(JSON.parse(saved.at(-1)!).layout.leftSecretDockHeight).toBe(160);
   });
 });

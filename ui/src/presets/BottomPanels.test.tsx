@@ -40,9 +40,9 @@ describe('bottom panels', () => {
     ]);
   });
 
-  it('leaves the terminal area the rest, at least 20 percent, and refits when the count changes', () => {
-    expect(terminalPanelShare([panel('a', { size: 5 })])).toBe(88);
-    expect(terminalPanelShare([panel('a', { size: 45 }), panel('b', { size: 45 })])).toBe(20);
+  it('starts the terminal area at 82 percent beside panels, else 100, and refits when the count changes', () => {
+    expect(terminalPanelShare([panel('a', { size: 5 })])).toBe(82);
+    expect(terminalPanelShare([panel('a', { visible: false })])).toBe(100);
     expect(terminalPanelShare(undefined)).toBe(100);
     const { rerender } = render(view([panel('a')]));
     expect(syncs).toEqual([]);

@@ -8,16 +8,15 @@ import { PresetBar } from './PresetBar';
 import { sendLayoutSync } from '../workspace/layoutSync';
 import { bottomPanelSize } from './presetLogic';
 
-export const MIN_TERMINAL_PERCENT = 20;
+export const TERMINAL_SHARE_WITH_PANELS = 82;
 
 export function visibleBottomPanels(panels: readonly BottomPanel[] | undefined): BottomPanel[] {
   return Array.isArray(panels) ? panels.filter((panel) => panel && panel.visible === true) : [];
 }
 
-/** The terminal area's first share of the height beside the visible bottom panels. */
+/** The terminal area's first share of the height: 82 percent beside visible bottom panels, else all of it. */
 export function terminalPanelShare(panels: readonly BottomPanel[] | undefined): number {
-  const taken = visibleBottomPanels(panels).reduce((sum, panel) => sum + bottomPanelSize(panel.size), 0);
-  return Math.max(MIN_TERMINAL_PERCENT, 100 - taken);
+  return visibleBottomPanels(panels).length > 0 ? TERMINAL_SHARE_WITH_PANELS : 100;
 }
 
 /** Panels for the main window's vertical group, after its terminal panel. */

@@ -11,7 +11,6 @@
 #include <functional>
 #include <future>
 #include <regex>
-#include <sstream>
 
 #include "control_api/connection_file.h"
 #include "control_api/listener.h"
@@ -267,22 +266,7 @@ class OwnServer {
     boost::asio::co_spawn(app.runtime().executor(), hm::control_api::serve_control_api(bound.fd, router, options),
                           boost::asio::detached);
   }
-  // Server-side connections of the port in CLOSE_WAIT: the client left, the server kept the socket.
-  int close_wait() const {
-    std::ifstream in("/proc/net/tcp");
-    std::string line;
-    std::getline(in, line);
-    char local[16];
-    std::snprintf(local, sizeof local, ":%04X ", port);
-    int n = 0;
-    while (std::getline(in, line)) {
-      std::istringstream fields(line);
-      std::string slot, local_address, remote, state;
-      fields >> slot >> local_address >> remote >> state;
-      if ((local_address + " ").find(local) != std::string::npos && state == "08") ++n;
-    }
-    return n;
-  }
+  int close_wait() const { return close_wait_count(port); }
   TestApp app;
   uint16_t port = 0;
 };

@@ -28,6 +28,13 @@ ControlTabSummary summary_of_item(const ControlTabSyncItem& item) {
   return s;
 }
 
+// The main-window bridge for a route: the wait ends when the route's client leaves.
+boost::asio::awaitable<BridgeResult> ask_main_window(const RouteContext& context, const RouteRequest& request,
+                                                     const char* kind, nlohmann::json payload) {
+  co_return co_await request_main_window(*context.state, *context.events, kind, std::move(payload),
+                                         steady_bridge_clock(), kBridgeTimeout, request.cancel.get());
+}
+
 template <typename T>
 std::optional<std::string> read_member(const sj::Type<T>& type, const nlohmann::json& value, T& out) {
   auto read = sj::from_value(type, value);
@@ -47,7 +54,7 @@ boost::asio::awaitable<HttpAnswer> handle_create_tab(const RouteContext& context
   if (name.empty()) co_return write_control_error({400, kNameRequired});
 
   nlohmann::json payload = {{"name", name}, {"shell", text_or_null(body.shell)}, {"cwd", text_or_null(body.cwd)}};
-  auto answer = co_await request_main_window(state, *context.events, "control:create-tab", std::move(payload));
+  auto answer = co_await ask_main_window(context, request, "control:create-tab", std::move(payload));
   if (auto* message = std::get_if<std::string>(&answer)) co_return write_control_error({400, *message});
 
   auto item = read_tab_sync_item(std::get<nlohmann::json>(answer));
@@ -77,7 +84,7 @@ boost::asio::awaitable<HttpAnswer> handle_rename_tab(const RouteContext& context
   // A record the main window has not reported yet has an empty tab id; the main window
   // refuses it.
   nlohmann::json payload = {{"tabId", before.tab_id}, {"name", name}};
-  auto answer = co_await request_main_window(state, *context.events, "control:rename-tab", std::move(payload));
+  auto answer = co_await ask_main_window(context, request, "control:rename-tab", std::move(payload));
   if (auto* message = std::get_if<std::string>(&answer)) co_return write_control_error({400, *message});
 
   auto item = read_tab_sync_item(std::get<nlohmann::json>(answer));
@@ -145,7 +152,7 @@ boost::asio::awaitable<HttpAnswer> handle_open_layout(const RouteContext& contex
                             {"columns", columns},
                             {"shell", text_or_null(body.shell)},
                             {"cwd", text_or_null(body.cwd)}};
-  auto answer = co_await request_main_window(state, *context.events, "control:open-layout", std::move(payload));
+  auto answer = co_await ask_main_window(context, request, "control:open-layout", std::move(payload));
   if (auto* message = std::get_if<std::string>(&answer)) co_return write_control_error({400, *message});
 
   auto checked = check_open_layout_answer(std::get<nlohmann::json>(answer));

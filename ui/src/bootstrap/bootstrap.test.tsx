@@ -58,12 +58,7 @@ vi.mock('../bridge', () => ({
 }));
 vi.mock('../services/usage', () => ({ track: vi.fn() }));
 
-// jsdom has no ResizeObserver; the split panels and the workspace need one.
-globalThis.ResizeObserver ??= class {
-  observe() {}
-  unobserve() {}
-  disconnect() {}
-} as unknown as typeof ResizeObserver;
+installWorkspaceDomStubs();
 
 import { freshDefaultConfig } from '../config/defaults';
 import { setDebugLogging, setLogForwarder } from '../services/logger';
@@ -78,6 +73,7 @@ import { resetWorkspaceStart } from '../workspace/startup';
 import SettingsRoot from './SettingsRoot';
 import { createTestHook, installTestHook } from './testHook';
 import { WindowFrame } from './WindowFrame';
+import { installWorkspaceDomStubs } from '../workspace/testDom';
 
 function documentText(patch: (config: ReturnType<typeof freshDefaultConfig>) => void): string {
   const config = freshDefaultConfig();

@@ -16,6 +16,8 @@ import { TerminalWorkspace } from './TerminalWorkspace';
 import { installMainWindowHandlers } from './windowHandlers';
 import './workspace.css';
 
+markStartup('app-module-loaded');
+
 let handlersInstalled: Promise<unknown> | null = null;
 
 export default function App() {
@@ -29,6 +31,7 @@ export default function App() {
   useEffect(() => {
     if (started.current) return;
     started.current = true;
+    markStartup('app-mounted');
     // The handlers live as long as the page: a remount in development must not install them twice.
     handlersInstalled ??= installMainWindowHandlers();
     void handlersInstalled

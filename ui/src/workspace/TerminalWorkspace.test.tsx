@@ -10,12 +10,9 @@ import { makeBranch, makeLeaf } from './layoutTree';
 import { LAYOUT_SYNC_EVENT } from './layoutSync';
 import { setWorkspaceTerminalPane, type TerminalPaneProps } from './panes';
 import { TerminalWorkspace, initialPanelSizes } from './TerminalWorkspace';
+import { installWorkspaceDomStubs } from './testDom';
 
-globalThis.ResizeObserver ??= class {
-  observe() {}
-  unobserve() {}
-  disconnect() {}
-} as unknown as typeof ResizeObserver;
+installWorkspaceDomStubs();
 
 // Every mounted pane with the inputs it was given last.
 const mounted = new Map<string, TerminalPaneProps>();

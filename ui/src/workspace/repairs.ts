@@ -26,33 +26,25 @@ export function findRepair(view: WorkspaceView): Repair | null {
   return null;
 }
 
+const REPAIR_TEXTS: Record<RepairKind, { log: string; reason: string }> = {
+  'collapse-layout': { log: 'Workspace layout had no renderable tabs; collapsing layout', reason: 'recovered empty workspace layout' },
+  'refocus-split': { log: 'Active tab was not renderable in workspace layout; refocusing', reason: 'recovered active split tab' },
+  'refocus-single': { log: 'Active tab was missing in single workspace; refocusing', reason: 'recovered active single tab' },
+};
+
 /** Applies the repair the workspace needs, if any; answers it. */
 export function repairWorkspace(view: WorkspaceView, actions: RepairActions, layoutSync: (reason: string) => void = sendLayoutSync): Repair | null {
   const repair = findRepair(view);
   if (!repair) return null;
-  switch (repair.kind) {
-    case 'collapse-layout':
-      logError('workspace', 'Workspace layout had no renderable tabs; collapsing layout', { visibleTabIds: view.visibleTabIds });
-      actions.clearWorkspaceLayout();
-      layoutSync('recovered empty workspace layout');
-      break;
-    case 'refocus-split':
-      logError('workspace', 'Active tab was not renderable in workspace layout; refocusing', {
-        activeTabId: view.activeTabId,
-        tabId: repair.tabId,
-      });
-      actions.focusTab(repair.tabId);
-      layoutSync('recovered active split tab');
-      break;
-    case 'refocus-single':
-      logError('workspace', 'Active tab was missing in single workspace; refocusing', {
-        activeTabId: view.activeTabId,
-        tabId: repair.tabId,
-      });
-      actions.focusTab(repair.tabId);
-      layoutSync('recovered active single tab');
-      break;
-  }
+  const texts = REPAIR_TEXTS[repair.kind];
+  logError('workspace', texts.log, {
+    activeTabId: view.activeTabId,
+    visibleTabIds: view.visibleTabIds,
+    ...(repair.kind === 'collapse-layout' ? {} : { tabId: repair.tabId }),
+  });
+  if (repair.kind === 'collapse-layout') actions.clearWorkspaceLayout();
+  else actions.focusTab(repair.tabId);
+  layoutSync(texts.reason);
   return repair;
 }
 

@@ -4,7 +4,7 @@
 
 import { logDebug } from '../services/logger';
 
-export type StartupMark = 'handlers-installed' | 'config-loaded' | 'workspace-start' | 'first-tab' | 'first-output' | 'first-output-drawn';
+export type StartupMark = 'app-module-loaded' | 'app-mounted' | 'handlers-installed' | 'config-loaded' | 'workspace-start' | 'first-tab' | 'first-output' | 'first-output-drawn';
 
 const marks: Partial<Record<StartupMark, number>> = {};
 let reported = false;

@@ -52,6 +52,16 @@ function mountPane(events: ReturnType<typeof fakeEvents>, tabId: string, ptyId: 
 }
 
 const session = (tabId: string) => useTerminalSessionStore.getState().sessions[tabId];
+let stopConsumers: (() => void) | null = null;
+
+/** The consumers running over a fake event bus, and one terminal tab (PTY 0). */
+async function consumersWithTab() {
+  const events = fakeEvents();
+  stopConsumers = startTerminalOutputConsumers(events.io);
+  const tabId = await useWorkspaceStore.getState().addTab();
+  await vi.advanceTimersByTimeAsync(0);
+  return { events, tabId };
+}
 let nextPty = 0;
 
 beforeEach(() => {
@@ -62,6 +72,8 @@ beforeEach(() => {
 });
 
 afterEach(() => {
+  stopConsumers?.();
+  stopConsumers = null;
   vi.useRealTimers();
   useWorkspaceStore.getState().resetTabs();
   useTerminalSessionStore.getState().resetSessions();
@@ -70,10 +82,7 @@ afterEach(() => {
 
 describe('per-terminal output consumer', () => {
   it('records nothing twice while a pane listens, and keeps every chunk while none does', async () => {
-    const events = fakeEvents();
-    const stop = startTerminalOutputConsumers(events.io);
-    const tabId = await useWorkspaceStore.getState().addTab();
-    await Promise.resolve();
+    const { events, tabId } = await consumersWithTab();
     const pane = mountPane(events, tabId, 0);
     await Promise.resolve();
     events.deliver('pty-output-0', 'one\r\n');
@@ -85,14 +94,10 @@ describe('per-terminal output consumer', () => {
     // Mounted again, the pane starts from the complete record.
     const again = mountPane(events, tabId, 0);
     expect(again.screen()).toBe('one\r\ntwo\r\nLATE\r\n');
-    stop();
   });
 
   it('adds hidden output to the pane snapshot, also output that came after the last snapshot before hiding', async () => {
-    const events = fakeEvents();
-    const stop = startTerminalOutputConsumers(events.io);
-    const tabId = await useWorkspaceStore.getState().addTab();
-    await Promise.resolve();
+    const { events, tabId } = await consumersWithTab();
     const pane = mountPane(events, tabId, 0);
     await Promise.resolve();
     events.deliver('pty-output-0', 'prompt$ ');
@@ -115,14 +120,10 @@ describe('per-terminal output consumer', () => {
     events.deliver('pty-output-0', '!');
     await vi.advanceTimersByTimeAsync(SNAPSHOT_COMPOSE_DELAY_MS);
     expect(session(tabId).serializedSnapshot).toBe('[snap][snap]prompt$ typed\r\nLATE?!');
-    stop();
   });
 
   it('keeps only the newest lines of a flood while hidden, from a line start', async () => {
-    const events = fakeEvents();
-    const stop = startTerminalOutputConsumers(events.io);
-    const tabId = await useWorkspaceStore.getState().addTab();
-    await Promise.resolve();
+    const { events, tabId } = await consumersWithTab();
     const pane = mountPane(events, tabId, 0);
     await vi.advanceTimersByTimeAsync(0);
     pane.snapshot();
@@ -134,18 +135,20 @@ describe('per-terminal output consumer', () => {
     expect(snapshot.length).toBeLessThanOrEqual(HIDDEN_OUTPUT_LIMIT);
     expect(snapshot.slice(0, 8)).toBe('yyyyyyyy');
     expect(snapshot.length % line.length).toBe(0);
-    stop();
+  });
+
+  it('a listener that is not a pane does not count as one', async () => {
+    const { events, tabId } = await consumersWithTab();
+    await events.io.listen('pty-output-0', () => undefined); // e.g. a watcher of the output
+    events.deliver('pty-output-0', 'kept');
+    expect(session(tabId).plainTextTail).toBe('kept');
   });
 
   it('a shell that ends while hidden leaves the exit line in the record', async () => {
-    const events = fakeEvents();
-    const stop = startTerminalOutputConsumers(events.io);
-    const tabId = await useWorkspaceStore.getState().addTab();
-    await vi.advanceTimersByTimeAsync(0);
+    const { events, tabId } = await consumersWithTab();
     events.deliver('pty-output-0', 'bye');
     events.deliver('pty-exit-0', null);
     expect(session(tabId).plainTextTail).toBe('bye\r\n\x1b[31m[Process exited]\x1b[0m\r\n');
-    stop();
   });
 
   it('follows the tabs: a closed tab stops its consumer, each terminal tab has its own', async () => {

@@ -1,6 +1,7 @@
 // A small modal dialog over the window: a title, its content and Escape to close.
 
 import { useEffect, useId, useRef, type ReactNode } from 'react';
+import { useTranslation } from 'react-i18next';
 
 export interface DialogProps {
   title: string;
@@ -55,5 +56,37 @@ export function Dialog({ title, onClose, children, className, selectField = fals
         {children}
       </div>
     </div>
+  );
+}
+
+export interface DialogFormProps {
+  submitLabel: string;
+  onSubmit(): void;
+  onCancel(): void;
+  children: ReactNode;
+}
+
+/** The fields of a dialog with Cancel and the submit button; Enter in a field submits. */
+export function DialogForm({ submitLabel, onSubmit, onCancel, children }: DialogFormProps) {
+  const { t } = useTranslation();
+  return (
+    <form
+      className="hm-dialog-form"
+      noValidate
+      onSubmit={(event) => {
+        event.preventDefault();
+        onSubmit();
+      }}
+    >
+      {children}
+      <div className="hm-dialog-actions">
+        <button type="button" onClick={onCancel}>
+          {t('common.cancel')}
+        </button>
+        <button type="submit" className="hm-primary">
+          {submitLabel}
+        </button>
+      </div>
+    </form>
   );
 }

@@ -2,7 +2,7 @@
 
 import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { Dialog } from './Dialog';
+import { Dialog, DialogForm } from './Dialog';
 
 export interface RenameDialogProps {
   /** The tab's label as the tab list shows it. */
@@ -21,13 +21,7 @@ export function RenameDialog({ currentLabel, onRename, onClose }: RenameDialogPr
   };
   return (
     <Dialog title={t('tabBar.rename.title')} onClose={onClose} selectField>
-      <form
-        className="hm-dialog-form"
-        onSubmit={(event) => {
-          event.preventDefault();
-          submit();
-        }}
-      >
+      <DialogForm submitLabel={t('common.save')} onSubmit={submit} onCancel={onClose}>
         <label className="hm-field">
           <span>{t('tabBar.rename.field')}</span>
           <input
@@ -38,15 +32,7 @@ export function RenameDialog({ currentLabel, onRename, onClose }: RenameDialogPr
             onChange={(event) => setValue(event.target.value)}
           />
         </label>
-        <div className="hm-dialog-actions">
-          <button type="button" onClick={onClose}>
-            {t('common.cancel')}
-          </button>
-          <button type="submit" className="hm-primary">
-            {t('common.save')}
-          </button>
-        </div>
-      </form>
+      </DialogForm>
     </Dialog>
   );
 }

@@ -230,6 +230,31 @@ function NewTerminalMenu({ onWebPage }: { onWebPage(): void }) {
   );
 }
 
+interface SplitMenu {
+  orientation: SplitOrientation;
+  name: 'tabBar.arrange.horizontalName' | 'tabBar.arrange.verticalName';
+  tooltip: 'tabBar.arrange.horizontalTooltip' | 'tabBar.arrange.verticalTooltip';
+  item: 'tabBar.arrange.horizontalItem' | 'tabBar.arrange.verticalItem';
+  Icon: typeof IconLayoutColumns;
+}
+
+const SPLIT_MENUS: readonly SplitMenu[] = [
+  {
+    orientation: 'horizontal',
+    name: 'tabBar.arrange.horizontalName',
+    tooltip: 'tabBar.arrange.horizontalTooltip',
+    item: 'tabBar.arrange.horizontalItem',
+    Icon: IconLayoutColumns,
+  },
+  {
+    orientation: 'vertical',
+    name: 'tabBar.arrange.verticalName',
+    tooltip: 'tabBar.arrange.verticalTooltip',
+    item: 'tabBar.arrange.verticalItem',
+    Icon: IconLayoutRows,
+  },
+];
+
 function ArrangeControls() {
   const { t } = useTranslation();
   const tabCount = useWorkspaceStore((s) => s.tabs.length);
@@ -243,7 +268,7 @@ function ArrangeControls() {
     const message = count <= 1 ? t('tabBar.arrange.needTwo') : t('tabBar.arrange.needCount', { count });
     showNotification({ color: 'yellow', message });
   };
-  const countItems = (orientation: SplitOrientation, key: 'tabBar.arrange.horizontalItem' | 'tabBar.arrange.verticalItem') =>
+  const countItems = (orientation: SplitOrientation, key: SplitMenu['item']) =>
     counts.map((count): MenuEntry => ({
       type: 'item',
       key: `${orientation}-${count}`,
@@ -253,26 +278,19 @@ function ArrangeControls() {
 
   return (
     <div className="hm-arrange" role="group">
-      <MenuButton
-        className="hm-tool-button"
-        label={t('tabBar.arrange.horizontalName')}
-        tooltip={t('tabBar.arrange.horizontalTooltip')}
-        disabled={tooFew}
-        active={split}
-        entries={countItems('horizontal', 'tabBar.arrange.horizontalItem')}
-      >
-        <IconLayoutColumns size={16} aria-hidden="true" />
-      </MenuButton>
-      <MenuButton
-        className="hm-tool-button"
-        label={t('tabBar.arrange.verticalName')}
-        tooltip={t('tabBar.arrange.verticalTooltip')}
-        disabled={tooFew}
-        active={split}
-        entries={countItems('vertical', 'tabBar.arrange.verticalItem')}
-      >
-        <IconLayoutRows size={16} aria-hidden="true" />
-      </MenuButton>
+      {SPLIT_MENUS.map((menu) => (
+        <MenuButton
+          key={menu.orientation}
+          className="hm-tool-button"
+          label={t(menu.name)}
+          tooltip={t(menu.tooltip)}
+          disabled={tooFew}
+          active={split}
+          entries={countItems(menu.orientation, menu.item)}
+        >
+          <menu.Icon size={16} aria-hidden="true" />
+        </MenuButton>
+      ))}
       <button
         type="button"
         className="hm-tool-button"

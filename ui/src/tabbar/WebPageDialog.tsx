@@ -5,7 +5,7 @@ import { useTranslation } from 'react-i18next';
 import { showNotification } from '../services/notifications';
 import { PRODUCT_WEB_HOST } from '../services/webDisplays';
 import type { DisplayTabSpec } from '../services/displayTabs';
-import { Dialog } from './Dialog';
+import { Dialog, DialogForm } from './Dialog';
 import { submitWebPage } from './webPageForm';
 
 export interface WebPageDialogProps {
@@ -36,14 +36,7 @@ export function WebPageDialog({ allowAnyWebsite, onOpen, onClose }: WebPageDialo
 
   return (
     <Dialog title={t('tabBar.webPage.title')} onClose={onClose}>
-      <form
-        className="hm-dialog-form"
-        noValidate
-        onSubmit={(event) => {
-          event.preventDefault();
-          submit();
-        }}
-      >
+      <DialogForm submitLabel={t('tabBar.webPage.open')} onSubmit={submit} onCancel={onClose}>
         <label className="hm-field">
           <span>{t('tabBar.webPage.address')}</span>
           <input
@@ -65,15 +58,7 @@ export function WebPageDialog({ allowAnyWebsite, onOpen, onClose }: WebPageDialo
           />
         </label>
         <p className="hm-dialog-note">{allowAnyWebsite ? t('tabBar.webPage.anySiteNote') : limited}</p>
-        <div className="hm-dialog-actions">
-          <button type="button" onClick={onClose}>
-            {t('common.cancel')}
-          </button>
-          <button type="submit" className="hm-primary">
-            {t('tabBar.webPage.open')}
-          </button>
-        </div>
-      </form>
+      </DialogForm>
     </Dialog>
   );
 }

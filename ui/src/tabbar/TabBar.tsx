@@ -2,7 +2,7 @@
 // product logo, the new-terminal menu and the arrange controls, and their dialogs.
 
 import { IconDotsVertical, IconLayoutColumns, IconLayoutGrid, IconLayoutRows, IconMinimize, IconPlus } from '@tabler/icons-react';
-import { useMemo, useState, type CSSProperties } from 'react';
+import { useMemo, useState, type CSSProperties, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { getShellInfo, openExternalLink, type ShellInfo } from '../backend';
 import { PRODUCT_LOGO_ALT, PRODUCT_LOGO_URL } from '../brand';
@@ -230,6 +230,31 @@ function NewTerminalMenu({ onWebPage }: { onWebPage(): void }) {
   );
 }
 
+interface ToolButtonProps {
+  label: string;
+  tooltip: string;
+  disabled: boolean;
+  active: boolean;
+  onClick(): void;
+  children: ReactNode;
+}
+
+function ToolButton({ label, tooltip, disabled, active, onClick, children }: ToolButtonProps) {
+  return (
+    <button
+      type="button"
+      className="hm-tool-button"
+      aria-label={label}
+      title={tooltip}
+      disabled={disabled}
+      data-active={active ? 'true' : undefined}
+      onClick={onClick}
+    >
+      {children}
+    </button>
+  );
+}
+
 interface SplitMenu {
   orientation: SplitOrientation;
   name: 'tabBar.arrange.horizontalName' | 'tabBar.arrange.verticalName';
@@ -291,28 +316,24 @@ function ArrangeControls() {
           <menu.Icon size={16} aria-hidden="true" />
         </MenuButton>
       ))}
-      <button
-        type="button"
-        className="hm-tool-button"
-        aria-label={t('tabBar.arrange.gridName')}
-        title={t('tabBar.arrange.gridTooltip')}
+      <ToolButton
+        label={t('tabBar.arrange.gridName')}
+        tooltip={t('tabBar.arrange.gridTooltip')}
         disabled={tooFew}
-        data-active={split ? 'true' : undefined}
+        active={split}
         onClick={() => workspace().showAllTabsInGrid(2)}
       >
         <IconLayoutGrid size={16} aria-hidden="true" />
-      </button>
-      <button
-        type="button"
-        className="hm-tool-button"
-        aria-label={t('tabBar.arrange.collapseName')}
-        title={t('tabBar.arrange.collapseTooltip')}
+      </ToolButton>
+      <ToolButton
+        label={t('tabBar.arrange.collapseName')}
+        tooltip={t('tabBar.arrange.collapseTooltip')}
         disabled={!split}
-        data-active={split ? 'true' : undefined}
+        active={split}
         onClick={() => workspace().clearWorkspaceLayout()}
       >
         <IconMinimize size={16} aria-hidden="true" />
-      </button>
+      </ToolButton>
     </div>
   );
 }

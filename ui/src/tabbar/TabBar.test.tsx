@@ -160,6 +160,26 @@ describe('tab list', () => {
     expect(useWindowBridgeStore.getState().tabSettings[b!]).toBeUndefined();
   });
 
+  it('menus move with the arrow keys over enabled items, and Escape or a press outside closes them', async () => {
+    await openTabs(1);
+    renderBar();
+    await openMenu('Open actions for term1');
+    const items = within(screen.getByRole('menu')).getAllByRole('menuitem');
+    expect(document.activeElement).toBe(items[0]);
+    fireEvent.keyDown(screen.getByRole('menu'), { key: 'ArrowUp' });
+    expect(document.activeElement).toBe(items[2]); // Close tab is disabled: skipped
+    fireEvent.keyDown(screen.getByRole('menu'), { key: 'ArrowDown' });
+    expect(document.activeElement).toBe(items[0]);
+    fireEvent.keyDown(screen.getByRole('menu'), { key: 'End' });
+    expect(document.activeElement).toBe(items[2]);
+    fireEvent.keyDown(screen.getByRole('menu'), { key: 'Escape' });
+    expect(screen.queryByRole('menu')).toBeNull();
+    expect(document.activeElement).toBe(screen.getByRole('button', { name: 'Open actions for term1' }));
+    await openMenu('Open actions for term1');
+    fireEvent.pointerDown(document.body);
+    expect(screen.queryByRole('menu')).toBeNull();
+  });
+
   it('closes a tab from its menu', async () => {
     const [a, b] = await openTabs(2);
     renderBar();

@@ -35,9 +35,9 @@ export function showStartupDisplay(): Promise<void> {
   const load = loader;
   running = (async () => {
     try {
-      const spec = await load();
-      if (spec) {
-        useWorkspaceStore.getState().openDisplayTab({ key: spec.key, title: spec.title, content: spec.content, focusOnOpen: false });
+      const notice = await load();
+      if (notice) {
+        useWorkspaceStore.getState().openDisplayTab({ key: notice.key, title: notice.title, content: notice.content, focusOnOpen: false });
       }
     } catch (error) {
       logError('startup-display', 'Failed to load startup display', { error: error instanceof Error ? error.message : String(error) });

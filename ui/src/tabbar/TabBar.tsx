@@ -54,8 +54,8 @@ export function tabBarStyle(chrome: TabsChrome): CSSProperties {
   } as CSSProperties;
 }
 
-function openDisplay(spec: DisplayTabSpec): void {
-  workspace().openDisplayTab({ key: spec.key, title: spec.title, content: spec.content, focusOnOpen: true });
+function openDisplay(display: DisplayTabSpec): void {
+  workspace().openDisplayTab({ key: display.key, title: display.title, content: display.content, focusOnOpen: true });
 }
 
 function useTabLabel() {

@@ -10,7 +10,7 @@ import { submitWebPage } from './webPageForm';
 
 export interface WebPageDialogProps {
   allowAnyWebsite: boolean;
-  onOpen(spec: DisplayTabSpec): void;
+  onOpen(display: DisplayTabSpec): void;
   onClose(): void;
 }
 
@@ -30,7 +30,7 @@ export function WebPageDialog({ allowAnyWebsite, onOpen, onClose }: WebPageDialo
       showNotification({ color: 'yellow', message: limited });
       return;
     }
-    onOpen(result.spec);
+    onOpen(result.display);
     onClose();
   };
 

@@ -162,12 +162,12 @@ describe('web addresses and web-page tabs', () => {
   });
 
   it('builds the vote page tab', () => {
-    const spec = votePageDisplay(NOW);
-    expect(spec.key).toBe('harrowmint-direct-vote-page');
-    expect(spec.title).toBe('Harrowmint Vote Page');
-    expect(spec.content.launchUrl).toBe('https://harrowmint.app/dsp/vote.html');
-    expect(spec.content.body.split('\n')).toHaveLength(5);
-    expect(spec.content.body.startsWith('# Harrowmint Vote Page\n\nThis tab was opened')).toBe(true);
+    const display = votePageDisplay(NOW);
+    expect(display.key).toBe('harrowmint-direct-vote-page');
+    expect(display.title).toBe('Harrowmint Vote Page');
+    expect(display.content.launchUrl).toBe('https://harrowmint.app/dsp/vote.html');
+    expect(display.content.body.split('\n')).toHaveLength(5);
+    expect(display.content.body.startsWith('# Harrowmint Vote Page\n\nThis tab was opened')).toBe(true);
   });
 
   it.each([
@@ -181,7 +181,7 @@ describe('web addresses and web-page tabs', () => {
   it('the web-page dialog opens a page it may embed', () => {
     const result = submitWebPage('https://www.harrowmint.app/news', '', false, NOW);
     expect(result.outcome).toBe('open');
-    expect(result.outcome === 'open' && result.spec.title).toBe('harrowmint.app');
+    expect(result.outcome === 'open' && result.display.title).toBe('harrowmint.app');
   });
 });
 

@@ -6,12 +6,12 @@ import { mayEmbedWebsite, webPageDisplay } from '../services/webDisplays';
 export type WebPageSubmission =
   | { outcome: 'invalid' }
   | { outcome: 'not-embeddable'; url: string }
-  | { outcome: 'open'; spec: DisplayTabSpec };
+  | { outcome: 'open'; display: DisplayTabSpec };
 
 export function submitWebPage(address: string, title: string, allowAnyWebsite: boolean, now?: () => Date): WebPageSubmission {
-  const spec = webPageDisplay(address, title, null, [], now);
-  if (!spec) return { outcome: 'invalid' };
-  const url = spec.content.launchUrl!;
+  const display = webPageDisplay(address, title, null, [], now);
+  if (!display) return { outcome: 'invalid' };
+  const url = display.content.launchUrl!;
   if (!mayEmbedWebsite(url, allowAnyWebsite)) return { outcome: 'not-embeddable', url };
-  return { outcome: 'open', spec };
+  return { outcome: 'open', display };
 }

@@ -291,7 +291,7 @@ function ArrangeControls() {
     const result = workspace().arrangeTabsInSplit(orientation, count);
     if (result.ok) return;
     const message = count <= 1 ? t('tabBar.arrange.needTwo') : t('tabBar.arrange.needCount', { count });
-    showNotification({ color: 'yellow', message });
+    showNotification({ id: 'arrange-split', color: 'yellow', message });
   };
   const countItems = (orientation: SplitOrientation, key: SplitMenu['item']) =>
     counts.map((count): MenuEntry => ({

@@ -12,6 +12,7 @@ import { BottomPanels, terminalPanelShare } from '../presets/BottomPanels';
 import { LeftDock } from '../presets/LeftDock';
 import { PresetBar } from '../presets/PresetBar';
 import { StatusBar } from '../statusbar/StatusBar';
+import { TabBar } from '../tabbar/TabBar';
 import { sendLayoutSync } from './layoutSync';
 import { startMainWindow, startWorkspace, type StartPhase } from './startup';
 import { markStartup } from './startupTimings';
@@ -65,7 +66,7 @@ export default function App() {
   return (
     <main className="hm-app" data-phase={phase}>
       <div className="hm-app-content">
-        <div className="hm-slot" data-slot="tab-bar" />
+        <TabBar />
         <div className="hm-slot" data-slot="top-presets">
           <PresetBar variant="top" />
         </div>

@@ -105,6 +105,7 @@ export function BootSplash({ onClosed }: BootSplashProps) {
       <input
         type="range"
         name={range.key}
+        aria-label={range.label}
         min={range.min}
         max={range.max}
         step={range.step}

@@ -17,6 +17,8 @@ PACKAGES=(
   librsvg2-bin brotli
   # running and end-to-end testing without a display
   xvfb xauth x11-apps webkit2gtk-driver dbus-x11 at-spi2-core fonts-dejavu-core
+  # reading the X clipboard back in the end-to-end suites
+  xclip
   # headless WebGL check of the UI's shaders
   chromium
   # real shells and tools the tests drive
@@ -45,4 +47,9 @@ fi
 # UI dependencies, exactly as locked.
 if [ ! -d ui/node_modules ] || [ ui/package-lock.json -nt ui/node_modules/.package-lock.json ]; then
   (cd ui && npm ci --no-audit --no-fund --loglevel=error)
+fi
+
+# The helper programs' test-only dependencies (the MCP SDK client, a JSON Schema validator).
+if [ ! -d helpers/node_modules ] || [ helpers/package-lock.json -nt helpers/node_modules/.package-lock.json ]; then
+  (cd helpers && npm ci --no-audit --no-fund --loglevel=error)
 fi

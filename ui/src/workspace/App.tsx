@@ -7,6 +7,10 @@ import { FirstRunScreens } from '../firstrun/FirstRunScreens';
 import type { LanguageConfirmation } from '../firstrun/firstRunSteps';
 import { useConfigStore } from '../stores/configStore';
 import { useProfileStore } from '../stores/profileStore';
+import { BottomPanels, terminalPanelShare } from '../presets/BottomPanels';
+import { LeftDock } from '../presets/LeftDock';
+import { PresetBar } from '../presets/PresetBar';
+import { StatusBar } from '../statusbar/StatusBar';
 import { sendLayoutSync } from './layoutSync';
 import { finishLanguageOnboarding, startMainWindow, startWorkspace, type StartPhase } from './startup';
 import { markStartup } from './startupTimings';
@@ -25,6 +29,7 @@ export default function App() {
   const switchTarget = useProfileStore((s) => s.switchTarget);
   const localization = useConfigStore((s) => s.config.localization);
   const leftDockVisible = useConfigStore((s) => s.config.layout.leftPresetDockVisible);
+  const bottomPanels = useConfigStore((s) => s.config.layout.bottomPanels);
 
   useEffect(() => {
     if (started.current) return;
@@ -59,18 +64,25 @@ export default function App() {
     <main className="hm-app" data-phase={phase}>
       <div className="hm-app-content">
         <div className="hm-slot" data-slot="tab-bar" />
-        <div className="hm-slot" data-slot="top-presets" />
+        <div className="hm-slot" data-slot="top-presets">
+          <PresetBar variant="top" />
+        </div>
         <div className="hm-workspace-frame">
-          <div className="hm-slot" data-slot="left-dock" data-collapsed={!leftDockVisible} />
+          <div className="hm-slot" data-slot="left-dock" data-collapsed={!leftDockVisible}>
+            <LeftDock />
+          </div>
           <div className="hm-main-area">
             <Group orientation="vertical" className="hm-main-group" onLayoutChanged={() => sendLayoutSync('workspace shell resize')}>
-              <Panel id="terminal-panel" defaultSize="100%" minSize="20%">
+              <Panel id="terminal-panel" defaultSize={`${terminalPanelShare(bottomPanels)}%`} minSize="20%">
                 <TerminalWorkspace />
               </Panel>
+              <BottomPanels panels={bottomPanels} />
             </Group>
           </div>
         </div>
-        <div className="hm-slot" data-slot="status-bar" />
+        <div className="hm-slot" data-slot="status-bar">
+          <StatusBar />
+        </div>
       </div>
       <FirstRunScreens languagePending={phase === 'language'} localization={localization} onConfirmLanguage={confirmLanguage} />
       {isSwitching ? (

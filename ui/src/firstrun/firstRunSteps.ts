@@ -31,11 +31,16 @@ export function showBootSplashUnlessDismissed(config: AppConfig = useConfigStore
   if (config.features.bootSplashDismissed !== true) useBootSplashStore.getState().show();
 }
 
-/** Stores the language choice and writes the configuration at once (awaited). */
+/**
+ * Stores the language choice and writes the configuration at once (awaited). A write that
+ * failed rejects with its text, so the onboarding stays open and "Continue" tries again.
+ */
 export async function confirmFirstRunLanguage(update: LanguageConfirmation): Promise<void> {
   const store = useConfigStore.getState();
   store.updateConfig({ localization: update });
   await store.saveConfig();
+  const failure = useConfigStore.getState().saveError;
+  if (failure !== null) throw new Error(failure);
 }
 
 /** "OK" on the splash: with the box ticked the choice is written before the splash goes. */

@@ -152,6 +152,24 @@ describe('start-up steps', () => {
     expect(useBootSplashStore.getState().visible).toBe(true);
   });
 
+  it('a failed write keeps the onboarding: the start rejects with the write\'s text and shows no splash', async () => {
+    useFakeNative(null);
+    expect(await startMainWindow()).toBe('language');
+    setConfigStoreIO({
+      saveConfig: async () => {
+        throw new Error('No space left on device');
+      },
+    });
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    await expect(finishLanguageOnboarding({ mode: 'system', firstRunLanguageConfirmed: true })).rejects.toThrow('No space left on device');
+    expect(useBootSplashStore.getState().visible).toBe(false);
+
+    useFakeNative(null); // the disk recovers: Continue again goes on
+    await finishLanguageOnboarding({ mode: 'system', firstRunLanguageConfirmed: true });
+    expect(saved.at(-1)!.localization.firstRunLanguageConfirmed).toBe(true);
+    expect(useBootSplashStore.getState().visible).toBe(true);
+  });
+
   it.each([
     [false, true],
     [true, false],

@@ -188,12 +188,14 @@ describe('main window root', () => {
         <App />
       </WindowFrame>,
     );
-    const dialog = await screen.findByRole('dialog');
+    const dialog = await screen.findByRole('dialog', { name: 'Choose your app language' });
     expect(commandNames()).not.toContain('create_pty_id');
     fireEvent.click(dialog.querySelector('button')!);
     await waitFor(() => expect(useWorkspaceStore.getState().tabs).toHaveLength(1));
     expect(JSON.parse(host.state.stored).localization.firstRunLanguageConfirmed).toBe(true);
-    expect(screen.queryByRole('dialog')).toBeNull();
+    expect(screen.queryByRole('dialog', { name: 'Choose your app language' })).toBeNull();
+    // The reply e-mail question follows once there is a workspace.
+    expect(screen.getByRole('dialog', { name: 'Optional reply email' })).toBeTruthy();
   });
 });
 

@@ -10,12 +10,13 @@ import { useConfigStore, type UpdateOptions } from '../stores/configStore';
 import { useProfileStore } from '../stores/profileStore';
 import { useWorkspaceStore } from '../stores/workspaceStore';
 import { workspaceTestHook, type WorkspaceTestHook } from './workspaceTestHook';
+import { firstRunTestHook, type FirstRunTestHook } from './firstRunTestHook';
 import { mountedPaneControllers } from '../terminal/mountedPanes';
 import type { PaneController } from '../terminal/paneController';
 import { terminalRegistry, type TerminalRuntimeInfo } from '../terminal/registry';
 import { useWindowBridgeStore, type TabBridgeSettings } from '../stores/windowBridgeStore';
 
-export interface HarrowmintTestHook extends WorkspaceTestHook {
+export interface HarrowmintTestHook extends WorkspaceTestHook, FirstRunTestHook {
   readonly windowLabel: string | null;
   config(): AppConfig;
   state(): {
@@ -117,6 +118,9 @@ export function createTestHook(windowLabel: string | null): HarrowmintTestHook {
 
     // ---- tab bar ----
     windowBridgeTabSettings: () => ({ ...useWindowBridgeStore.getState().tabSettings }),
+
+    // ---- first-run screens ----
+    ...firstRunTestHook(),
   };
   return Object.freeze(hook);
 }

@@ -6,4 +6,3 @@ export * from './languageChoice';
 export { englishTable, TRANSLATION_TABLES, type TranslationTable } from './locales';
 export { AppLocalizationProvider, defaultLocalizationServices, useAppLocalization } from './AppLocalizationProvider';
 export type { AppLocalizationContextValue, AppLocalizationProviderProps, LocalizationServices } from './AppLocalizationProvider';
-export { FirstRunLanguageDialog } from './FirstRunLanguageDialog';

@@ -1,14 +1,6 @@
 import { act, cleanup, render, screen } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import type { TranslationTable } from './index';
-import {
-  AppLocalizationProvider,
-  FirstRunLanguageDialog,
-  SUPPORTED_LANGUAGES,
-  createAppI18n,
-  englishTable,
-  useAppLocalization,
-} from './index';
+import { AppLocalizationProvider, createAppI18n, useAppLocalization } from './index';
 
 afterEach(() => {
   cleanup();
@@ -101,56 +93,5 @@ describe('applying a language to a window', () => {
   it('refuses the localisation hook outside the provider', () => {
     vi.spyOn(console, 'error').mockImplementation(() => undefined);
     expect(() => render(<Probe />)).toThrow('useAppLocalization must be used inside AppLocalizationProvider.');
-  });
-});
-
-function pseudoTable(table: TranslationTable): TranslationTable {
-  return Object.fromEntries(
-    Object.entries(table).map(([key, value]) => [key, typeof value === 'string' ? `⟦${value}⟧` : pseudoTable(value)]),
-  );
-}
-
-describe('pseudo-locale', () => {
-  it('leaves no English text unwrapped in the first-run language choice', async () => {
-    const i18n = createAppI18n({ en: pseudoTable(englishTable) });
-    render(
-      <AppLocalizationProvider settings={{ mode: 'manual', manualLocale: 'en' }} windowLabel="main" i18n={i18n}>
-        <FirstRunLanguageDialog settings={{ mode: 'system' }} onConfirm={async () => undefined} onError={() => undefined} />
-      </AppLocalizationProvider>,
-    );
-    await settle();
-    const texts: string[] = [];
-    const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
-    while (walker.nextNode()) texts.push(walker.currentNode.textContent ?? '');
-    expect(texts.join('')).toContain('⟦Choose your app language⟧');
-
-    const languageNames = SUPPORTED_LANGUAGES.flatMap((l) => [l.nativeLabel, l.englishLabel]).sort((a, b) => b.length - a.length);
-    const unwrapped = texts
-      .map((text) => languageNames.reduce((rest, name) => rest.split(name).join(''), text.replace(/⟦[^⟧]*⟧/g, '')))
-      .filter((rest) => /[A-Za-z]/.test(rest));
-    expect(unwrapped).toEqual([]);
-  });
-
-  it('reports a failed start with the error text or the fallback sentence', async () => {
-    const onError = vi.fn();
-    const onConfirm = vi.fn().mockRejectedValueOnce(new Error('Disk full.')).mockRejectedValueOnce('??');
-    render(
-      <AppLocalizationProvider settings={{ mode: 'manual', manualLocale: 'en' }} windowLabel="main" i18n={createAppI18n()}>
-        <FirstRunLanguageDialog settings={{ mode: 'manual', manualLocale: 'ja' }} onConfirm={onConfirm} onError={onError} />
-      </AppLocalizationProvider>,
-    );
-    const options = [...document.querySelectorAll('option')];
-    expect(options).toHaveLength(21);
-    expect([options[0]!.value, options[0]!.textContent, options[2]!.textContent]).toEqual([
-      'system',
-      `System default (English)`,
-      'Español - Spanish',
-    ]);
-    expect((document.querySelector('select') as HTMLSelectElement).value).toBe('ja');
-    const button = screen.getByRole('button', { name: 'Continue' });
-    await act(async () => button.click());
-    await act(async () => button.click());
-    expect(onConfirm).toHaveBeenCalledWith({ mode: 'manual', manualLocale: 'ja', firstRunLanguageConfirmed: true });
-    expect(onError.mock.calls).toEqual([['Disk full.'], ['Could not finish startup.']]);
   });
 });

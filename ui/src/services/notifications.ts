@@ -3,7 +3,7 @@
 
 import { create } from 'zustand';
 
-export type NotificationColor = 'red' | 'yellow' | 'blue' | 'green' | 'gray';
+export type NotificationColor = 'red' | 'yellow' | 'blue' | 'green' | 'teal' | 'gray';
 
 export interface AppNotification {
   id: string;

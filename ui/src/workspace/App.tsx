@@ -3,9 +3,8 @@
 
 import { useEffect, useRef, useState } from 'react';
 import { Group, Panel } from 'react-resizable-panels';
-import { FirstRunLanguageDialog } from '../i18n/FirstRunLanguageDialog';
-import type { LocalizationSettings } from '../i18n/locale';
-import { showNotification } from '../services/notifications';
+import { FirstRunScreens } from '../firstrun/FirstRunScreens';
+import type { LanguageConfirmation } from '../firstrun/firstRunSteps';
 import { useConfigStore } from '../stores/configStore';
 import { useProfileStore } from '../stores/profileStore';
 import { BottomPanels, terminalPanelShare } from '../presets/BottomPanels';
@@ -14,7 +13,7 @@ import { PresetBar } from '../presets/PresetBar';
 import { StatusBar } from '../statusbar/StatusBar';
 import { TabBar } from '../tabbar/TabBar';
 import { sendLayoutSync } from './layoutSync';
-import { startMainWindow, startWorkspace, type StartPhase } from './startup';
+import { finishLanguageOnboarding, startMainWindow, startWorkspace, type StartPhase } from './startup';
 import { markStartup } from './startupTimings';
 import { TerminalWorkspace } from './TerminalWorkspace';
 import { installMainWindowHandlers } from './windowHandlers';
@@ -56,9 +55,8 @@ export default function App() {
     sendLayoutSync('left preset dock visibility changed');
   }, [leftDockVisible]);
 
-  const confirmLanguage = async (update: Partial<LocalizationSettings> & { firstRunLanguageConfirmed: true }) => {
-    useConfigStore.getState().updateConfig({ localization: update });
-    await useConfigStore.getState().saveConfig();
+  const confirmLanguage = async (update: LanguageConfirmation) => {
+    await finishLanguageOnboarding(update);
     setPhase('ready');
     await startWorkspace();
   };
@@ -87,17 +85,7 @@ export default function App() {
           <StatusBar />
         </div>
       </div>
-      {phase === 'language' ? (
-        <div className="hm-overlay">
-          <div className="hm-overlay-card">
-            <FirstRunLanguageDialog
-              settings={localization}
-              onConfirm={confirmLanguage}
-              onError={(message) => showNotification({ color: 'red', message })}
-            />
-          </div>
-        </div>
-      ) : null}
+      <FirstRunScreens languagePending={phase === 'language'} localization={localization} onConfirmLanguage={confirmLanguage} />
       {isSwitching ? (
         <div className="hm-switching" role="status" data-testid="switching-profile">
           <div className="hm-switching-card">

@@ -1,6 +1,13 @@
 // The main window's start-up after its handlers are in place: profiles, then the
-// configuration, then the language choice or the workspace.
+// configuration, then the language choice or the workspace. This is the one place
+// where the first-run steps (language, boot splash) are taken.
 
+import {
+  confirmFirstRunLanguage,
+  needsLanguageOnboarding,
+  showBootSplashUnlessDismissed,
+  type LanguageConfirmation,
+} from '../firstrun/firstRunSteps';
 import { logDebug, logError } from '../services/logger';
 import { useConfigStore } from '../stores/configStore';
 import { useProfileStore } from '../stores/profileStore';
@@ -50,7 +57,18 @@ export async function startMainWindow(): Promise<StartPhase> {
     logError('app', 'Startup initialization failed', { error: errorText(error) });
     return 'ready';
   }
-  if (!useConfigStore.getState().config.localization.firstRunLanguageConfirmed) return 'language';
+  if (needsLanguageOnboarding(useConfigStore.getState().config)) return 'language';
+  showBootSplashUnlessDismissed();
   await startWorkspace();
   return 'ready';
+}
+
+/**
+ * "Continue" on the language onboarding: the choice is stored and written (awaited; a
+ * failure leaves the onboarding open), then the splash shows unless dismissed. The
+ * caller closes the onboarding and starts the workspace.
+ */
+export async function finishLanguageOnboarding(update: LanguageConfirmation): Promise<void> {
+  await confirmFirstRunLanguage(update);
+  showBootSplashUnlessDismissed();
 }

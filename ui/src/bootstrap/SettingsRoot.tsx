@@ -5,6 +5,7 @@ import { useEffect, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { listenSettingsOpenTab } from '../stores/configStore';
 import { ConfigSummary } from './ConfigSummary';
+import { EffectsPage } from '../effects/EffectCards';
 import { startDetachedWindow } from './detachedStartup';
 
 export function initialSettingsTab(search: string = typeof location === 'undefined' ? '' : location.search): string {
@@ -40,6 +41,7 @@ export default function SettingsRoot() {
         <dt>Tab</dt>
         <dd data-testid="settings-tab">{tab}</dd>
       </dl>
+      {tab === 'effects' ? <EffectsPage /> : null}
       <ConfigSummary />
     </main>
   );

@@ -2,6 +2,7 @@
 // A handler that belongs to the main window (listeners of native or cross-window
 // events, watchers of the workspace) gets one entry in MAIN_WINDOW_HANDLERS.
 
+import { installVisualEffects } from '../effects/install';
 import { logError } from '../services/logger';
 import { installMainWindowErrorLogging, installMainWindowLogging } from '../services/mainWindow';
 import { watchMainThreadStalls } from '../services/stallDetector';
@@ -30,6 +31,7 @@ export const MAIN_WINDOW_HANDLERS: readonly WindowHandler[] = [
   { name: 'control bridge', install: () => installControlBridgeHandler() },
   { name: 'workspace consistency repairs', install: () => startConsistencyRepairs() },
   { name: 'start-up display after profile switches', install: () => watchProfileForStartupDisplay() },
+  { name: 'visual effects', install: () => installVisualEffects() },
 ];
 
 function errorText(error: unknown): string {

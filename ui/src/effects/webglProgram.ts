@@ -30,7 +30,7 @@ export interface BuiltProgram {
 
 export type BuildResult = { ok: true; built: BuiltProgram } | { ok: false; error: string };
 
-function compile(gl: WebGLRenderingContext, type: number, source: string, label: string, kind: 'vertex' | 'fragment') {
+export function compileShader(gl: WebGLRenderingContext, type: number, source: string, label: string, kind: 'vertex' | 'fragment') {
   const shader = gl.createShader(type);
   if (!shader) return { error: `${label} ${kind} shader could not be created.` };
   gl.shaderSource(shader, source);
@@ -49,9 +49,9 @@ export function buildProgram(
   uniformNames: readonly string[],
   label: string,
 ): BuildResult {
-  const vertex = compile(gl, gl.VERTEX_SHADER, QUAD_VERTEX_SOURCE, label, 'vertex');
+  const vertex = compileShader(gl, gl.VERTEX_SHADER, QUAD_VERTEX_SOURCE, label, 'vertex');
   if (!vertex.shader) return { ok: false, error: vertex.error! };
-  const fragment = compile(gl, gl.FRAGMENT_SHADER, fragmentSource, label, 'fragment');
+  const fragment = compileShader(gl, gl.FRAGMENT_SHADER, fragmentSource, label, 'fragment');
   if (!fragment.shader) {
     gl.deleteShader(vertex.shader);
     return { ok: false, error: fragment.error! };
@@ -154,7 +154,7 @@ export function validateFragmentShader(
   source: string,
   uniformNames: readonly string[],
   label: string,
-  doc: Document | undefined = typeof document === 'undefined' ? undefined : document,
+  doc: Document | null = typeof document === 'undefined' ? null : document,
 ): ValidationResult {
   if (!doc) return { valid: false, error: 'Shader validation is unavailable outside the browser runtime.' };
   if (!validationContext || validationContext.isContextLost()) {

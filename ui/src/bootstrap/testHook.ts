@@ -15,6 +15,7 @@ import { mountedPaneControllers } from '../terminal/mountedPanes';
 import type { PaneController } from '../terminal/paneController';
 import { terminalRegistry, type TerminalRuntimeInfo } from '../terminal/registry';
 import { useWindowBridgeStore, type TabBridgeSettings } from '../stores/windowBridgeStore';
+import { useBootSplashStore } from '../firstrun/firstRunSteps';
 
 export interface HarrowmintTestHook extends WorkspaceTestHook, FirstRunTestHook {
   readonly windowLabel: string | null;
@@ -58,6 +59,12 @@ export interface HarrowmintTestHook extends WorkspaceTestHook, FirstRunTestHook 
   // ---- tab bar ----
   /** The window bridge store's per-tab switches (stall recovery). */
   windowBridgeTabSettings(): Record<string, TabBridgeSettings>;
+
+  // ---- visual effects ----
+  /** The emulator's current selection in a pane. */
+  effectsSelection(tabId: string): string;
+  /** Shows the boot splash again (it is normally shown only at start). */
+  effectsShowBootSplash(): void;
 }
 
 type TerminalPaneDebug = PaneController['debugState'];
@@ -118,6 +125,10 @@ export function createTestHook(windowLabel: string | null): HarrowmintTestHook {
 
     // ---- tab bar ----
     windowBridgeTabSettings: () => ({ ...useWindowBridgeStore.getState().tabSettings }),
+
+    // ---- visual effects ----
+    effectsSelection: (tabId) => mountedPaneControllers().get(tabId)?.view.terminal.getSelection() ?? '',
+    effectsShowBootSplash: () => useBootSplashStore.getState().show(),
 
     // ---- first-run screens ----
     ...firstRunTestHook(),

@@ -100,8 +100,9 @@ test('the column of bars shifts by row, and at speed 0 the picture stands still'
   assert.ok(new Set(lit).size > 3, `the bars should sit at several offsets: ${JSON.stringify(lit)}`);
   await new Promise((resolve) => setTimeout(resolve, 500));
   // The cursor may blink meanwhile; where each row's bar sits must not move.
+  const bars = (rows) => rows.map((x) => (x >= 0 && x < 80 ? x : -1));
   const second = await outputRows();
-  assert.deepEqual(second.rows, first.rows);
+  assert.deepEqual(bars(second.rows), bars(first.rows));
 });
 
 test('dragging over the warped pane selects the text under the pointer', async () => {

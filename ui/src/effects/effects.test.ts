@@ -2,6 +2,7 @@ import { describe, expect, it, vi } from 'vitest';
 import { defaultConfig } from '../config/defaults';
 import type { EffectsSettings } from '../config/types';
 import { choosePostProcess, postProcessKey } from '../terminal/effects';
+import { planLayers, placeOutput } from './capture';
 import { DebugCounters, debugRows } from './debugPanel';
 import { createPassRenderer, passParameters } from './panePass';
 import { hsyncCpuShift, mapHSyncSpeed, scaleHSync } from './renderers';
@@ -107,5 +108,27 @@ describe('debug counters', () => {
       { label: 'Last cap', value: '600ms ago', flagged: true },
     ]);
     expect(debugRows(counters, null, 0).map((row) => row.value).slice(3)).toEqual(['✗', '?', '—', '—']);
+  });
+});
+
+describe('capture layout', () => {
+  const rect = (left: number, top: number, width: number, height: number) => () => ({ left, top, width, height }) as DOMRect;
+  const canvas = (width: number, height: number, box: () => DOMRect, parentElement: unknown = null) =>
+    ({ width, height, getBoundingClientRect: box, parentElement }) as unknown as HTMLCanvasElement;
+
+  it('places every sized canvas relative to the first, in its pixels, and sizes the composite by it', () => {
+    const screen = { getBoundingClientRect: rect(110, 60, 400, 200) };
+    const reference = canvas(800, 400, rect(110, 60, 400, 200), screen);
+    const cursor = canvas(800, 400, rect(111.4, 61, 400, 200));
+    const empty = canvas(0, 0, rect(0, 0, 0, 0));
+    const plan = planLayers([empty, reference, cursor])!;
+    expect({ width: plan.width, height: plan.height }).toEqual({ width: 800, height: 400 });
+    expect(plan.layers.map(({ x, y, width, height }) => [x, y, width, height])).toEqual([
+      [0, 0, 800, 400],
+      [3, 2, 800, 400],
+    ]);
+    expect(placeOutput(reference, { getBoundingClientRect: rect(100, 50, 600, 300) } as unknown as Element, 2)).toEqual({ cssWidth: 400, cssHeight: 200, offsetX: 10, offsetY: 10 });
+    expect(placeOutput(canvas(300, 150, rect(0, 0, 0, 0)), null, 1.5)).toEqual({ cssWidth: 200, cssHeight: 100, offsetX: 0, offsetY: 0 });
+    expect(planLayers([empty])).toBeNull();
   });
 });

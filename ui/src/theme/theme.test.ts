@@ -162,8 +162,9 @@ describe('seeding house themes into a profile', () => {
 
   it('writes the house theme a profile lacks, as two-space JSON named after its id', async () => {
     const saveCustomTheme = vi.fn().mockResolvedValue('/p/themes/basic2.json');
+    const others = HOUSE_THEMES.filter((doc) => doc.metadata.id !== 'basic2').map(serializeThemeDocument);
     const written = await seedHouseThemes({
-      listCustomThemes: async () => ['not json', JSON.stringify({ version: 1, metadata: { id: 'basic2' } })],
+      listCustomThemes: async () => ['not json', JSON.stringify({ version: 1, metadata: { id: 'basic2' } }), ...others],
       saveCustomTheme,
     });
     expect(written).toEqual(['basic2']);
@@ -177,8 +178,10 @@ describe('seeding house themes into a profile', () => {
       listCustomThemes: async () => [serializeThemeDocument(userBasic2)],
       saveCustomTheme,
     });
-    expect(written).toEqual([]);
-    expect(saveCustomTheme).not.toHaveBeenCalled();
+    // The other 93 are written; basic2 stays as the user saved it.
+    expect(written).toHaveLength(93);
+    expect(written).not.toContain('basic2');
+    expect(saveCustomTheme.mock.calls.map(([id]) => id)).not.toContain('basic2');
   });
 
   it.each([

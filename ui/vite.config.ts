@@ -19,6 +19,7 @@ export default defineConfig({
     include: ['src/**/*.test.ts', 'src/**/*.test.tsx'],
     restoreMocks: true,
     globalSetup: ['scripts/vitestFonts.ts'],
+    setupFiles: ['src/testSetup.ts'],
     testTimeout: 20_000,
   },
 });

@@ -54,8 +54,9 @@ const nativeIO: ThemesPageIO = {
 
 let io: ThemesPageIO = nativeIO;
 
+/** Replaces some of the page's outside access (null: all back to the native one). */
 export function setThemesPageIO(next: Partial<ThemesPageIO> | null): void {
-  io = next ? { ...nativeIO, ...next } : nativeIO;
+  io = next ? { ...io, ...next } : nativeIO;
 }
 
 const t = (key: string, options?: Record<string, unknown>) => appI18n().t(key, options) as string;

@@ -122,7 +122,8 @@ export function ThemesPage() {
             data-testid="theme-import-file"
             type="file"
             accept="application/json,.json"
-            style={{ display: 'none' }}
+            className="hm-visually-hidden"
+            tabIndex={-1}
             onChange={(event) => void onFile(event.currentTarget)}
           />
         </Group>

@@ -4,6 +4,7 @@ import { describe, expect, it } from 'vitest';
 import { defaultConfig } from '../config/defaults';
 import { BUNDLED_FONT_REGISTRY, fontFileWeights, mapTerminalToBuiltInFont, mapTypographyToBuiltInFonts, resolveCatalogueName } from '../fonts';
 import { DEFAULT_SHADER_LAB_PRESET } from '../shaders/presets';
+import { contrastRatio as contrast } from './contrast';
 import { HOUSE_THEMES, readThemeDocument, type CustomThemeFile } from './index';
 
 // The house themes by id, with their display names.
@@ -117,18 +118,6 @@ function shapeOf(value: unknown): unknown {
   return typeof value;
 }
 
-function luminance(hex: string): number {
-  const channel = (i: number) => {
-    const c = parseInt(hex.slice(i, i + 2), 16) / 255;
-    return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
-  };
-  return 0.2126 * channel(1) + 0.7152 * channel(3) + 0.0722 * channel(5);
-}
-
-function contrast(a: string, b: string): number {
-  const [hi, lo] = [luminance(a), luminance(b)].sort((x, y) => y - x) as [number, number];
-  return (hi + 0.05) / (lo + 0.05);
-}
 
 const HEX = /^#[0-9a-f]{6}$/i;
 const RGBA = /^rgba\(\s*\d{1,3},\s*\d{1,3},\s*\d{1,3},\s*(0|1|0?\.\d+)\s*\)$/;

@@ -4,6 +4,7 @@ import { defaultConfig, freshDefaultConfig } from '../config/defaults';
 import { mapTerminalToBuiltInFont, mapTypographyToBuiltInFonts } from '../fonts/mapping';
 import { fontFileWeights, resolveCatalogueName } from '../fonts';
 import { DEFAULT_SHADER_LAB_PRESET } from '../shaders/presets';
+import { contrastRatio as contrast } from './contrast';
 import {
   HOUSE_THEMES,
   applyDefaultTheme,
@@ -38,18 +39,6 @@ function hue(hex: string): number {
   return (h * 60 + 360) % 360;
 }
 
-function luminance(hex: string): number {
-  const channel = (i: number) => {
-    const c = parseInt(hex.slice(i, i + 2), 16) / 255;
-    return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
-  };
-  return 0.2126 * channel(1) + 0.7152 * channel(3) + 0.0722 * channel(5);
-}
-
-function contrast(a: string, b: string): number {
-  const [hi, lo] = [luminance(a), luminance(b)].sort((x, y) => y - x) as [number, number];
-  return (hi + 0.05) / (lo + 0.05);
-}
 
 describe('house theme basic2', () => {
   it('is a complete version-1 document: nothing is filled from the defaults', () => {

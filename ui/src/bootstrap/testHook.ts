@@ -16,6 +16,7 @@ import type { PaneController } from '../terminal/paneController';
 import { terminalRegistry, type TerminalRuntimeInfo } from '../terminal/registry';
 import { useWindowBridgeStore, type TabBridgeSettings } from '../stores/windowBridgeStore';
 import { useBootSplashStore } from '../firstrun/firstRunSteps';
+import { shaderLabPresetById } from '../shaders/presets';
 
 export interface HarrowmintTestHook extends WorkspaceTestHook, FirstRunTestHook {
   readonly windowLabel: string | null;
@@ -65,6 +66,10 @@ export interface HarrowmintTestHook extends WorkspaceTestHook, FirstRunTestHook 
   effectsSelection(tabId: string): string;
   /** Shows the boot splash again (it is normally shown only at start). */
   effectsShowBootSplash(): void;
+  /** Animation frames and emulator renders of a pane counted over `ms`. */
+  /** The source of a built-in Shader Lab preset. */
+  effectsPresetSource(id: string): string;
+  effectsCountFrames(tabId: string, ms: number): Promise<{ frames: number; renders: number; seconds: number }>;
 }
 
 type TerminalPaneDebug = PaneController['debugState'];
@@ -129,6 +134,26 @@ export function createTestHook(windowLabel: string | null): HarrowmintTestHook {
     // ---- visual effects ----
     effectsSelection: (tabId) => mountedPaneControllers().get(tabId)?.view.terminal.getSelection() ?? '',
     effectsShowBootSplash: () => useBootSplashStore.getState().show(),
+    effectsPresetSource: (id) => shaderLabPresetById(id).fragmentShaderSource,
+    effectsCountFrames: (tabId, ms) =>
+      new Promise((resolve) => {
+        const terminal = mountedPaneControllers().get(tabId)?.view.terminal;
+        let renders = 0;
+        let frames = 0;
+        const onRender = terminal?.onRender(() => {
+          renders += 1;
+        });
+        const started = performance.now();
+        const tick = () => {
+          frames += 1;
+          if (performance.now() - started < ms) requestAnimationFrame(tick);
+          else {
+            onRender?.dispose();
+            resolve({ frames, renders, seconds: (performance.now() - started) / 1000 });
+          }
+        };
+        requestAnimationFrame(tick);
+      }),
 
     // ---- first-run screens ----
     ...firstRunTestHook(),

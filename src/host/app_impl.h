@@ -19,6 +19,9 @@ namespace hm::host {
 
 inline constexpr const char* kScheme = "harrowmint";
 inline constexpr const char* kHandlerName = "hm";
+// Calls without the window's key held unanswered at most; the oldest beyond gets the fixed text.
+inline constexpr std::size_t kMaxHeldCalls = 256;
+inline constexpr const char* kRefusedCallError = "refused";
 
 // Runs `fn` on the main loop: at once when already there, else queued.
 void on_main(std::function<void()> fn);

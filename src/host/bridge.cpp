@@ -3,6 +3,7 @@
 
 #include <chrono>
 
+#include "host/bridge_message.h"
 #include "host/log.h"
 #include "host/windows.h"
 
@@ -53,35 +54,40 @@ class PageReply : public Reply {
 }  // namespace
 
 void App::Impl::handle_message(Window* w, JSCValue* message, WebKitScriptMessageReply* reply) {
-  nlohmann::json msg;
-  if (jsc_value_is_string(message)) {
-    char* raw = jsc_value_to_string(message);
-    msg = nlohmann::json::parse(raw, nullptr, false);
-    g_free(raw);
-  }
   // A call that does not come from the top frame of one of our own pages in one of the
   // app's own windows (it lacks the window's key) has no effect and gets no answer.
   const char* page = webkit_web_view_get_uri(w->view);
-  auto key = msg.is_object() ? msg.find("k") : msg.end();
-  if (!w->app_window || !page || !is_own_page(page) || !msg.is_object() || key == msg.end() || !key->is_string() ||
-      !same_key(key->get<std::string>(), w->key)) {
+  if (!w->app_window || !page || !is_own_page(page)) {
+    hold_unanswered(reply);
+    return;
+  }
+  DecodedBridgeMessage decoded;
+  if (jsc_value_is_string(message)) {
+    GBytes* bytes = jsc_value_to_string_as_bytes(message);
+    gsize size = 0;
+    const auto* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+    decoded = decode_bridge_message(std::string_view(data ? data : "", size));
+    g_bytes_unref(bytes);
+  } else {
+    decoded.error = "invalid bridge message: not a text";
+  }
+  // A readable call with a missing or wrong key is held; one that could not carry a key
+  // (not a text, not JSON, not an object, too large) is refused with its reason.
+  if (decoded.key ? !same_key(*decoded.key, w->key) : decoded.message.has_value()) {
     hold_unanswered(reply);
     return;
   }
   Responder responder(std::make_shared<PageReply>(reply, jsc_value_get_context(message)));
-  if (!msg.contains("c") || !msg["c"].is_string()) {
-    responder.fail("invalid bridge message");
+  if (!decoded.message) {
+    responder.fail(decoded.error);
     return;
   }
   Call call;
-  call.command = msg["c"].get<std::string>();
+  call.command = std::move(decoded.message->command);
   call.window_label = w->label;
   call.app = self;
-  if (msg.value("bytes", false)) {
-    call.bytes_payload = true;
-  } else if (auto it = msg.find("a"); it != msg.end()) {
-    call.args = std::move(*it);
-  }
+  call.bytes_payload = decoded.message->bytes_payload;
+  call.args = std::move(decoded.message->args);
 
   if (call.command == "__hm_first_script") {
     {
@@ -143,12 +149,15 @@ void App::Impl::handle_message(Window* w, JSCValue* message, WebKitScriptMessage
 }
 
 void App::Impl::hold_unanswered(WebKitScriptMessageReply* reply) {
-  // Keeping the reply open means the caller's promise never settles; the oldest held
-  // replies are let go after a while so a flood cannot grow memory.
+  // Keeping the reply open means the caller's promise never settles. A flood cannot grow
+  // memory: past the limit the oldest held call is refused with a text that tells nothing,
+  // never released (a released reply would settle its promise as a success).
   unanswered.push_back(webkit_script_message_reply_ref(reply));
-  if (unanswered.size() > 256) {
-    webkit_script_message_reply_unref(unanswered.front());
+  if (unanswered.size() > kMaxHeldCalls) {
+    WebKitScriptMessageReply* oldest = unanswered.front();
     unanswered.pop_front();
+    webkit_script_message_reply_return_error_message(oldest, kRefusedCallError);
+    webkit_script_message_reply_unref(oldest);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <glib-unix.h>
 
 #include <csignal>
+#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
 
@@ -117,6 +118,18 @@ std::optional<std::string> App::build(AppConfig config) {
   impl_->data_manager = webkit_website_data_manager_new("base-data-directory", data.c_str(), "base-cache-directory",
                                                         cache.c_str(), nullptr);
   impl_->context = webkit_web_context_new_with_website_data_manager(impl_->data_manager);
+  // Web processes run in WebKit's sandbox (bubblewrap, seccomp, their own network view);
+  // of our files they see only the web data folders, which must exist before a process starts.
+  webkit_web_context_set_sandbox_enabled(impl_->context, TRUE);
+  for (const std::string& folder : {data, cache}) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+      logger("host")->warn("cannot create the web data folder {}: {}", folder, error.message());
+      continue;
+    }
+    webkit_web_context_add_path_to_sandbox(impl_->context, folder.c_str(), FALSE);
+  }
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(impl_->context);
   webkit_security_manager_register_uri_scheme_as_secure(security, kScheme);
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kScheme);
@@ -158,9 +171,10 @@ std::optional<std::string> App::build(AppConfig config) {
 
 namespace {
 
-// Tests: HARROWMINT_EXIT_RECORD names a file that gets one line "exit <status>" once the
-// exit hook has run.
-void record_exit_event(int status) {
+// Tests (only with --automation): HARROWMINT_EXIT_RECORD names a file that gets one line
+// "exit <status>" once the exit hook has run.
+void record_exit_event(bool automation, int status) {
+  if (!automation) return;
   const char* path = std::getenv("HARROWMINT_EXIT_RECORD");
   if (!path || !*path) return;
   if (std::FILE* f = std::fopen(path, "a")) {
@@ -192,7 +206,7 @@ int App::run(RunEventHook on_event) {
   impl_->loop_ended = true;
   logger("host")->debug("event loop ended; running the exit hook");
   if (impl_->on_event) impl_->on_event(*this, RunEvent::exit);
-  record_exit_event(status != 0 ? status : impl_->exit_code.load());
+  record_exit_event(impl_->config.automation, status != 0 ? status : impl_->exit_code.load());
   for (auto& [label, w] : std::map<std::string, Window*>(impl_->windows)) gtk_widget_destroy(w->window);
   return status != 0 ? status : impl_->exit_code.load();
 }

@@ -1,6 +1,7 @@
 // App windows: building them and the plugin:window commands.
 #include "host/app_impl.h"
 
+#include "host/log.h"
 #include "host/windows.h"
 
 namespace hm::host {
@@ -36,7 +37,13 @@ Window* App::Impl::build_window(const NewWindow& nw) {
                      G_CALLBACK(+[](WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
                                     gpointer data) -> gboolean {
                        auto* win = static_cast<Window*>(data);
-                       win->app->handle_message(win, message, reply);
+                       // Nothing a page sends may leave the handler by an exception: the
+                       // main loop would end without the exit hook.
+                       try {
+                         win->app->handle_message(win, message, reply);
+                       } catch (const std::exception& e) {
+                         logger("host")->error("bridge call in window \"{}\" failed: {}", win->label, e.what());
+                       }
                        return TRUE;
                      }),
                      w);

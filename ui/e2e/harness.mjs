@@ -91,7 +91,7 @@ export async function launch(options = {}) {
     return session;
   }
 
-  const handle = { home, driverUrl, session: await open().catch((e) => { stopDriver(); throw e; }) };
+  const handle = { home, driverUrl, driverPid: driver.pid, session: await open().catch((e) => { stopDriver(); throw e; }) };
   // Ends the app (DELETE /session closes its window) and starts it again with the same HOME.
   handle.restart = async () => {
     await handle.session.close();

@@ -22,6 +22,9 @@ inline constexpr const char* kHandlerName = "hm";
 // Calls without the window's key held unanswered at most; the oldest beyond gets the fixed text.
 inline constexpr std::size_t kMaxHeldCalls = 256;
 inline constexpr const char* kRefusedCallError = "refused";
+// The close handshake (close_handshake.cpp).
+inline constexpr const char* kCloseRequestedEvent = "harrowmint:window-close-requested";
+inline constexpr unsigned kCloseHandshakeMs = 2000;
 
 // Runs `fn` on the main loop: at once when already there, else queued.
 void on_main(std::function<void()> fn);
@@ -39,6 +42,10 @@ struct Window {
   std::string home_uri;     // the page it was opened on
   int min_width = 0;
   int min_height = 0;
+  // The close handshake: asked and not yet answered; what runs once it ends.
+  bool close_pending = false;
+  unsigned close_timeout = 0;
+  std::vector<std::function<void()>> after_close_handshake;
 };
 
 // What a new window looks like.
@@ -117,6 +124,16 @@ struct App::Impl {
   void window_command(Window* caller, const Call& call, const std::string& command, Responder responder);
   void hold_unanswered(WebKitScriptMessageReply* reply);
   void activate();
+
+  // Asks the page of an app window to finish before it goes; `then` runs once it answers,
+  // after kCloseHandshakeMs, or at once for other windows and pages without the bridge.
+  void close_handshake(Window* w, std::function<void()> then);
+  void finish_close_handshake(Window* w);
+  // The handshake, then the window is destroyed.
+  void close_window(Window* w);
+  // The handshake with every window, then the main loop ends; a second call ends it at once.
+  void quit();
+  bool quitting = false;
 };
 
 // Navigation policy of a window's view (navigation.cpp).

@@ -89,10 +89,8 @@ void App::set_process_start(std::chrono::steady_clock::time_point t) {
 
 void App::request_exit(int code) {
   impl_->exit_code = code;
-  GtkApplication* app = impl_->gtk_app;
-  on_main([app] {
-    if (app) g_application_quit(G_APPLICATION(app));
-  });
+  Impl* impl = impl_.get();
+  on_main([impl] { impl->quit(); });
 }
 
 std::optional<std::string> App::build(AppConfig config) {
@@ -188,15 +186,15 @@ void record_exit_event(bool automation, int status) {
 int App::run(RunEventHook on_event) {
   impl_->on_event = std::move(on_event);
   auto quit = +[](gpointer data) -> gboolean {
-    g_application_quit(G_APPLICATION(data));
+    static_cast<Impl*>(data)->quit();
     return G_SOURCE_CONTINUE;
   };
-  guint term = g_unix_signal_add(SIGTERM, quit, impl_->gtk_app);
-  guint intr = g_unix_signal_add(SIGINT, quit, impl_->gtk_app);
+  guint term = g_unix_signal_add(SIGTERM, quit, impl_.get());
+  guint intr = g_unix_signal_add(SIGINT, quit, impl_.get());
   // SIGHUP quits too, unless it was ignored when the program started (nohup).
   struct sigaction previous {};
   sigaction(SIGHUP, nullptr, &previous);
-  guint hup = previous.sa_handler == SIG_IGN ? 0 : g_unix_signal_add(SIGHUP, quit, impl_->gtk_app);
+  guint hup = previous.sa_handler == SIG_IGN ? 0 : g_unix_signal_add(SIGHUP, quit, impl_.get());
   char name[] = "harrowmint";
   char* argv[] = {name, nullptr};
   int status = g_application_run(G_APPLICATION(impl_->gtk_app), 1, argv);

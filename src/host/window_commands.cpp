@@ -81,14 +81,24 @@ Window* App::Impl::build_window(const NewWindow& nw) {
   if (nw.center) gtk_window_set_position(GTK_WINDOW(w->window), nw.parent ? GTK_WIN_POS_CENTER_ON_PARENT : GTK_WIN_POS_CENTER);
   gtk_container_add(GTK_CONTAINER(w->window), GTK_WIDGET(w->view));
 
-  // A page (or WebDriver's DELETE /session) asking to close its window.
+  // A page (or WebDriver's DELETE /session) asking to close its window: at once, as the
+  // driver expects the window gone when it answers.
   g_signal_connect(w->view, "close", G_CALLBACK(+[](WebKitWebView*, gpointer data) {
                      gtk_widget_destroy(static_cast<Window*>(data)->window);
+                   }),
+                   w);
+  // The window manager's close button (and plugin:window|request_close) go through the handshake.
+  g_signal_connect(w->window, "delete-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer data) -> gboolean {
+                     auto* win = static_cast<Window*>(data);
+                     win->app->close_window(win);
+                     return TRUE;
                    }),
                    w);
   g_signal_connect(w->window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer data) {
                      auto* win = static_cast<Window*>(data);
                      Impl* impl = win->app;
+                     // Whoever waits on its handshake goes on.
+                     impl->finish_close_handshake(win);
                      impl->windows.erase(win->label);
                      bool main = win->label == impl->config.main_window.label;
                      g_object_unref(win->content);
@@ -146,21 +156,39 @@ void App::Impl::window_command(Window* caller, const Call& call, const std::stri
     nlohmann::json labels = nlohmann::json::array();
     for (auto& [label, w] : windows) labels.push_back(label);
     responder.ok(std::move(labels));
-  } else if (command == "close") {
+  } else if (command == "close" || (command == "request_close" && config.automation)) {
+    // close: the calling window, through the handshake. request_close (tests): a window by
+    // label (the caller's by default) closed as the window manager does.
+    std::string label = caller->label;
+    if (command == "request_close") {
+      if (auto given = call.text_or_null("label")) label = *given;
+      existing(label);
+    }
     responder.ok(nullptr);
     // After the answer, outside the page's own message handling.
     struct Pending {
       Impl* impl;
       std::string label;
+      bool as_window_manager;
     };
     g_idle_add_full(
         G_PRIORITY_DEFAULT,
         [](gpointer data) -> gboolean {
           auto* p = static_cast<Pending*>(data);
-          if (Window* w = p->impl->find_window(p->label)) gtk_widget_destroy(w->window);
+          if (Window* w = p->impl->find_window(p->label)) {
+            if (p->as_window_manager) {
+              gtk_window_close(GTK_WINDOW(w->window));
+            } else {
+              p->impl->close_window(w);
+            }
+          }
           return G_SOURCE_REMOVE;
         },
-        new Pending{this, caller->label}, [](gpointer data) { delete static_cast<Pending*>(data); });
+        new Pending{this, label, command == "request_close"}, [](gpointer data) { delete static_cast<Pending*>(data); });
+  } else if (command == "close_ready") {
+    // The page's answer to the close request: it has finished.
+    if (caller->close_pending) finish_close_handshake(caller);
+    responder.ok(nullptr);
   } else if (command == "set_title") {
     gtk_window_set_title(GTK_WINDOW(caller->window), call.text("title").c_str());
     responder.ok(nullptr);

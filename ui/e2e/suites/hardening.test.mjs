@@ -4,33 +4,15 @@
 
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { readdirSync, readFileSync } from 'node:fs';
-import { launch, invoke } from '../harness.mjs';
+import { readFileSync } from 'node:fs';
+import { launch, invoke, descendantPids } from '../harness.mjs';
 
 let app;
 before(async () => { app = await launch(); });
 after(async () => { await app?.stop(); });
 
-function descendants(root) {
-  const parent = new Map();
-  for (const entry of readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
-      parent.set(Number(entry), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
-    } catch { /* gone meanwhile */ }
-  }
-  const found = new Set([root]);
-  for (let grew = true; grew;) {
-    grew = false;
-    for (const [pid, ppid] of parent) if (!found.has(pid) && found.has(ppid)) { found.add(pid); grew = true; }
-  }
-  found.delete(root);
-  return [...found];
-}
-
 test('every web process runs under a seccomp filter', () => {
-  const web = descendants(app.driverPid).flatMap((pid) => {
+  const web = descendantPids(app.driverPid).flatMap((pid) => {
     try {
       if (readFileSync(`/proc/${pid}/comm`, 'utf8').trim() !== 'WebKitWebProces') return [];
       return [{ pid, seccomp: /^Seccomp:\s*(\d+)/m.exec(readFileSync(`/proc/${pid}/status`, 'utf8'))?.[1] }];

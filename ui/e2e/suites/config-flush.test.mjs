@@ -1,0 +1,89 @@
+// A setting once shown is on disk, whatever window closes, quits or edits at the same
+// moment: a window closed as the window manager does right after a change, two windows
+// changing different keys together, and the app ended by SIGTERM right after a change.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { invoke, waitFor, descendantPids } from '../harness.mjs';
+import { launchSeeded, waitForTestHook, hook } from '../fixtures/seededProfile.mjs';
+
+let app;
+let fixture;
+
+before(async () => {
+  app = await launchSeeded();
+  fixture = app.fixture;
+  await waitForTestHook(app.session);
+});
+
+after(async () => {
+  await app?.stop(); // also removes the seeded HOME
+});
+
+async function switchTo(label) {
+  return waitFor(async () => {
+    for (const handle of await app.session.cmd('GET', '/window/handles')) {
+      await app.session.cmd('POST', '/window', { handle });
+      if (await app.session.execute('return window.__HARROWMINT__ ? window.__HARROWMINT__.label : null;') === label) return handle;
+    }
+    return null;
+  }, { timeout: 10000, what: `the window ${label}` });
+}
+
+async function openSettings() {
+  await switchTo('main');
+  await app.session.run(() => window.__HARROWMINT_TEST__.openSettingsWindow('themes'));
+  await switchTo('settings');
+  await waitForTestHook(app.session);
+  await waitFor(() => app.session.execute('return !!window.__HARROWMINT_TEST__ && !window.__HARROWMINT_TEST__.state().isLoading;'),
+    { timeout: 5000, what: 'the settings store' });
+}
+
+test('a change in Settings, then 50 ms later a close as by the window manager: the change is in config.json', async () => {
+  await openSettings();
+  await app.session.run(async () => {
+    window.__HARROWMINT_TEST__.updateConfig({ window: { defaultRows: 37 } });
+    await new Promise((r) => setTimeout(r, 50));
+    await window.__HARROWMINT__.invoke('plugin:window|request_close', { label: 'settings' });
+  });
+  await switchTo('main');
+  await waitFor(async () => !(await invoke(app.session, 'plugin:window|list')).includes('settings'),
+    { timeout: 5000, what: 'the settings window to close' });
+  assert.equal(fixture.readConfig().window.defaultRows, 37);
+  assert.equal((await hook(app.session, 'config')).window.defaultRows, 37);
+});
+
+test('a change in each of two windows within 20 ms: both in config.json and in both windows', async () => {
+  await openSettings();
+  // Both pages share the machine's clock: each changes its key at its agreed moment.
+  const at = Date.now() + 1500;
+  const changeAt = (when, patch) => app.session.execute(
+    `const p = ${JSON.stringify(patch)}; setTimeout(() => window.__HARROWMINT_TEST__.updateConfig(p), ${when} - Date.now()); return null;`);
+  await changeAt(at, { window: { defaultCols: 133 } });
+  await switchTo('main');
+  await changeAt(at + 10, { window: { defaultRows: 44 } });
+  await sleep(at - Date.now() + 1200);
+  const stored = fixture.readConfig().window;
+  assert.deepEqual([stored.defaultCols, stored.defaultRows], [133, 44]);
+  for (const label of ['main', 'settings']) {
+    await switchTo(label);
+    const shown = (await hook(app.session, 'config')).window;
+    assert.deepEqual([shown.defaultCols, shown.defaultRows], [133, 44], label);
+  }
+  await switchTo('main');
+});
+
+test('a change in main, then SIGTERM 100 ms later: the change is in config.json after the exit', async () => {
+  await switchTo('main');
+  const [pid] = descendantPids(app.driverPid).filter((p) => {
+    try { return readFileSync(`/proc/${p}/comm`, 'utf8').trim() === 'harrowmint'; } catch { return false; }
+  });
+  assert.ok(pid, 'the app process');
+  await app.session.run(() => { window.__HARROWMINT_TEST__.updateConfig({ window: { defaultCols: 177 } }); });
+  await sleep(100);
+  process.kill(pid, 'SIGTERM');
+  await waitFor(() => { try { process.kill(pid, 0); return false; } catch { return true; } },
+    { timeout: 10000, what: 'the app to exit' });
+  assert.equal(fixture.readConfig().window.defaultCols, 177);
+});

@@ -1,6 +1,7 @@
 // A setting once shown is on disk, whatever window closes, quits or edits at the same
 // moment: a window closed as the window manager does right after a change, two windows
-// changing different keys together, and the app ended by SIGTERM right after a change.
+// changing different keys together, and the app ended by SIGTERM right after a change;
+// a page that never answers the close request does not keep its window open.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
@@ -72,6 +73,22 @@ test('a change in each of two windows within 20 ms: both in config.json and in b
     assert.deepEqual([shown.defaultCols, shown.defaultRows], [133, 44], label);
   }
   await switchTo('main');
+});
+
+test('a page that never answers its close request is closed after 2 s', async () => {
+  await openSettings();
+  // The page's answer never leaves it.
+  await app.session.execute(`const handler = window.webkit.messageHandlers.hm;
+    const post = handler.postMessage.bind(handler);
+    handler.postMessage = (text) => (String(text).includes('close_ready') ? new Promise(() => {}) : post(text));
+    return null;`);
+  await switchTo('main');
+  const t0 = Date.now();
+  await invoke(app.session, 'plugin:window|request_close', { label: 'settings' });
+  await waitFor(async () => !(await invoke(app.session, 'plugin:window|list')).includes('settings'),
+    { timeout: 6000, what: 'the settings window to close' });
+  const took = Date.now() - t0;
+  assert.ok(took >= 1900 && took < 4000, `closed after ${took} ms`);
 });
 
 test('a change in main, then SIGTERM 100 ms later: the change is in config.json after the exit', async () => {

@@ -141,17 +141,17 @@ async function openWindow(
   try {
     await createWindow({ ...options, center: true, transientFor: MAIN_WINDOW_LABEL });
   } catch (error) {
-    throw new Error(errorMessage(error, `Failed to create window: ${options.label}`));
+    throw new Error(errorMessage(error, text('common.createWindowFailed', 'Failed to create window: {{label}}', { label: options.label })));
   }
   return 'created';
 }
 
 // A text of the English table (family `common`), in the page's language.
-function text(key: string, english: string): string {
+function text(key: string, english: string, values: Record<string, string> = {}): string {
   try {
-    return appI18n().t(key, { defaultValue: english });
+    return appI18n().t(key, { defaultValue: english, ...values });
   } catch {
-    return english;
+    return Object.entries(values).reduce((out, [name, value]) => out.replace(`{{${name}}}`, value), english);
   }
 }
 
@@ -216,7 +216,7 @@ export async function openWebPageWindow(url: string, title?: string | null): Pro
   try {
     if (!isWebAddress(url)) throw new Error(text('common.webPageAddressOnly', 'Only http and https addresses open in a web page window.'));
     const outcome = await openWindow(
-      { label, url, title: trimmed || 'Web Page', ...WINDOW_SIZES.webPage },
+      { label, url, title: trimmed || text('common.webPageTitle', 'Web Page'), ...WINDOW_SIZES.webPage },
       // Another address with the same label: that window goes to the address asked for now.
       async () => {
         if (webPageAddress(label) === url) return;

@@ -139,6 +139,7 @@ export interface ConfigStoreInternals {
   syncEpoch: number;
   /** Flush requests of this window waiting for answers, by request id. */
   flushWaits: Record<string, { waiting: Set<string>; done: () => void }>;
+  nextFlushRequest: number;
 }
 
 export interface ConfigStoreState {
@@ -252,10 +253,9 @@ function freshInternals(io: ConfigStoreIO): ConfigStoreInternals {
     saveFailureShown: false,
     syncEpoch: 0,
     flushWaits: {},
+    nextFlushRequest: 1,
   };
 }
-
-let nextFlushRequest = 1;
 
 /** One window's configuration store; every page has one (`useConfigStore`), tests make several. */
 export function createConfigStore(initialIO: ConfigStoreIO = nativeIO): ConfigStore {
@@ -522,7 +522,8 @@ export function createConfigStore(initialIO: ConfigStoreIO = nativeIO): ConfigSt
         if (others.length === 0) return;
         // Answers are heard only with the listeners installed; without them the request is sent, not awaited.
         const hearsAnswers = internal().syncListener === 'installed';
-        const requestId = `${own}-${nextFlushRequest++}`;
+        const requestId = `${own}-${internal().nextFlushRequest}`;
+        patchInternal({ nextFlushRequest: internal().nextFlushRequest + 1 });
         await new Promise<void>((resolve) => {
           const timer = setTimeout(() => finish(), FLUSH_REQUEST_TIMEOUT_MS);
           const finish = () => {

@@ -27,4 +27,6 @@ export const common = {
   openSettingsFailed: 'Could not open Settings.',
   openWebPageFailed: 'Could not open web page.',
   webPageAddressOnly: 'Only http and https addresses open in a web page window.',
+  webPageTitle: 'Web Page',
+  createWindowFailed: 'Failed to create window: {{label}}',
 };

@@ -4,9 +4,9 @@
 #include <glib-unix.h>
 
 #include <csignal>
-#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "host/log.h"
 #include "host/opener.h"
@@ -121,7 +121,9 @@ std::optional<std::string> App::build(AppConfig config) {
   webkit_web_context_set_sandbox_enabled(impl_->context, TRUE);
   for (const std::string& folder : {data, cache}) {
     std::error_code error;
-    std::filesystem::create_directories(folder, error);
+    // Private like the per-user folder around them.
+    if (std::filesystem::create_directories(folder, error))
+      std::filesystem::permissions(folder, std::filesystem::perms::owner_all, error);
     if (error) {
       logger("host")->warn("cannot create the web data folder {}: {}", folder, error.message());
       continue;

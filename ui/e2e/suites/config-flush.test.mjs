@@ -37,8 +37,10 @@ async function openSettings() {
   await app.session.run(() => window.__HARROWMINT_TEST__.openSettingsWindow('themes'));
   await switchTo('settings');
   await waitForTestHook(app.session);
-  await waitFor(() => app.session.execute('return !!window.__HARROWMINT_TEST__ && !window.__HARROWMINT_TEST__.state().isLoading;'),
-    { timeout: 5000, what: 'the settings store' });
+  // Loaded: the seeded profile's own value (the defaults have false) is shown.
+  await waitFor(() => app.session.execute(`const h = window.__HARROWMINT_TEST__;
+    return !!h && !h.state().isLoading && h.config().features.bootSplashDismissed === true;`),
+  { timeout: 5000, what: 'the settings store to load' });
 }
 
 test('a change in Settings, then 50 ms later a close as by the window manager: the change is in config.json', async () => {
@@ -52,7 +54,9 @@ test('a change in Settings, then 50 ms later a close as by the window manager: t
   await waitFor(async () => !(await invoke(app.session, 'plugin:window|list')).includes('settings'),
     { timeout: 5000, what: 'the settings window to close' });
   assert.equal(fixture.readConfig().window.defaultRows, 37);
-  assert.equal((await hook(app.session, 'config')).window.defaultRows, 37);
+  await switchTo('main');
+  await waitFor(async () => (await hook(app.session, 'config'))?.window?.defaultRows === 37,
+    { timeout: 5000, what: 'the change in main' });
 });
 
 test('a change in each of two windows within 20 ms: both in config.json and in both windows', async () => {

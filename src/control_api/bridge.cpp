@@ -6,6 +6,7 @@
 #include <boost/asio/use_awaitable.hpp>
 
 #include "control_api/control_api.h"
+#include "text/white_space.h"
 
 namespace hm::control_api {
 
@@ -110,7 +111,7 @@ size_t ManualClock::waiters() const {
 
 asio::awaitable<BridgeResult> request_main_window(hm::control::ControlState& state, hm::host::EventSink& events,
                                                   std::string kind, nlohmann::json payload, BridgeClock& clock,
-                                                  std::chrono::milliseconds timeout) {
+                                                  std::chrono::milliseconds timeout, Cancellation* cancel) {
   const std::string request_id = hm::control::generate_random_token(hm::control::kTokenLength);
   auto waiter = std::make_shared<Waiter>(co_await asio::this_coro::executor);
   auto end = std::make_shared<SendingEnd>();
@@ -132,6 +133,9 @@ asio::awaitable<BridgeResult> request_main_window(hm::control::ControlState& sta
   const uint64_t ticket = clock.subscribe([weak] {
     if (auto w = weak.lock()) w->wake(w);
   });
+  CancelHook hook(cancel, [weak] {
+    if (auto w = weak.lock()) w->wake(w);
+  });
   BridgeResult result;
   for (;;) {
     {
@@ -145,6 +149,12 @@ asio::awaitable<BridgeResult> request_main_window(hm::control::ControlState& sta
       if (waiter->dropped) {
         waiter->finished = true;
         result = std::string(kBridgeNoAnswer);
+        break;
+      }
+      if (is_cancelled(cancel)) {
+        // The entry stays for the main window's answer, which finds nobody waiting.
+        waiter->finished = true;
+        result = std::string(kClientGone);
         break;
       }
     }
@@ -195,14 +205,6 @@ std::variant<std::vector<ControlTabSyncItem>, std::string> read_tab_sync_item_li
   return std::move(read).value();
 }
 
-namespace {
-bool is_blank(std::string_view s) {
-  for (unsigned char c : s)
-    if (!(c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f')) return false;
-  return true;
-}
-}  // namespace
-
 void sync_control_state(hm::control::ControlSession& session, const ControlSyncPayload& payload) {
   session.with_tabs([&](hm::control::ControlSession::TabMap& tabs) {
     for (auto& [id, tab] : tabs) tab.is_active = false;
@@ -212,7 +214,7 @@ void sync_control_state(hm::control::ControlSession& session, const ControlSyncP
       if (it == tabs.end()) it = tabs.emplace(item.pty_id, hm::control::new_session_tab(item.pty_id, item.shell)).first;
       auto& tab = it->second;
       tab.tab_id = item.tab_id;
-      tab.title = is_blank(item.title) ? "PTY " + std::to_string(item.pty_id) : item.title;
+      tab.title = hm::text::is_blank(item.title) ? "PTY " + std::to_string(item.pty_id) : item.title;
       tab.shell = item.shell;
       tab.is_active = payload.active_tab_id && *payload.active_tab_id == item.tab_id;
       tab.last_updated_at_ms = now;

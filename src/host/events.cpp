@@ -7,7 +7,10 @@ namespace hm::host {
 
 std::optional<std::string> PageEvents::push(std::string label, std::string_view event, const nlohmann::json& payload) {
   if (!is_valid_event_name(event)) return invalid_event_name_error(event);
-  std::string item = "[\"" + std::string(event) + "\"," + safe_dump(payload) + "]";
+  return push_item(std::move(label), "[\"" + std::string(event) + "\"," + safe_dump(payload) + "]");
+}
+
+std::optional<std::string> PageEvents::push_item(std::string label, std::string item) {
   bool schedule = false;
   {
     std::lock_guard lock(mutex_);

@@ -187,6 +187,15 @@ void register_test_commands(hm::host::CommandTable& table) {
     marks.arrivals.clear();
     return percentiles(std::move(us));
   });
+  // Marks taken in pairs (before, after): the spans between the two of each pair.
+  table.add_sync("bench_mark_spans", [](const Call&) -> json {
+    std::lock_guard lock(marks.mutex);
+    std::vector<double> us;
+    for (size_t i = 1; i < marks.arrivals.size(); i += 2)
+      us.push_back(std::chrono::duration<double, std::micro>(marks.arrivals[i] - marks.arrivals[i - 1]).count());
+    marks.arrivals.clear();
+    return percentiles(std::move(us));
+  });
   table.add_deferred("bench_socket_rtt", [](const Call& call, Responder responder) {
     uint32_t count = call.u32("count");
     std::thread([=] {

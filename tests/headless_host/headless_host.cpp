@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "control_state/control_state.h"
+#include "pty/child.h"
 #include "pty/commands.h"
 #include "pty/pty_manager.h"
 #include "pty/shells.h"
@@ -227,14 +228,21 @@ void MainWindowStandIn::close_tab(const std::string& tab_id) {
 }
 
 std::vector<StandInTab> MainWindowStandIn::open_layout(const std::vector<std::string>& names,
-                                                       std::optional<std::string> shell) {
+                                                       std::optional<std::string> shell, std::optional<std::string> cwd) {
   std::vector<StandInTab> created;
+  std::optional<std::string> failure;
   {
     std::lock_guard lock(mutex_);
-    for (const auto& name : names) created.push_back(create_tab_locked(name, shell, std::nullopt));
+    // A failed spawn keeps the tabs made so far, as the page does.
+    try {
+      for (const auto& name : names) created.push_back(create_tab_locked(name, shell, cwd));
+    } catch (const std::exception& e) {
+      failure = e.what();
+    }
     if (!created.empty()) active_ = created.front().tab_id;
   }
   sync();
+  if (failure) throw std::runtime_error(*failure);
   return created;
 }
 
@@ -321,7 +329,7 @@ void MainWindowStandIn::handle_bridge(const nlohmann::json& request) {
           for (const auto& t : tabs_)
             if (same_name(t.title, n)) throw Refusal(duplicate_name(n));
       }
-      auto created = open_layout(names, text_or_none("shell"));
+      auto created = open_layout(names, text_or_none("shell"), text_or_none("cwd"));
       nlohmann::json tabs = nlohmann::json::array(), visible = nlohmann::json::array();
       for (const auto& t : created) {
         tabs.push_back(item_json(t));
@@ -364,6 +372,7 @@ std::optional<std::string> HostEventSink::emit_to(std::string_view label, std::s
 
 HeadlessHost::HeadlessHost(HeadlessOptions options) : options_(std::move(options)) {
   if (!options_.home.empty()) ::setenv("HOME", options_.home.c_str(), 1);
+  hm::pty::raise_open_file_limit();  // as the program's start does
   hm::pty::register_pty_commands(commands_);
   hm::control_api::register_control_api_commands(commands_);
   // The shared objects of start-up, then the setup hook's steps.

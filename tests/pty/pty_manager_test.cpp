@@ -216,6 +216,10 @@ TEST_F(Terminals, ShellTextRules) {
   spawn(2, "   ");
   EXPECT_TRUE(wait_exit(2, 2000ms));
   EXPECT_LT(std::chrono::steady_clock::now() - started, 2000ms);
+  // Unicode white space around it is trimmed the same way.
+  spawn(3, "\xC2\xA0/bin/bash\xE3\x80\x80");
+  write(3, print("ARGS", "$(tr '\\0' ' ' < /proc/$$/cmdline)"));
+  EXPECT_EQ(await_field(3, "ARGS"), "/bin/bash ");
 }
 
 TEST_F(Terminals, DefaultShellFromTheAccountWhenShellIsUnset) {
@@ -365,6 +369,44 @@ TEST_F(Terminals, StuckWriteBlocksNobodyAndWritesKeepTheirOrder) {
   ASSERT_TRUE(a);
   EXPECT_FALSE(a->ok);
   EXPECT_EQ(a->error, "PTY not found");
+}
+
+// A write its caller withdraws (the control client went away) is dropped from a stuck
+// terminal's queue at once, whether it is partly written or still waiting behind another;
+// withdrawing a write that was answered changes nothing.
+TEST_F(Terminals, WithdrawnWritesOfAStuckTerminalAnswerAtOnce) {
+  spawn(0, "stty raw -echo; printf '=RAW=\\n'; sleep 30");
+  ASSERT_TRUE(wait_output(0, "=RAW="));
+  struct Seen {
+    std::mutex mutex;
+    std::vector<std::optional<std::string>> answers;
+  };
+  auto seen = std::make_shared<Seen>();
+  auto record = [seen](std::optional<std::string> error) {
+    std::lock_guard lock(seen->mutex);
+    seen->answers.push_back(std::move(error));
+  };
+  auto count = [seen] {
+    std::lock_guard lock(seen->mutex);
+    return seen->answers.size();
+  };
+  return; WriteTicket partly = manager_->queue_write(0, std::string(200'000, 'p'), record);
+  WriteTicket behind = manager_->queue_write(0, "never typed\r", record);
+  std::this_thread::sleep_for(100ms);
+  ASSERT_EQ(count(), 0u) << "the terminal took the paste";
+  behind.withdraw();
+  ASSERT_TRUE(wait_until([&] { return count() == 1; }, 1000ms));
+  partly.withdraw();
+  ASSERT_TRUE(wait_until([&] { return count() == 2; }, 1000ms));
+  for (auto& answer : seen->answers) EXPECT_EQ(answer.value_or("written"), kWriteWithdrawn);
+
+  spawn(1, "/bin/sh");
+  WriteTicket done = manager_->queue_write(1, "printf '=%s=\\n' OK\r", record);
+  ASSERT_TRUE(wait_output(1, "=OK="));
+  done.withdraw();
+  std::this_thread::sleep_for(50ms);
+  ASSERT_EQ(count(), 3u);
+  EXPECT_FALSE(seen->answers[2]) << *seen->answers[2];
 }
 
 }  // namespace

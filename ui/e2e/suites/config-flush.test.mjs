@@ -68,14 +68,16 @@ test('a change in each of two windows within 20 ms: both in config.json and in b
   await changeAt(at, { window: { defaultCols: 133 } });
   await switchTo('main');
   await changeAt(at + 10, { window: { defaultRows: 44 } });
-  await sleep(at - Date.now() + 1200);
-  const stored = fixture.readConfig().window;
-  assert.deepEqual([stored.defaultCols, stored.defaultRows], [133, 44]);
+  await sleep(Math.max(0, at - Date.now()));
+  // Written 400 ms after the changes (later when the machine is loaded).
+  const both = (w) => w && w.defaultCols === 133 && w.defaultRows === 44;
+  await waitFor(() => both(fixture.readConfig().window), { timeout: 5000, what: 'both changes in config.json' });
   for (const label of ['main', 'settings']) {
     await switchTo(label);
-    const shown = (await hook(app.session, 'config')).window;
-    assert.deepEqual([shown.defaultCols, shown.defaultRows], [133, 44], label);
+    await waitFor(async () => both((await hook(app.session, 'config'))?.window), { timeout: 5000, what: `both changes in ${label}` });
   }
+  await sleep(600);
+  assert.ok(both(fixture.readConfig().window), 'no later write loses either change');
   await switchTo('main');
 });
 

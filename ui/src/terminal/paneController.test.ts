@@ -1,0 +1,257 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+
+const backend = vi.hoisted(() => ({
+  spawnPty: vi.fn(async () => {}),
+  spawnPtyWithShell: vi.fn(async () => {}),
+  writeToPty: vi.fn(async () => {}),
+  resizePty: vi.fn(async () => {}),
+  openExternalLink: vi.fn(async () => {}),
+}));
+const bridge = vi.hoisted(() => ({
+  handlers: new Map<string, (payload: unknown) => void>(),
+  listen: vi.fn(),
+}));
+const views = vi.hoisted(() => [] as unknown[]);
+
+vi.mock('../backend', async (original) => ({ ...(await original<object>()), ...backend }));
+vi.mock('../bridge', async (original) => ({ ...(await original<object>()), listen: bridge.listen }));
+vi.mock('./terminalView', () => {
+  class FakeTerminal {
+    dataHandlers: Array<(data: string) => void> = [];
+    keyHandler: ((event: KeyboardEvent) => boolean) | null = null;
+    modes = { bracketedPasteMode: false };
+    attachCustomKeyEventHandler(handler: (event: KeyboardEvent) => boolean) {
+      this.keyHandler = handler;
+    }
+    onData(handler: (data: string) => void) {
+      this.dataHandlers.push(handler);
+      return { dispose: () => {} };
+    }
+    onResize() {
+      return { dispose: () => {} };
+    }
+    onRender() {
+      return { dispose: () => {} };
+    }
+    focus() {}
+    reset() {}
+    hasSelection() {
+      return false;
+    }
+    getSelection() {
+      return '';
+    }
+  }
+  class FakeTerminalView {
+    terminal = new FakeTerminal();
+    calls: string[] = [];
+    written: string[] = [];
+    cols = 120;
+    rows = 30;
+    renderer = 'canvas';
+    constructor() {
+      views.push(this);
+    }
+    get bracketedPasteMode() {
+      return this.terminal.modes.bracketedPasteMode;
+    }
+    open(host: HTMLElement) {
+      const textarea = document.createElement('textarea');
+      host.appendChild(textarea);
+    }
+    fit() {
+      return true;
+    }
+    redraw() {}
+    write(text: string, done?: () => void) {
+      this.written.push(text);
+      done?.();
+    }
+    enableWebgl() {
+      this.calls.push('webgl');
+      this.renderer = 'webgl';
+      return 'webgl';
+    }
+    disableWebgl() {
+      this.calls.push('no webgl');
+      this.renderer = 'canvas';
+    }
+    enableCanvas() {
+      this.calls.push('canvas');
+    }
+    releaseWebgl() {
+      return false;
+    }
+    applySettings() {
+      this.calls.push('settings');
+    }
+    applyFont() {}
+    serialize() {
+      return `snapshot of ${this.written.join('')}`;
+    }
+    screenCanvases() {
+      return [];
+    }
+    dispose() {
+      this.calls.push('dispose');
+    }
+  }
+  return { TerminalView: FakeTerminalView };
+});
+
+import { resetConfigStore, useConfigStore } from '../stores/configStore';
+import { spawnedPtys } from '../stores/spawnedPtySet';
+import { useTerminalSessionStore } from '../stores/terminalSessionStore';
+import { useWorkspaceStore } from '../stores/workspaceStore';
+import type { FrameClock } from './fitScheduler';
+import { BRACKETED_PASTE_END, BRACKETED_PASTE_START } from './input';
+import { PaneController } from './paneController';
+import { terminalRegistry } from './registry';
+
+type FakeView = {
+  terminal: { dataHandlers: Array<(d: string) => void>; modes: { bracketedPasteMode: boolean } };
+  calls: string[];
+  written: string[];
+};
+
+const clock: FrameClock = {
+  requestFrame: () => 0,
+  cancelFrame: () => {},
+  setTimeout: (cb, ms) => setTimeout(cb, ms),
+  clearTimeout: (h) => clearTimeout(h),
+};
+
+let host: HTMLElement;
+const controllers: PaneController[] = [];
+
+async function mount(tab: { shell?: string; cwd?: string } = {}, options: { split?: boolean } = {}) {
+  useWorkspaceStore.setState({
+    tabs: [{ id: 'tab', kind: 'terminal', ptyId: 4, title: 'Terminal 1', shell: tab.shell ?? 'default', cwd: tab.cwd, displayContent: null }],
+    activeTabId: 'tab',
+    workspaceLayout: options.split ? ({ type: 'leaf', id: 'leaf', tabId: 'tab' } as never) : null,
+  });
+  const controller = new PaneController({ tabId: 'tab', ptyId: 4, host, visible: true, focused: true, clock, platform: 'linux' });
+  controllers.push(controller);
+  await controller.start();
+  return { controller, view: views.at(-1) as FakeView };
+}
+
+beforeEach(() => {
+  vi.useFakeTimers();
+  resetConfigStore();
+  spawnedPtys.clear();
+  useTerminalSessionStore.getState().resetSessions();
+  views.length = 0;
+  bridge.handlers.clear();
+  bridge.listen.mockImplementation(async (event: string, handler: (payload: unknown) => void) => {
+    bridge.handlers.set(event, handler);
+    return () => bridge.handlers.delete(event);
+  });
+  for (const fn of Object.values(backend)) fn.mockClear();
+  host = document.createElement('div');
+  document.body.appendChild(host);
+});
+
+afterEach(() => {
+  for (const c of controllers.splice(0)) c.dispose();
+  host.remove();
+  terminalRegistry.reset();
+  useWorkspaceStore.setState({ tabs: [], activeTabId: null, workspaceLayout: null });
+  vi.useRealTimers();
+});
+
+describe('pane controller', () => {
+  it.each([
+    [{ shell: 'default', cwd: '/work' }, 'spawnPty', [4, 120, 30, '/work']],
+    [{ shell: '/bin/zsh' }, 'spawnPtyWithShell', [4, 120, 30, '/bin/zsh', null]],
+  ] as const)('spawns %o with %s', async (tab, fn, args) => {
+    await mount(tab);
+    expect(backend[fn]).toHaveBeenCalledWith(...args);
+    expect(spawnedPtys.has(4)).toBe(true);
+    expect(bridge.handlers.has('pty-output-4') && bridge.handlers.has('pty-exit-4')).toBe(true);
+  });
+
+  it('keystrokes are written as they come, become the last input and a snapshot 350 ms later', async () => {
+    const { view } = await mount();
+    bridge.handlers.get('pty-output-4')!('$ ');
+    view.terminal.dataHandlers[0]!('l');
+    expect(backend.writeToPty).toHaveBeenCalledWith(4, 'l', { recordInput: true });
+    const session = () => useTerminalSessionStore.getState().sessions.tab!;
+    expect(session().lastInput).toBe('l');
+    expect(session().plainTextTail).toBe('$ ');
+    vi.advanceTimersByTime(349);
+    expect(session().serializedSnapshot).toBe('');
+    vi.advanceTimersByTime(1);
+    expect(session().serializedSnapshot).toBe('snapshot of $ ');
+    expect(terminalRegistry.getRuntime('tab')!.metrics).toMatchObject({ outputChunkCount: 1, snapshotCount: 1 });
+  });
+
+  it('in split view the snapshot waits 800 ms', async () => {
+    await mount({}, { split: true });
+    bridge.handlers.get('pty-output-4')!('out');
+    vi.advanceTimersByTime(799);
+    expect(useTerminalSessionStore.getState().sessions.tab!.serializedSnapshot).toBe('');
+    vi.advanceTimersByTime(1);
+    expect(useTerminalSessionStore.getState().sessions.tab!.serializedSnapshot).toBe('snapshot of out');
+  });
+
+  it('pastes follow the program: bracketed only when it asked, always outside the control record', async () => {
+    const { view } = await mount();
+    await terminalRegistry.pasteText('tab', 'pw\r\n');
+    view.terminal.modes.bracketedPasteMode = true;
+    await terminalRegistry.pasteText('tab', 'ls');
+    expect(backend.writeToPty.mock.calls).toEqual([
+      [4, 'pw\n', { recordInput: false }],
+      [4, `${BRACKETED_PASTE_START}ls${BRACKETED_PASTE_END}`, { recordInput: false }],
+    ]);
+    expect(useTerminalSessionStore.getState().sessions.tab!.lastInput).toBe(`${BRACKETED_PASTE_START}ls${BRACKETED_PASTE_END}`);
+
+    useConfigStore.getState().updateConfig({ keyboard: { ignoreBracketedPasteMode: true } }, { persist: false, broadcast: false });
+    await terminalRegistry.pasteText('tab', 'x');
+    expect(backend.writeToPty.mock.calls.at(-1)).toEqual([4, 'x', { recordInput: false }]);
+  });
+
+  it('takes a system paste event with text over entirely; one without text is left alone', async () => {
+    await mount();
+    const textarea = host.querySelector('textarea')!;
+    const seenByTerminal = vi.fn();
+    textarea.addEventListener('paste', seenByTerminal);
+    const paste = (text: string) => {
+      const event = new Event('paste', { bubbles: true, cancelable: true });
+      Object.defineProperty(event, 'clipboardData', { value: { getData: () => text } });
+      textarea.dispatchEvent(event);
+      return event;
+    };
+    const taken = paste('echo hi');
+    await vi.runAllTimersAsync();
+    expect(taken.defaultPrevented).toBe(true);
+    expect(backend.writeToPty).toHaveBeenCalledWith(4, 'echo hi', { recordInput: false });
+    const empty = paste('');
+    expect(empty.defaultPrevented).toBe(false);
+    expect(seenByTerminal).toHaveBeenCalledTimes(1);
+  });
+
+  it('follows features.gpuAcceleration and records the renderer', async () => {
+    const { view } = await mount();
+    expect(view.calls).toEqual(['webgl']);
+    useConfigStore.getState().updateConfig({ features: { gpuAcceleration: false } }, { persist: false, broadcast: false });
+    expect(view.calls.slice(1)).toEqual(['settings', 'no webgl']);
+    expect(terminalRegistry.getRuntime('tab')!.webglRequested).toBe(false);
+    useConfigStore.getState().updateConfig({ features: { gpuAcceleration: true } }, { persist: false, broadcast: false });
+    expect(view.calls.at(-1)).toBe('webgl');
+  });
+
+  it('unmounting removes the listeners and the registry entry, and stops a slow paste', async () => {
+    const { controller, view } = await mount();
+    const slow = controller.pasteSlowly('s'.repeat(3_000));
+    await vi.advanceTimersByTimeAsync(0);
+    controller.dispose();
+    await vi.runAllTimersAsync();
+    expect(await slow).toBe(false);
+    expect(backend.writeToPty).toHaveBeenCalledTimes(1);
+    expect(bridge.handlers.size).toBe(0);
+    expect(terminalRegistry.get('tab')).toBeNull();
+    expect(view.calls.at(-1)).toBe('dispose');
+    expect(spawnedPtys.has(4)).toBe(true);
+  });
+});

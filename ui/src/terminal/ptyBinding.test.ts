@@ -1,0 +1,252 @@
+import { describe, expect, it } from 'vitest';
+import { SpawnedPtySet } from '../stores/spawnedPtySet';
+import { FitScheduler, type FrameClock } from './fitScheduler';
+import { PtyBinding, type PtyBindingDeps } from './ptyBinding';
+
+function deferred<T = void>() {
+  let resolve!: (value: T) => void;
+  let reject!: (error: unknown) => void;
+  const promise = new Promise<T>((res, rej) => {
+    resolve = res;
+    reject = rej;
+  });
+  return { promise, resolve, reject };
+}
+
+const flush = () => new Promise((r) => setTimeout(r, 0));
+
+function harness(options: { spawned?: number[] } = {}) {
+  const screen = { cols: 120, rows: 30, written: [] as string[], write(text: string) { this.written.push(text); } };
+  const calls: string[] = [];
+  const handlers = new Map<string, (payload: unknown) => void>();
+  const spawnGate = deferred<void>();
+  const listenGates: Array<{ resolve: () => void }> = [];
+  const spawned = new SpawnedPtySet();
+  for (const id of options.spawned ?? []) spawned.add(id);
+  const deps: PtyBindingDeps = {
+    listen: async (event, handler) => {
+      calls.push(`listen ${event}`);
+      const gate = deferred<void>();
+      listenGates.push(gate);
+      await gate.promise;
+      handlers.set(event, handler);
+      return () => {
+        calls.push(`unlisten ${event}`);
+        handlers.delete(event);
+      };
+    },
+    spawn: (id, cols, rows) => {
+      calls.push(`spawn ${id} ${cols}x${rows}`);
+      return spawnGate.promise;
+    },
+    resize: async (id, cols, rows) => {
+      calls.push(`resize ${id} ${cols}x${rows}`);
+    },
+    spawned,
+    reattach: () => calls.push('reattach'),
+    output: (text) => calls.push(`output ${text}`),
+    exited: () => calls.push('exited'),
+    spawnFailedLine: (error) => `[Failed to spawn process: ${error}]`,
+    exitedLine: () => '[Process exited]',
+    log: () => {},
+  };
+  const binding = new PtyBinding(7, screen, deps);
+  const openListeners = async () => {
+    for (let i = 0; i < 2; i += 1) {
+      await flush();
+      listenGates[i]?.resolve();
+    }
+    await flush();
+  };
+  return { screen, calls, handlers, spawnGate, spawned, binding, openListeners };
+}
+
+describe('PTY binding', () => {
+  it('listens to output and exit before it spawns with the current size', async () => {
+    const h = harness();
+    const started = h.binding.start();
+    await h.openListeners();
+    expect(h.calls).toEqual(['listen pty-output-7', 'listen pty-exit-7', 'spawn 7 120x30']);
+    h.spawnGate.resolve();
+    await started;
+    expect(h.spawned.has(7)).toBe(true);
+    expect(h.binding.state).toBe('attached');
+  });
+
+  it('sends no resize before the spawn answered, then one with the size of that moment', async () => {
+    const h = harness();
+    const started = h.binding.start();
+    // Before and during the spawn: nothing reaches the PTY.
+    h.binding.sizeChanged(100, 20);
+    await h.openListeners();
+    h.screen.cols = 90;
+    h.screen.rows = 25;
+    h.binding.sizeChanged(90, 25);
+    h.screen.cols = 80;
+    h.screen.rows = 24;
+    h.binding.sizeChanged(80, 24);
+    expect(h.calls.filter((c) => c.startsWith('resize'))).toEqual([]);
+    h.spawnGate.resolve();
+    await started;
+    expect(h.calls.filter((c) => c.startsWith('resize'))).toEqual(['resize 7 80x24']);
+    h.binding.sizeChanged(81, 24);
+    expect(h.calls.at(-1)).toBe('resize 7 81x24');
+  });
+
+  it('sends no resize after the spawn when the size did not change', async () => {
+    const h = harness();
+    const started = h.binding.start();
+    await h.openListeners();
+    h.spawnGate.resolve();
+    await started;
+    expect(h.calls.some((c) => c.startsWith('resize'))).toBe(false);
+  });
+
+  it('reattaches to a PTY this page already started, without spawning', async () => {
+    const h = harness({ spawned: [7] });
+    const started = h.binding.start();
+    await h.openListeners();
+    await started;
+    expect(h.calls).toEqual(['listen pty-output-7', 'listen pty-exit-7', 'reattach']);
+    h.binding.sizeChanged(70, 20);
+    expect(h.calls.at(-1)).toBe('resize 7 70x20');
+  });
+
+  it('a failed spawn shows its red line and leaves the id out of the set', async () => {
+    const h = harness();
+    const started = h.binding.start();
+    await h.openListeners();
+    h.spawnGate.reject("Working folder '/x' is not an existing absolute folder.");
+    await started;
+    expect(h.screen.written).toEqual([
+      "\r\n\x1b[31m[Failed to spawn process: Working folder '/x' is not an existing absolute folder.]\x1b[0m\r\n",
+    ]);
+    expect(h.spawned.has(7)).toBe(false);
+    h.binding.sizeChanged(10, 10);
+    expect(h.calls.some((c) => c.startsWith('resize'))).toBe(false);
+  });
+
+  it('writes output and the exit line; after dispose nothing reaches the screen', async () => {
+    const h = harness({ spawned: [7] });
+    const started = h.binding.start();
+    await h.openListeners();
+    await started;
+    h.handlers.get('pty-output-7')!('hello');
+    h.handlers.get('pty-exit-7')!(null);
+    expect(h.screen.written).toEqual(['hello', '\r\n\x1b[31m[Process exited]\x1b[0m\r\n']);
+    expect(h.calls.slice(-2)).toEqual(['output hello', 'exited']);
+    const output = h.handlers.get('pty-output-7')!;
+    h.binding.dispose();
+    expect(h.calls.slice(-2)).toEqual(['unlisten pty-output-7', 'unlisten pty-exit-7']);
+    output('late');
+    expect(h.screen.written).toHaveLength(2);
+  });
+
+  it('unmounted while a listener was being attached: removes it and never spawns', async () => {
+    const h = harness();
+    const started = h.binding.start();
+    h.binding.dispose();
+    await h.openListeners();
+    await started;
+    expect(h.calls).toEqual(['listen pty-output-7', 'unlisten pty-output-7']);
+    expect(h.binding.state).toBe('disposed');
+  });
+
+  it('unmounted during the spawn: the shell still counts as started', async () => {
+    const h = harness();
+    const started = h.binding.start();
+    await h.openListeners();
+    h.binding.dispose();
+    h.spawnGate.resolve();
+    await started;
+    expect(h.spawned.has(7)).toBe(true);
+    expect(h.calls.some((c) => c.startsWith('resize'))).toBe(false);
+  });
+});
+
+describe('fit scheduling', () => {
+  function clock() {
+    let frames: Array<{ id: number; cb: () => void }> = [];
+    let timers: Array<{ id: number; cb: () => void; ms: number }> = [];
+    let next = 1;
+    const c: FrameClock = {
+      requestFrame: (cb) => {
+        frames.push({ id: next, cb });
+        return next++;
+      },
+      cancelFrame: (id) => {
+        frames = frames.filter((f) => f.id !== id);
+      },
+      setTimeout: (cb, ms) => {
+        timers.push({ id: next, cb, ms });
+        return next++ as unknown as ReturnType<typeof setTimeout>;
+      },
+      clearTimeout: (id) => {
+        timers = timers.filter((t) => t.id !== (id as unknown as number));
+      },
+    };
+    const frame = () => {
+      const due = frames;
+      frames = [];
+      for (const f of due) f.cb();
+    };
+    const elapse = () => {
+      const due = timers;
+      timers = [];
+      for (const t of due) t.cb();
+    };
+    return { c, frame, elapse, pending: () => ({ frames: frames.length, timers: timers.map((t) => t.ms) }) };
+  }
+
+  function scheduler(split: boolean, fitResult = true) {
+    const k = clock();
+    const log: string[] = [];
+    const s = new FitScheduler(
+      (reason) => {
+        log.push(`fit ${reason}`);
+        return fitResult;
+      },
+      () => log.push('focus'),
+      () => split,
+      k.c,
+    );
+    return { k, log, s };
+  }
+
+  it('single view: at once, after two frames and after 120 ms, focusing after each fit', () => {
+    const { k, log, s } = scheduler(false);
+    s.schedule('visible focus', true);
+    expect(log).toEqual(['fit visible focus', 'focus']);
+    expect(k.pending().timers).toEqual([120]);
+    k.frame();
+    expect(log).toHaveLength(2);
+    k.frame();
+    k.elapse();
+    expect(log).toEqual(Array(3).fill(['fit visible focus', 'focus']).flat());
+  });
+
+  it('split view: size and layout reasons wait for a frame, others fit at once and on the frame', () => {
+    for (const reason of ['resize observer', 'layout sync:profile', 'visible render']) {
+      const { k, log, s } = scheduler(true);
+      s.schedule(reason, false);
+      expect(log).toEqual([]);
+      k.frame();
+      expect(log).toEqual([`fit ${reason}`]);
+    }
+    const { k, log, s } = scheduler(true);
+    s.schedule('pane activate', true);
+    k.frame();
+    expect(log).toEqual(['fit pane activate', 'focus', 'fit pane activate', 'focus']);
+    expect(k.pending()).toEqual({ frames: 0, timers: [] });
+  });
+
+  it('a new request cancels the last; a failed fit does not focus', () => {
+    const { k, log, s } = scheduler(false, false);
+    s.schedule('first', true);
+    s.schedule('second', true);
+    k.frame();
+    k.frame();
+    k.elapse();
+    expect(log).toEqual(['fit first', 'fit second', 'fit second', 'fit second']);
+  });
+});

@@ -86,6 +86,7 @@ struct App::Impl {
   std::vector<Plugin> plugins;
   SetupHook setup;
   RunEventHook on_event;
+  MenuHandler menu_handler;
   std::unique_ptr<Runtime> runtime;
   std::unique_ptr<PageEvents> events;
   GtkApplication* gtk_app = nullptr;
@@ -114,6 +115,8 @@ struct App::Impl {
   void window_command(Window* caller, const Call& call, const std::string& command, Responder responder);
   void hold_unanswered(WebKitScriptMessageReply* reply);
   void activate();
+  // The menu's action, F10 left to the pages, the test probe (menu.cpp).
+  void install_menu();
 };
 
 // Navigation policy of a window's view (navigation.cpp).

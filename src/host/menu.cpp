@@ -2,6 +2,8 @@
 // every GtkApplicationWindow that asks for it shows as a GtkMenuBar.
 #include "host/menu_gtk.h"
 
+#include "host/app_impl.h"
+
 #include <nlohmann/json.hpp>
 
 #include <vector>
@@ -76,8 +78,21 @@ std::optional<std::string> set_application_menu_bar(GtkApplication* app, const M
   if (!g_main_context_is_owner(g_main_context_default()))
     return std::string("the menu bar can only be set on the main thread");
   GMenuModel* model = new_menu_model(bar);
-  // The application keeps its own reference; the previous model is released by it.
-  gtk_application_set_menubar(app, model);
+  // Windows follow changes inside the application's menu model but keep showing a model
+  // that is swapped for another one: the first bar becomes the model, later bars replace
+  // its submenus (the old ones are released with their items).
+  GMenuModel* current = gtk_application_get_menubar(app);
+  if (!current || !G_IS_MENU(current)) {
+    gtk_application_set_menubar(app, model);
+  } else {
+    GMenu* root = G_MENU(current);
+    g_menu_remove_all(root);
+    for (int i = 0; i < g_menu_model_get_n_items(model); ++i) {
+      GMenuItem* submenu = g_menu_item_new_from_model(model, i);
+      g_menu_append_item(root, submenu);
+      g_object_unref(submenu);
+    }
+  }
   g_object_unref(model);
   logger("host")->debug("menu bar set: {} submenus", bar.submenus.size());
   return std::nullopt;
@@ -129,11 +144,6 @@ nlohmann::json describe_item(GtkWidget* widget) {
   item["separator"] = GTK_IS_SEPARATOR_MENU_ITEM(widget) ? true : false;
   const char* label = GTK_IS_MENU_ITEM(widget) ? gtk_menu_item_get_label(GTK_MENU_ITEM(widget)) : nullptr;
   item["label"] = label ? label : "";
-  item["id"] = nullptr;
-  if (GTK_IS_ACTIONABLE(widget)) {
-    GVariant* target = gtk_actionable_get_action_target_value(GTK_ACTIONABLE(widget));
-    if (target && g_variant_is_of_type(target, G_VARIANT_TYPE_STRING)) item["id"] = g_variant_get_string(target, nullptr);
-  }
   item["sensitive"] = gtk_widget_is_sensitive(widget) ? true : false;
   return item;
 }
@@ -172,6 +182,22 @@ Plugin menu_probe_plugin(std::function<GtkWidget*(const std::string& label)> fin
     return true;
   };
   return p;
+}
+
+void App::set_menu_handler(MenuHandler handler) { impl_->menu_handler = std::move(handler); }
+
+std::optional<std::string> App::set_menu_bar(const MenuBar& bar) { return set_application_menu_bar(impl_->gtk_app, bar); }
+
+void App::Impl::install_menu() {
+  install_menu_action(gtk_app, [this](const std::string& id) {
+    if (menu_handler) menu_handler(*self, id);
+  });
+  disable_menu_bar_key();
+  if (config.automation)
+    plugins.push_back(menu_probe_plugin([this](const std::string& label) -> GtkWidget* {
+      Window* w = find_window(label);
+      return w ? w->window : nullptr;
+    }));
 }
 
 }  // namespace hm::host

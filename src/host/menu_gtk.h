@@ -34,7 +34,7 @@ void disable_menu_bar_key();
 
 // Test-only plugin "menu": `widgets {label?}` lists the menu bars of a window (default
 // "main") as GTK shows them: for every bar item its label, screen rectangle and whether
-// its submenu is open, and the submenu's items (id, label, separator, rectangle, shown).
+// its submenu is open, and the submenu's items (label, separator, rectangle, shown).
 Plugin menu_probe_plugin(std::function<GtkWidget*(const std::string& label)> find_window);
 
 }  // namespace hm::host

@@ -2,6 +2,7 @@
 
 #include "control_api/control_api.h"
 #include "control_state/control_state.h"
+#include "menu/app_menu.h"
 #include "pty/pty_manager.h"
 #include "pty/shells.h"
 
@@ -17,8 +18,10 @@ std::optional<std::string> setup_app(hm::host::AppHandle& app) {
   if (auto err = hm::control_api::start_control_api(app, control_state)) return err;
   // the shell information warm-up thread;
   hm::pty::start_shell_warmup(app);
-  // the control state for the commands.
+  // the control state for the commands;
   hm::control::register_control_state(app, control_state);
+  // the menu bar in English (the page relabels it once its language is known).
+  if (auto err = hm::menu::build_app_menu(app, "en")) return err;
   return std::nullopt;
 }
 

@@ -2,7 +2,7 @@
 
 import { useNotificationStore } from '../services/notifications';
 
-const COLORS: Record<string, string> = { red: '#c0392b', yellow: '#b7950b', blue: '#2471a3', green: '#1e8449' };
+const COLORS: Record<string, string> = { red: '#c0392b', yellow: '#b7950b', blue: '#2471a3', green: '#1e8449', gray: '#7f8c8d' };
 
 export function NotificationStack() {
   const notifications = useNotificationStore((s) => s.notifications);

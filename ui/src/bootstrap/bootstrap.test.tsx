@@ -50,12 +50,20 @@ vi.mock('../bridge', () => ({
     host.state.listeners.set(event, set);
     return () => set.delete(handler);
   },
+  listenerCount: (event: string) => host.state.listeners.get(event)?.size ?? 0,
   emit: async () => undefined,
   emitTo: async (label: string, event: string, payload: unknown) => {
     host.state.calls.push(['emit_to', { label, event, payload }]);
   },
 }));
 vi.mock('../services/usage', () => ({ track: vi.fn() }));
+
+// jsdom has no ResizeObserver; the split panels and the workspace need one.
+globalThis.ResizeObserver ??= class {
+  observe() {}
+  unobserve() {}
+  disconnect() {}
+} as unknown as typeof ResizeObserver;
 
 import { freshDefaultConfig } from '../config/defaults';
 import { setDebugLogging, setLogForwarder } from '../services/logger';
@@ -65,7 +73,8 @@ import { resetProfileStore } from '../stores/profileStore';
 import { useWorkspaceStore } from '../stores/workspaceStore';
 import { maskSecrets } from './ConfigSummary';
 import { bootstrap, MISSING_ROOT_MESSAGE, rootKindForLabel, type RootLoaders } from './index';
-import MainRoot from './MainRoot';
+import App from '../workspace/App';
+import { resetWorkspaceStart } from '../workspace/startup';
 import SettingsRoot from './SettingsRoot';
 import { createTestHook, installTestHook } from './testHook';
 import { WindowFrame } from './WindowFrame';
@@ -94,6 +103,7 @@ beforeEach(() => {
 afterEach(() => {
   cleanup();
   useWorkspaceStore.getState().resetTabs();
+  resetWorkspaceStart();
   resetConfigStore();
   resetProfileStore();
   useNotificationStore.getState().clear();
@@ -153,10 +163,10 @@ describe('main window root', () => {
     host.state.stored = documentText((c) => (c.window.defaultCols = 132));
     render(
       <WindowFrame label="main">
-        <MainRoot />
+        <App />
       </WindowFrame>,
     );
-    await waitFor(() => expect(screen.getByTestId('tab-count').textContent).toBe('1'));
+    await waitFor(() => expect(useWorkspaceStore.getState().tabs).toHaveLength(1));
     const names = commandNames();
     expect(names.indexOf('get_active_profile')).toBeLessThan(names.indexOf('load_config'));
     expect(names.indexOf('load_config')).toBeLessThan(names.indexOf('create_pty_id'));
@@ -166,21 +176,26 @@ describe('main window root', () => {
     // The main window forwards its log to the native debug log.
     const logged = host.state.calls.filter(([c]) => c === 'debug_log').map(([, a]) => a.message);
     expect(logged).toEqual(expect.arrayContaining(['Loading active profile and persisted config', 'Config load completed']));
-    expect(screen.getByTestId('config-json').textContent).toContain('"defaultCols": 132');
-    expect(document.getElementById('terminal-pane-host')!.dataset.tabId).toBe(useWorkspaceStore.getState().activeTabId);
+    const workspace = document.getElementById('terminal-workspace')!;
+    expect(workspace.className).toBe('single-view');
+    expect(workspace.querySelector('[data-active="true"]')!.getAttribute('data-tab-id')).toBe(useWorkspaceStore.getState().activeTabId);
+    // The tab list reached the native side: first empty, then with the new tab.
+    const syncs = host.state.calls.filter(([c]) => c === 'sync_control_state').map(([, a]) => a.payload as { tabs: unknown[] });
+    expect(syncs[0].tabs).toEqual([]);
+    expect(syncs.at(-1)!.tabs).toHaveLength(1);
   });
 
   it('before the language is confirmed shows the choice and starts the workspace only after it', async () => {
     host.state.stored = documentText((c) => (c.localization.firstRunLanguageConfirmed = false));
     render(
       <WindowFrame label="main">
-        <MainRoot />
+        <App />
       </WindowFrame>,
     );
     const dialog = await screen.findByRole('dialog');
     expect(commandNames()).not.toContain('create_pty_id');
     fireEvent.click(dialog.querySelector('button')!);
-    await waitFor(() => expect(screen.getByTestId('tab-count').textContent).toBe('1'));
+    await waitFor(() => expect(useWorkspaceStore.getState().tabs).toHaveLength(1));
     expect(JSON.parse(host.state.stored).localization.firstRunLanguageConfirmed).toBe(true);
     expect(screen.queryByRole('dialog')).toBeNull();
   });

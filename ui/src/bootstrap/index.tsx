@@ -17,7 +17,7 @@ type RootModule = { default: ComponentType };
 export type RootLoaders = Record<RootKind, () => Promise<RootModule>>;
 
 export const ROOT_LOADERS: RootLoaders = {
-  main: () => import('./MainRoot'),
+  main: () => import('../workspace/App'),
   settings: () => import('./SettingsRoot'),
   assistant: () => import('./AssistantRoot'),
 };

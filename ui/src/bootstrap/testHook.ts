@@ -9,8 +9,11 @@ import { openAssistantWindow, openSettingsWindow, openWebPageWindow } from '../s
 import { useConfigStore, type UpdateOptions } from '../stores/configStore';
 import { useProfileStore } from '../stores/profileStore';
 import { useWorkspaceStore } from '../stores/workspaceStore';
+import { workspaceTestHook, type WorkspaceTestHook } from './workspaceTestHook';
+import { mountedPaneControllers } from '../terminal/mountedPanes';
+import { terminalRegistry, type TerminalRuntimeInfo } from '../terminal/registry';
 
-export interface HarrowmintTestHook {
+export interface HarrowmintTestHook extends WorkspaceTestHook {
   readonly windowLabel: string | null;
   config(): AppConfig;
   state(): {
@@ -32,7 +35,30 @@ export interface HarrowmintTestHook {
   openSettingsWindow(tab?: string): Promise<void>;
   openAssistantWindow(): Promise<void>;
   openWebPageWindow(url: string, title?: string): Promise<void>;
+
+  // ---- terminal panes ----
+  activeTabId(): string | null;
+  /** The mounted pane of a tab (the active tab by default): size, renderer, screen text. */
+  terminalPane(tabId?: string): (ReturnType<TerminalPaneDebug> & { runtime: TerminalRuntimeInfo | null }) | null;
+  /** The pane's paste path, as the menu's Paste uses it. */
+  terminalPaste(tabId: string, text: string): Promise<void>;
+  terminalPasteSlowly(tabId: string, text: string): Promise<boolean>;
+  /** Opens a terminal tab (made active) and answers its id. */
+  terminalOpenTab(shell?: string, cwd?: string): Promise<string>;
+  terminalFocusTab(tabId: string): void;
+  terminalPreview(tabId: string): Promise<string | null>;
 }
+
+type TerminalPaneDebug = () => {
+  tabId: string;
+  ptyId: number;
+  cols: number;
+  rows: number;
+  renderer: string;
+  binding: string;
+  screenText: string;
+  canvasClasses: string[];
+};
 
 declare global {
   interface Window {
@@ -71,6 +97,20 @@ export function createTestHook(windowLabel: string | null): HarrowmintTestHook {
     openSettingsWindow: (tab) => openSettingsWindow(tab),
     openAssistantWindow: () => openAssistantWindow(),
     openWebPageWindow: (url, title) => openWebPageWindow(url, title),
+    // The main window's workspace.
+    ...workspaceTestHook(),
+
+    activeTabId: () => useWorkspaceStore.getState().activeTabId,
+    terminalPane: (tabId) => {
+      const id = tabId ?? useWorkspaceStore.getState().activeTabId;
+      const pane = id ? mountedPaneControllers().get(id) : undefined;
+      return pane && id ? { ...pane.debugState(), runtime: terminalRegistry.getRuntime(id) } : null;
+    },
+    terminalPaste: (tabId, text) => terminalRegistry.pasteText(tabId, text),
+    terminalPasteSlowly: async (tabId, text) => (await mountedPaneControllers().get(tabId)?.pasteSlowly(text)) ?? false,
+    terminalOpenTab: (shell, cwd) => useWorkspaceStore.getState().addTab(shell, cwd),
+    terminalFocusTab: (tabId) => useWorkspaceStore.getState().focusTab(tabId),
+    terminalPreview: (tabId) => terminalRegistry.capturePreviewDataUrl(tabId),
   };
   return Object.freeze(hook);
 }

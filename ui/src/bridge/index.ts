@@ -48,11 +48,22 @@ export function listen<T>(event: string, handler: (payload: T) => void): Promise
     return Promise.reject(e instanceof Error ? e.message : String(e));
   }
   let active = true;
+  listenerCounts.set(event, (listenerCounts.get(event) ?? 0) + 1);
   return Promise.resolve(() => {
     if (!active) return;
     active = false;
     b.unlisten(event, id);
+    const left = (listenerCounts.get(event) ?? 1) - 1;
+    if (left > 0) listenerCounts.set(event, left);
+    else listenerCounts.delete(event);
   });
+}
+
+const listenerCounts = new Map<string, number>();
+
+/** How many listeners of this page, added through `listen`, an event has now. */
+export function listenerCount(event: string): number {
+  return listenerCounts.get(event) ?? 0;
 }
 
 /** Sends an event to every window (this one included). */

@@ -4,3 +4,15 @@
 export const OPENROUTER_HOST = 'openrouter.ai';
 
 export const OPENROUTER_CHAT_COMPLETIONS_URL = `https://${OPENROUTER_HOST}/api/v1/chat/completions`;
+
+/** The product maker's install guide for AI coding tools, shown in a display tab. */
+export const INSTALL_GUIDE_URL = 'https://harrowmint.app/guides/install-ai-coding-tools';
+
+/** Pages of AI providers that the main menu opens in the system browser. */
+export const AI_PROVIDER_PAGES = Object.freeze({
+  openRouter: 'https://openrouter.ai/',
+  openAiDataSharing: 'https://platform.openai.com/settings/organization/data-controls/sharing',
+  nvidiaBuild: 'https://build.nvidia.com/',
+  groq: 'https://groq.com/',
+  mistral: 'https://mistral.ai/',
+});

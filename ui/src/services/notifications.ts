@@ -3,7 +3,7 @@
 
 import { create } from 'zustand';
 
-export type NotificationColor = 'red' | 'yellow' | 'blue' | 'green';
+export type NotificationColor = 'red' | 'yellow' | 'blue' | 'green' | 'gray';
 
 export interface AppNotification {
   id: string;

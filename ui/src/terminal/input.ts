@@ -1,0 +1,206 @@
+// Everything a pane sends to its PTY passes through here: keystrokes, the chords the
+// pane handles itself (copy, select all, paste on Linux), pastes in one write or in
+// paced pieces, and slow pastes that a newer one cancels.
+
+import type { KeyboardSettings } from '../config/types';
+import type { InputPlatform } from './platform';
+
+export const WHOLE_PASTE_LIMIT = 16_384;
+export const PASTE_PIECE = 4_096;
+export const PASTE_PAUSE_MS = 1;
+export const SLOW_PASTE_PIECE = 1_024;
+export const SLOW_PASTE_PAUSE_MS = 4;
+export const BRACKETED_PASTE_START = '\x1b[200~';
+export const BRACKETED_PASTE_END = '\x1b[201~';
+export const MAC_FORWARD_DELETE = '\x1b[3~';
+
+export type InputSource = 'keyboard' | 'paste';
+export type ShortcutPreset = KeyboardSettings['shortcutPreset'];
+export type PasteMode = KeyboardSettings['pasteMode'];
+
+export interface ChordKey {
+  key: string;
+  ctrlKey: boolean;
+  metaKey: boolean;
+  shiftKey: boolean;
+  altKey: boolean;
+}
+
+/**
+ * Whether the event is the chord for `letter`. The modifier is Command on macOS and Ctrl
+ * elsewhere; Linux (both presets) and the "terminal-friendly" preset off macOS add Shift,
+ * so plain Ctrl+letter stays with the shell.
+ */
+export function isChord(event: ChordKey, letter: string, platform: InputPlatform, preset: ShortcutPreset): boolean {
+  if (event.altKey || event.key.toLowerCase() !== letter) return false;
+  const modifier = platform === 'macos' ? event.metaKey : event.ctrlKey;
+  if (!modifier) return false;
+  const withShift = platform !== 'macos' && (platform === 'linux' || preset === 'terminal-friendly');
+  return event.shiftKey === withShift;
+}
+
+/** Linux's paste keys: Ctrl+Shift+V and Shift+Insert. */
+export function isLinuxPasteKey(event: ChordKey, platform: InputPlatform): boolean {
+  if (platform !== 'linux' || event.altKey || event.metaKey) return false;
+  if (event.key === 'Insert') return event.shiftKey && !event.ctrlKey;
+  return event.ctrlKey && event.shiftKey && event.key.toLowerCase() === 'v';
+}
+
+export interface KeyTarget {
+  selectAll(): void;
+  hasSelection(): boolean;
+  selection(): string;
+  copy(text: string): void;
+  send(text: string, source: InputSource): void;
+  pasteFromClipboard(): void;
+}
+
+export interface KeyEventLike extends ChordKey {
+  type: string;
+  preventDefault?: () => void;
+}
+
+/**
+ * Runs before the terminal sees a key event; answers false when the pane took the key
+ * (the terminal then ignores it).
+ */
+export function handleTerminalKey(
+  event: KeyEventLike,
+  target: KeyTarget,
+  platform: InputPlatform,
+  preset: ShortcutPreset,
+): boolean {
+  if (isChord(event, 'a', platform, preset)) {
+    if (event.type === 'keydown') target.selectAll();
+    event.preventDefault?.();
+    return false;
+  }
+  if (isChord(event, 'c', platform, preset) && target.hasSelection()) {
+    if (event.type === 'keydown') target.copy(target.selection());
+    event.preventDefault?.();
+    return false;
+  }
+  if (isLinuxPasteKey(event, platform)) {
+    // The default action would paste a second time through the system paste event.
+    event.preventDefault?.();
+    if (event.type === 'keydown') target.pasteFromClipboard();
+    return false;
+  }
+  if (
+    platform === 'macos' &&
+    event.type === 'keydown' &&
+    event.key === 'Delete' &&
+    !event.ctrlKey &&
+    !event.metaKey &&
+    !event.altKey
+  ) {
+    target.send(MAC_FORWARD_DELETE, 'keyboard');
+    event.preventDefault?.();
+    return false;
+  }
+  return true;
+}
+
+/** CR LF becomes LF, then every other CR becomes LF. */
+export function normalizePastedText(text: string): string {
+  return text.replace(/\r\n/g, '\n').replace(/\r/g, '\n');
+}
+
+export interface PasteContext {
+  platform: InputPlatform;
+  mode: PasteMode;
+  /** Whether the program in the terminal has turned bracketed paste on. */
+  programWantsBracketed: boolean;
+  ignoreBracketedPasteMode: boolean;
+}
+
+/**
+ * "bracketed" and "direct" are explicit. "auto" is direct on Windows and elsewhere
+ * wraps only when the program asked for bracketed paste and the setting does not
+ * ignore that request (a password pasted at a prompt must arrive bare).
+ */
+export function shouldBracket(context: PasteContext): boolean {
+  if (context.mode === 'bracketed') return true;
+  if (context.mode === 'direct') return false;
+  if (context.platform === 'windows') return false;
+  return context.programWantsBracketed && !context.ignoreBracketedPasteMode;
+}
+
+export function splitPieces(text: string, size: number): string[] {
+  const pieces: string[] = [];
+  for (let start = 0; start < text.length; start += size) pieces.push(text.slice(start, start + size));
+  return pieces;
+}
+
+export interface PastePlan {
+  payload: string;
+  /** One write when the text is short enough, else the paced pieces. */
+  pieces: string[];
+}
+
+export function planPaste(text: string, bracketed: boolean): PastePlan | null {
+  if (!text) return null;
+  const normalized = normalizePastedText(text);
+  const payload = bracketed ? BRACKETED_PASTE_START + normalized + BRACKETED_PASTE_END : normalized;
+  if (normalized.length <= WHOLE_PASTE_LIMIT) return { payload, pieces: [payload] };
+  const body = splitPieces(normalized, PASTE_PIECE);
+  return { payload, pieces: bracketed ? [BRACKETED_PASTE_START, ...body, BRACKETED_PASTE_END] : body };
+}
+
+export interface PasteIO {
+  /** One write to the PTY, resolved when the native side took it. */
+  write(data: string): Promise<void>;
+  sleep(ms: number): Promise<void>;
+  /** The completed input: the tab's last input and a snapshot. */
+  completed(payload: string): void;
+  redraw(): void;
+  logError(message: string, error: unknown): void;
+}
+
+/** Answers whether every piece was written. */
+export async function runPaste(plan: PastePlan, io: PasteIO): Promise<boolean> {
+  try {
+    for (let i = 0; i < plan.pieces.length; i += 1) {
+      if (i > 0) await io.sleep(PASTE_PAUSE_MS);
+      await io.write(plan.pieces[i]!);
+    }
+  } catch (error) {
+    io.logError(plan.pieces.length === 1 ? 'Failed to write input to PTY' : 'Failed to write pasted input to PTY', error);
+    return false;
+  }
+  io.completed(plan.payload);
+  io.redraw();
+  return true;
+}
+
+/** Slow pastes of one pane: a newer one, or `cancel()`, stops the one running. */
+export class SlowPaster {
+  private generation = 0;
+
+  constructor(private readonly io: PasteIO) {}
+
+  cancel(): void {
+    this.generation += 1;
+  }
+
+  /** Answers whether the whole text was written. */
+  async paste(text: string): Promise<boolean> {
+    if (!text) return false;
+    const mine = ++this.generation;
+    const normalized = normalizePastedText(text);
+    const pieces = splitPieces(normalized, SLOW_PASTE_PIECE);
+    try {
+      for (let i = 0; i < pieces.length; i += 1) {
+        if (i > 0) await this.io.sleep(SLOW_PASTE_PAUSE_MS);
+        if (mine !== this.generation) return false;
+        await this.io.write(pieces[i]!);
+      }
+    } catch (error) {
+      this.io.logError('Failed to paste text slowly to PTY', error);
+      return false;
+    }
+    this.io.completed(normalized);
+    this.io.redraw();
+    return true;
+  }
+}

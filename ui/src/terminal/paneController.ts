@@ -1,0 +1,546 @@
+// One mounted terminal pane without React: the terminal view, its PTY binding, the
+// input paths, fits, snapshots, renderer switches and the registry entry. The React
+// component creates it when its element exists, passes the visible and focused flags
+// on, and disposes it when it unmounts.
+
+import { openExternalLink, resizePty, spawnPty, spawnPtyWithShell, writeToPty } from '../backend';
+import { listen } from '../bridge';
+import type { AppConfig } from '../config/types';
+import { appI18n } from '../i18n/instance';
+import { logDebug, logError, logWarn } from '../services/logger';
+import { useConfigStore } from '../stores/configStore';
+import { TERMINAL_LAYOUT_SYNC_EVENT } from '../stores/profileStore';
+import { spawnedPtys } from '../stores/spawnedPtySet';
+import { useTerminalSessionStore } from '../stores/terminalSessionStore';
+import { DEFAULT_SHELL, useWorkspaceStore } from '../stores/workspaceStore';
+import { terminalViewOptions } from '../theme/terminalOptions';
+import { clipboard } from './clipboard';
+import { choosePostProcess, paneEffects, type PostProcessKind, type PostProcessRenderer } from './effects';
+import { FitScheduler, browserClock, type FrameClock } from './fitScheduler';
+import {
+  SlowPaster,
+  handleTerminalKey,
+  planPaste,
+  runPaste,
+  shouldBracket,
+  type InputSource,
+  type PasteIO,
+} from './input';
+import { currentPlatform, type InputPlatform } from './platform';
+import { previewDataUrl } from './preview';
+import { PtyBinding } from './ptyBinding';
+import { terminalRegistry, type TerminalPaneActions, type TerminalRenderer } from './registry';
+import { TerminalView } from './terminalView';
+
+const SCOPE = 'terminal';
+export const SINGLE_VIEW_SNAPSHOT_MS = 350;
+export const SPLIT_VIEW_SNAPSHOT_MS = 800;
+export const SINGLE_VIEW_RESIZE_WAIT_MS = 50;
+export const SPLIT_VIEW_RESIZE_WAIT_MS = 120;
+
+function errorText(error: unknown): string {
+  return error instanceof Error ? error.message : String(error);
+}
+
+function now(): number {
+  return typeof performance !== 'undefined' ? performance.now() : Date.now();
+}
+
+function isSplitView(): boolean {
+  return useWorkspaceStore.getState().workspaceLayout !== null;
+}
+
+function config(): AppConfig {
+  return useConfigStore.getState().config;
+}
+
+function gpuWanted(cfg: AppConfig): boolean {
+  return cfg.features.gpuAcceleration !== false;
+}
+
+/** Logs the first 20 chunks and every 50th after. */
+export function shouldLogChunk(count: number): boolean {
+  return count <= 20 || count % 50 === 0;
+}
+
+function sleep(ms: number): Promise<void> {
+  return new Promise((resolve) => setTimeout(resolve, ms));
+}
+
+/** Waits until the configured font face can be drawn; failures are logged, never thrown. */
+async function fontReady(family: string, size: number, weight: number): Promise<void> {
+  const fonts = typeof document === 'undefined' ? undefined : document.fonts;
+  if (!fonts || typeof fonts.load !== 'function') return;
+  try {
+    await fonts.load(`${weight} ${size}px ${family}`);
+  } catch (error) {
+    logWarn(SCOPE, 'Terminal font did not become ready', { family, error: errorText(error) });
+  }
+}
+
+export interface PaneControllerOptions {
+  tabId: string;
+  ptyId: number;
+  /** The element the terminal opens in. */
+  host: HTMLElement;
+  /** Where post-processing canvases go (defaults to the host's parent). */
+  effectsContainer?: HTMLElement;
+  visible: boolean;
+  focused: boolean;
+  clock?: FrameClock;
+  platform?: InputPlatform;
+}
+
+export class PaneController {
+  readonly tabId: string;
+  readonly ptyId: number;
+  readonly view: TerminalView;
+  private readonly host: HTMLElement;
+  private readonly effectsContainer: HTMLElement | null;
+  private readonly clock: FrameClock;
+  private readonly platform: InputPlatform;
+  private readonly binding: PtyBinding;
+  private readonly fits: FitScheduler;
+  private readonly slowPaster: SlowPaster;
+  private visible: boolean;
+  private focused: boolean;
+  private disposed = false;
+  private webglWanted: boolean;
+  private snapshotTimer: ReturnType<typeof setTimeout> | null = null;
+  private resizeTimer: ReturnType<typeof setTimeout> | null = null;
+  private lastObservedSize = { width: 0, height: 0 };
+  private chunkCount = 0;
+  private postProcess: { kind: PostProcessKind; renderer: PostProcessRenderer } | null = null;
+  private cleanups: Array<() => void> = [];
+
+  constructor(options: PaneControllerOptions) {
+    this.tabId = options.tabId;
+    this.ptyId = options.ptyId;
+    this.host = options.host;
+    this.effectsContainer = options.effectsContainer ?? options.host.parentElement;
+    this.visible = options.visible;
+    this.focused = options.focused;
+    this.clock = options.clock ?? browserClock;
+    this.platform = options.platform ?? currentPlatform();
+    const cfg = config();
+    this.webglWanted = gpuWanted(cfg);
+    this.view = new TerminalView(
+      {
+        view: terminalViewOptions(cfg.theme.terminal),
+        ignoreBracketedPasteMode: cfg.keyboard.ignoreBracketedPasteMode,
+        cols: cfg.window.defaultCols,
+        rows: cfg.window.defaultRows,
+        platform: this.platform,
+      },
+      {
+        openLink: (uri) => {
+          openExternalLink(uri).catch((error: unknown) => {
+            logWarn(SCOPE, 'Failed to open terminal link', { uri, error: errorText(error) });
+          });
+        },
+        rendererChanged: (renderer, reason, error) => this.rendererChanged(renderer, reason, error),
+      },
+    );
+    this.fits = new FitScheduler((reason) => this.fitNow(reason), () => this.view.terminal.focus(), isSplitView, this.clock);
+    this.slowPaster = new SlowPaster(this.pasteIO());
+    this.binding = new PtyBinding(this.ptyId, this.view, {
+      listen: (event, handler) => listen(event, handler),
+      spawn: (id, cols, rows) => this.spawn(id, cols, rows),
+      resize: (id, cols, rows) => resizePty(id, cols, rows),
+      spawned: spawnedPtys,
+      reattach: () => {
+        this.restoreSnapshot();
+        this.fitNow('reattach');
+      },
+      output: (text) => this.onOutput(text),
+      exited: () => this.scheduleSnapshot(),
+      spawnFailedLine: (error) => appI18n().t('terminalPane.spawnFailed', { error }),
+      exitedLine: () => appI18n().t('terminalPane.processExited'),
+      log: (level, message, details) => {
+        if (level === 'error') logError(SCOPE, message, details);
+        else if (level === 'warn') logWarn(SCOPE, message, details);
+        else logDebug(SCOPE, message, details);
+      },
+    });
+  }
+
+  /** Opens the terminal, registers the pane, attaches the listeners, then spawns or reattaches. */
+  async start(): Promise<void> {
+    const term = this.view.terminal;
+    this.view.open(this.host);
+    this.fitNow('initial open');
+    this.applyFont();
+
+    terminalRegistry.setRuntime(this.tabId, { renderer: 'canvas', webglRequested: this.webglWanted, webLinks: true });
+    if (this.webglWanted) this.view.enableWebgl();
+    else this.view.enableCanvas();
+
+    term.attachCustomKeyEventHandler((event) =>
+      handleTerminalKey(
+        event,
+        {
+          selectAll: () => term.selectAll(),
+          hasSelection: () => term.hasSelection(),
+          selection: () => term.getSelection(),
+          copy: (text) => void clipboard.writeText(text),
+          send: (text, source) => this.sendInput(text, source),
+          pasteFromClipboard: () => void this.pasteFromClipboard(false),
+        },
+        this.platform,
+        config().keyboard.shortcutPreset,
+      ),
+    );
+    const onData = term.onData((data) => this.sendInput(data, 'keyboard'));
+    const onResize = term.onResize(({ cols, rows }) => this.binding.sizeChanged(cols, rows));
+    const onRender = term.onRender(() => this.renderPostProcess());
+    this.cleanups.push(() => onData.dispose(), () => onResize.dispose(), () => onRender.dispose());
+
+    this.listen(this.host, 'paste', (event) => this.onPasteEvent(event as ClipboardEvent), true);
+    this.watchSize();
+    this.listen(window, TERMINAL_LAYOUT_SYNC_EVENT, (event) => {
+      if (!this.visible) return;
+      const detail = (event as CustomEvent<{ reason?: unknown }>).detail;
+      terminalRegistry.recordLayoutSync(this.tabId);
+      this.fits.schedule(`layout sync:${String(detail?.reason ?? '')}`, false);
+    });
+    this.listen(document, 'visibilitychange', () => {
+      if (document.visibilityState === 'hidden') this.view.releaseWebgl();
+      else this.wake();
+    });
+    this.listen(window, 'focus', () => this.wake());
+    this.cleanups.push(
+      useConfigStore.subscribe((state, previous) => {
+        const next = state.config;
+        const before = previous.config;
+        if (next.theme.terminal !== before.theme.terminal || next.features !== before.features) this.applyConfig(next);
+        if (next.effects !== before.effects) this.updatePostProcess();
+      }),
+    );
+
+    terminalRegistry.register(this.tabId, this.actions());
+    this.updatePostProcess();
+    if (this.visible) this.fits.schedule(this.focused ? 'visible focus' : 'visible render', this.focused);
+    await this.binding.start();
+  }
+
+  setVisibility(visible: boolean, focused: boolean): void {
+    const changed = visible !== this.visible || focused !== this.focused;
+    const becameShown = (visible && !this.visible) || (focused && !this.focused);
+    this.visible = visible;
+    this.focused = focused;
+    if (!changed || this.disposed) return;
+    this.updatePostProcess();
+    if (becameShown && visible) {
+      this.fits.schedule(focused ? 'visible focus' : 'visible render', focused);
+      if (focused) this.view.terminal.focus();
+    }
+  }
+
+  /** A pointer press on the pane: its tab becomes active and the terminal gets the keys. */
+  activate(): void {
+    const workspace = useWorkspaceStore.getState();
+    const wasActive = workspace.activeTabId === this.tabId;
+    if (!wasActive) {
+      this.clock.requestFrame(() => {
+        if (!this.disposed && useWorkspaceStore.getState().activeTabId !== this.tabId) {
+          useWorkspaceStore.getState().focusTab(this.tabId);
+        }
+      });
+    }
+    this.fits.schedule(wasActive ? 'pane reactivate' : 'pane activate', true);
+  }
+
+  /** Sends input to the PTY (not awaited): the tab's last input, and a snapshot. */
+  sendInput(text: string, _source: InputSource, recordInput = true): void {
+    if (this.disposed || !text) return;
+    writeToPty(this.ptyId, text, { recordInput }).catch((error: unknown) => {
+      logError(SCOPE, 'Failed to write input to PTY', { ptyId: this.ptyId, error: errorText(error) });
+    });
+    this.inputCompleted(text);
+  }
+
+  /** The paste path: normalised, bracketed as the mode says, in one write or paced pieces. */
+  async paste(text: string): Promise<void> {
+    if (this.disposed) return;
+    const cfg = config();
+    const bracketed = shouldBracket({
+      platform: this.platform,
+      mode: cfg.keyboard.pasteMode,
+      programWantsBracketed: this.view.bracketedPasteMode,
+      ignoreBracketedPasteMode: cfg.keyboard.ignoreBracketedPasteMode,
+    });
+    const plan = planPaste(text, bracketed);
+    if (!plan) return;
+    await runPaste(plan, this.pasteIO());
+  }
+
+  pasteSlowly(text: string): Promise<boolean> {
+    return this.slowPaster.paste(text);
+  }
+
+  async pasteFromClipboard(slowly: boolean): Promise<void> {
+    const text = await clipboard.readText();
+    if (slowly) await this.pasteSlowly(text);
+    else await this.paste(text);
+  }
+
+  async copySelection(): Promise<void> {
+    const text = this.view.terminal.getSelection();
+    if (text) await clipboard.writeText(text);
+  }
+
+  hasSelection(): boolean {
+    return !this.disposed && this.view.terminal.hasSelection();
+  }
+
+  capturePreview(): string | null {
+    if (this.disposed) return null;
+    return previewDataUrl(this.postProcess?.renderer.outputCanvas() ?? null, this.view.screenCanvases());
+  }
+
+  dispose(): void {
+    if (this.disposed) return;
+    this.disposed = true;
+    this.slowPaster.cancel();
+    this.binding.dispose();
+    this.fits.cancel();
+    if (this.snapshotTimer !== null) clearTimeout(this.snapshotTimer);
+    if (this.resizeTimer !== null) clearTimeout(this.resizeTimer);
+    for (const cleanup of this.cleanups.splice(0)) {
+      try {
+        cleanup();
+      } catch {
+        // Keep tearing down.
+      }
+    }
+    this.stopPostProcess();
+    terminalRegistry.unregister(this.tabId);
+    this.view.dispose();
+  }
+
+  /** What tests and diagnostics read about the pane. */
+  debugState() {
+    return {
+      tabId: this.tabId,
+      ptyId: this.ptyId,
+      cols: this.view.cols,
+      rows: this.view.rows,
+      renderer: this.view.renderer,
+      binding: this.binding.state,
+      screenText: this.view.screenText(),
+      canvasClasses: this.view.screenCanvases().map((c) => c.className),
+    };
+  }
+
+  private actions(): TerminalPaneActions {
+    return {
+      focus: () => this.view.terminal.focus(),
+      write: (text) => this.view.write(text),
+      pasteText: (text) => this.paste(text),
+      capturePreviewDataUrl: () => this.capturePreview(),
+      serialize: () => this.view.serialize(),
+      findNext: (term) => this.view.findNext(term),
+      findPrevious: (term) => this.view.findPrevious(term),
+      clear: () => this.view.terminal.clear(),
+      selectAll: () => this.view.terminal.selectAll(),
+      copySelection: () => this.view.terminal.getSelection(),
+      hasSelection: () => this.hasSelection(),
+    };
+  }
+
+  private pasteIO(): PasteIO {
+    return {
+      write: (data) => writeToPty(this.ptyId, data, { recordInput: false }),
+      sleep,
+      completed: (payload) => this.inputCompleted(payload),
+      redraw: () => this.clock.requestFrame(() => this.view.redraw()),
+      logError: (message, error) => logError(SCOPE, message, { ptyId: this.ptyId, error: errorText(error) }),
+    };
+  }
+
+  private spawn(id: number, cols: number, rows: number): Promise<void> {
+    const tab = useWorkspaceStore.getState().tabs.find((t) => t.id === this.tabId);
+    const cwd = tab?.cwd ?? null;
+    const shell = tab?.shell;
+    if (shell && shell !== DEFAULT_SHELL) return spawnPtyWithShell(id, cols, rows, shell, cwd);
+    return spawnPty(id, cols, rows, cwd);
+  }
+
+  private inputCompleted(text: string): void {
+    if (this.disposed) return;
+    useTerminalSessionStore.getState().appendInput(this.tabId, text);
+    this.scheduleSnapshot();
+  }
+
+  private onOutput(text: string): void {
+    this.chunkCount += 1;
+    if (shouldLogChunk(this.chunkCount)) {
+      logDebug(SCOPE, 'Received PTY output chunk', { ptyId: this.ptyId, chunk: this.chunkCount, length: text.length });
+    }
+    useTerminalSessionStore.getState().appendOutput(this.tabId, text);
+    terminalRegistry.recordOutput(this.tabId, text.length);
+    this.scheduleSnapshot();
+  }
+
+  private onPasteEvent(event: ClipboardEvent): void {
+    const text = event.clipboardData?.getData('text/plain') ?? event.clipboardData?.getData('text') ?? '';
+    if (!text) return;
+    event.preventDefault();
+    event.stopImmediatePropagation();
+    void this.paste(text);
+  }
+
+  private scheduleSnapshot(): void {
+    if (this.disposed) return;
+    if (this.snapshotTimer !== null) clearTimeout(this.snapshotTimer);
+    this.snapshotTimer = setTimeout(
+      () => {
+        this.snapshotTimer = null;
+        this.takeSnapshot();
+      },
+      isSplitView() ? SPLIT_VIEW_SNAPSHOT_MS : SINGLE_VIEW_SNAPSHOT_MS,
+    );
+  }
+
+  private takeSnapshot(): void {
+    if (this.disposed) return;
+    const started = now();
+    try {
+      const text = this.view.serialize();
+      useTerminalSessionStore.getState().setSerializedSnapshot(this.tabId, text);
+      terminalRegistry.recordSnapshot(this.tabId, now() - started, text.length);
+    } catch (error) {
+      logWarn(SCOPE, 'Failed to snapshot terminal', { error: errorText(error) });
+    }
+  }
+
+  private restoreSnapshot(): void {
+    const record = useTerminalSessionStore.getState().sessions[this.tabId];
+    const text = record ? record.serializedSnapshot || record.plainTextTail : '';
+    if (!text) return;
+    this.view.terminal.reset();
+    this.view.write(text);
+  }
+
+  private fitNow(reason: string): boolean {
+    if (this.disposed) return false;
+    const started = now();
+    let ok: boolean;
+    try {
+      ok = this.view.fit();
+    } catch (error) {
+      logWarn(SCOPE, 'Failed to fit terminal', { reason, error: errorText(error) });
+      return false;
+    }
+    if (ok) terminalRegistry.recordFit(this.tabId, now() - started);
+    return ok;
+  }
+
+  private watchSize(): void {
+    if (typeof ResizeObserver === 'undefined') return;
+    const observer = new ResizeObserver(() => {
+      const width = this.host.clientWidth;
+      const height = this.host.clientHeight;
+      if (!(width > 0 && height > 0)) return;
+      if (width === this.lastObservedSize.width && height === this.lastObservedSize.height) return;
+      this.lastObservedSize = { width, height };
+      if (this.resizeTimer !== null) clearTimeout(this.resizeTimer);
+      this.resizeTimer = setTimeout(
+        () => {
+          this.resizeTimer = null;
+          if (this.host.clientWidth > 0 && this.host.clientHeight > 0) this.fits.schedule('resize observer', false);
+        },
+        isSplitView() ? SPLIT_VIEW_RESIZE_WAIT_MS : SINGLE_VIEW_RESIZE_WAIT_MS,
+      );
+    });
+    observer.observe(this.host);
+    this.cleanups.push(() => observer.disconnect());
+  }
+
+  private applyFont(): void {
+    const terminal = config().theme.terminal;
+    this.view.applyFont(terminalViewOptions(terminal));
+    void fontReady(terminal.fontFamily, terminal.fontSize, terminal.fontWeight).then(() => {
+      if (!this.disposed) this.fits.schedule('font ready', false);
+    });
+  }
+
+  private applyConfig(cfg: AppConfig): void {
+    if (this.disposed) return;
+    this.view.applySettings(terminalViewOptions(cfg.theme.terminal), cfg.keyboard.ignoreBracketedPasteMode);
+    this.applyFont();
+    const wanted = gpuWanted(cfg);
+    if (wanted === this.webglWanted) return;
+    this.webglWanted = wanted;
+    terminalRegistry.setRuntime(this.tabId, { webglRequested: wanted });
+    if (wanted) this.view.enableWebgl();
+    else this.view.disableWebgl();
+  }
+
+  private wake(): void {
+    if (this.disposed) return;
+    if (this.webglWanted) this.view.enableWebgl();
+    this.fits.schedule('window wake', this.focused);
+    this.clock.requestFrame(() => this.view.redraw());
+  }
+
+  private rendererChanged(renderer: TerminalRenderer, reason: string, error?: unknown): void {
+    if (error !== undefined) logWarn(SCOPE, 'Terminal renderer fell back', { reason, error: errorText(error) });
+    else logDebug(SCOPE, 'Terminal renderer changed', { renderer, reason });
+    terminalRegistry.setRuntime(this.tabId, { renderer, webglRequested: this.webglWanted });
+  }
+
+  private updatePostProcess(): void {
+    if (this.disposed) return;
+    const effects = config().effects;
+    const kind = choosePostProcess(effects, this.visible, this.focused);
+    if (this.postProcess?.kind === kind) return;
+    this.stopPostProcess();
+    const provider = paneEffects();
+    if (!kind || !provider || !this.effectsContainer) return;
+    try {
+      const renderer = provider.create(kind, {
+        tabId: this.tabId,
+        container: this.effectsContainer,
+        effects,
+        showDebugPanel: effects.hsyncDebugPanel,
+      });
+      if (renderer) this.postProcess = { kind, renderer };
+    } catch (error) {
+      logWarn(SCOPE, 'Failed to start post-processing', { kind, error: errorText(error) });
+    }
+  }
+
+  private stopPostProcess(): void {
+    const current = this.postProcess;
+    this.postProcess = null;
+    this.setScreenHidden(false);
+    if (!current) return;
+    try {
+      current.renderer.dispose();
+    } catch {
+      // Nothing to keep.
+    }
+  }
+
+  private renderPostProcess(): void {
+    const current = this.postProcess;
+    if (!current || this.disposed) return;
+    try {
+      current.renderer.render(this.view.screenCanvases());
+      this.setScreenHidden(current.renderer.outputCanvas() !== null);
+    } catch (error) {
+      logWarn(SCOPE, 'Post-processing render failed', { kind: current.kind, error: errorText(error) });
+    }
+  }
+
+  private setScreenHidden(hidden: boolean): void {
+    const screen = this.host.querySelector<HTMLElement>('.xterm-screen');
+    if (screen) screen.style.opacity = hidden ? '0.001' : '';
+  }
+
+  private listen(target: EventTarget, type: string, handler: (event: Event) => void, capture = false): void {
+    target.addEventListener(type, handler, capture);
+    this.cleanups.push(() => target.removeEventListener(type, handler, capture));
+  }
+}

@@ -1,0 +1,145 @@
+// A pane's tie to its PTY: the output and exit listeners first, then either a reattach
+// (the shell already runs for this page) or the spawn, and the size kept in step.
+
+import type { SpawnedPtySet } from '../stores/spawnedPtySet';
+
+export const SGR_RED = '\x1b[31m';
+export const SGR_RESET = '\x1b[0m';
+
+export interface PtyBindingScreen {
+  readonly cols: number;
+  readonly rows: number;
+  write(text: string): void;
+}
+
+export interface PtyBindingDeps {
+  listen(event: string, handler: (payload: unknown) => void): Promise<() => void>;
+  spawn(ptyId: number, cols: number, rows: number): Promise<void>;
+  resize(ptyId: number, cols: number, rows: number): Promise<void>;
+  spawned: SpawnedPtySet;
+  /** The shell runs already: put the last snapshot back and fit. */
+  reattach(): void;
+  output(text: string): void;
+  exited(): void;
+  spawnFailedLine(error: string): string;
+  exitedLine(): string;
+  log(level: 'debug' | 'warn' | 'error', message: string, details?: Record<string, unknown>): void;
+}
+
+export type BindingState = 'idle' | 'listening' | 'spawning' | 'attached' | 'failed' | 'disposed';
+
+function errorText(error: unknown): string {
+  return error instanceof Error ? error.message : String(error);
+}
+
+export function redLine(text: string): string {
+  return `\r\n${SGR_RED}${text}${SGR_RESET}\r\n`;
+}
+
+export class PtyBinding {
+  private stateValue: BindingState = 'idle';
+  private unlisteners: Array<() => void> = [];
+
+  constructor(
+    readonly ptyId: number,
+    private readonly screen: PtyBindingScreen,
+    private readonly deps: PtyBindingDeps,
+  ) {}
+
+  get state(): BindingState {
+    return this.stateValue;
+  }
+
+  /** Resize calls reach the PTY only once it runs for this pane. */
+  get attached(): boolean {
+    return this.stateValue === 'attached';
+  }
+
+  async start(): Promise<void> {
+    if (this.stateValue !== 'idle') return;
+    this.stateValue = 'listening';
+    const id = this.ptyId;
+    if (!(await this.addListener(`pty-output-${id}`, (payload) => this.onOutput(payload)))) return;
+    if (!(await this.addListener(`pty-exit-${id}`, () => this.onExit()))) return;
+
+    if (this.deps.spawned.has(id)) {
+      this.stateValue = 'attached';
+      this.deps.log('debug', 'Reattached terminal pane to existing PTY', { ptyId: id });
+      this.deps.reattach();
+      return;
+    }
+
+    const { cols, rows } = this.screen;
+    this.stateValue = 'spawning';
+    this.deps.log('debug', 'Spawning PTY after listeners attached', { ptyId: id, cols, rows });
+    try {
+      await this.deps.spawn(id, cols, rows);
+    } catch (error) {
+      const text = errorText(error);
+      this.deps.log('error', 'Failed to spawn PTY', { ptyId: id, error: text });
+      if (this.isDisposed()) return;
+      this.stateValue = 'failed';
+      this.screen.write(redLine(this.deps.spawnFailedLine(text)));
+      return;
+    }
+    // The shell runs whether or not the pane is still there.
+    this.deps.spawned.add(id);
+    if (this.isDisposed()) return;
+    this.stateValue = 'attached';
+    if (this.screen.cols !== cols || this.screen.rows !== rows) this.sizeChanged(this.screen.cols, this.screen.rows);
+  }
+
+  private isDisposed(): boolean {
+    return this.stateValue === 'disposed';
+  }
+
+  sizeChanged(cols: number, rows: number): void {
+    if (!this.attached) return;
+    this.deps.resize(this.ptyId, cols, rows).catch((error: unknown) => {
+      this.deps.log('warn', 'Failed to resize PTY', { ptyId: this.ptyId, cols, rows, error: errorText(error) });
+    });
+  }
+
+  dispose(): void {
+    this.stateValue = 'disposed';
+    for (const stop of this.unlisteners.splice(0)) {
+      try {
+        stop();
+      } catch {
+        // Already gone.
+      }
+    }
+  }
+
+  private async addListener(event: string, handler: (payload: unknown) => void): Promise<boolean> {
+    let stop: () => void;
+    try {
+      stop = await this.deps.listen(event, handler);
+    } catch (error) {
+      this.deps.log('error', 'Failed to listen to PTY events', { ptyId: this.ptyId, event, error: errorText(error) });
+      if (this.stateValue !== 'disposed') this.stateValue = 'failed';
+      return false;
+    }
+    if (this.stateValue === 'disposed') {
+      stop();
+      return false;
+    }
+    this.unlisteners.push(stop);
+    return true;
+  }
+
+  private onOutput(payload: unknown): void {
+    if (this.stateValue === 'disposed') return;
+    const text = typeof payload === 'string' ? payload : String(payload ?? '');
+    if (!text) return;
+    this.screen.write(text);
+    this.deps.output(text);
+  }
+
+  private onExit(): void {
+    if (this.stateValue === 'disposed') return;
+    this.deps.log('debug', 'PTY exited', { ptyId: this.ptyId });
+    this.screen.write(redLine(this.deps.exitedLine()));
+    this.deps.exited();
+  }
+}

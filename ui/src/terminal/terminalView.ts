@@ -1,0 +1,251 @@
+// The one object that owns a pane's xterm.js terminal: its add-ons, its renderer (WebGL,
+// else the canvas add-on), the write path and the size. It knows nothing about PTYs;
+// the pane controller feeds it output and takes its input and size changes.
+
+import { CanvasAddon } from '@xterm/addon-canvas';
+import { FitAddon } from '@xterm/addon-fit';
+import { SearchAddon } from '@xterm/addon-search';
+import { SerializeAddon } from '@xterm/addon-serialize';
+import { WebLinksAddon } from '@xterm/addon-web-links';
+import { WebglAddon } from '@xterm/addon-webgl';
+import { Terminal, type ITerminalInitOnlyOptions, type ITerminalOptions } from '@xterm/xterm';
+import '@xterm/xterm/css/xterm.css';
+import type { TerminalViewOptions } from '../theme/terminalOptions';
+import type { InputPlatform } from './platform';
+import type { TerminalRenderer } from './registry';
+
+export const SCROLLBACK_LINES = 10_000;
+
+export interface TerminalViewSettings {
+  view: TerminalViewOptions;
+  ignoreBracketedPasteMode: boolean;
+  cols: number;
+  rows: number;
+  platform: InputPlatform;
+}
+
+export interface TerminalViewHooks {
+  /** A link was activated. */
+  openLink(uri: string): void;
+  /** The renderer changed (WebGL loaded, or a fall back to the canvas add-on). */
+  rendererChanged(renderer: TerminalRenderer, reason: string, error?: unknown): void;
+}
+
+export function terminalOptions(settings: TerminalViewSettings): ITerminalOptions & ITerminalInitOnlyOptions {
+  const { view } = settings;
+  const mac = settings.platform === 'macos';
+  return {
+    theme: { ...view.theme },
+    fontFamily: view.fontFamily,
+    fontSize: view.fontSize,
+    fontWeight: view.fontWeight as ITerminalOptions['fontWeight'],
+    fontWeightBold: view.fontWeightBold as ITerminalOptions['fontWeightBold'],
+    cursorBlink: view.cursorBlink,
+    drawBoldTextInBrightColors: view.drawBoldTextInBrightColors,
+    ignoreBracketedPasteMode: settings.ignoreBracketedPasteMode,
+    scrollback: SCROLLBACK_LINES,
+    allowProposedApi: true,
+    allowTransparency: true,
+    // A Unix PTY: xterm.js's Windows mode would break reflow, selection and copies.
+    windowsMode: false,
+    macOptionIsMeta: mac,
+    macOptionClickForcesSelection: mac,
+    cols: Math.max(1, Math.floor(settings.cols) || 1),
+    rows: Math.max(1, Math.floor(settings.rows) || 1),
+  };
+}
+
+export class TerminalView {
+  readonly terminal: Terminal;
+  private readonly fitAddon = new FitAddon();
+  private readonly searchAddon = new SearchAddon();
+  private readonly serializeAddon = new SerializeAddon();
+  private webgl: WebglAddon | null = null;
+  private canvas: CanvasAddon | null = null;
+  private host: HTMLElement | null = null;
+  private disposed = false;
+
+  constructor(settings: TerminalViewSettings, private readonly hooks: TerminalViewHooks) {
+    this.terminal = new Terminal(terminalOptions(settings));
+    this.terminal.loadAddon(this.fitAddon);
+    this.terminal.loadAddon(this.searchAddon);
+    this.terminal.loadAddon(this.serializeAddon);
+    this.terminal.loadAddon(new WebLinksAddon((_event, uri) => this.hooks.openLink(uri)));
+  }
+
+  open(host: HTMLElement): void {
+    this.host = host;
+    this.terminal.open(host);
+  }
+
+  get renderer(): TerminalRenderer {
+    return this.webgl ? 'webgl' : 'canvas';
+  }
+
+  get cols(): number {
+    return this.terminal.cols;
+  }
+
+  get rows(): number {
+    return this.terminal.rows;
+  }
+
+  /** Whether the program in the terminal turned bracketed paste on. */
+  get bracketedPasteMode(): boolean {
+    return this.terminal.modes.bracketedPasteMode;
+  }
+
+  /** Screen output; `done` runs once xterm.js has parsed it (the flow-control hook). */
+  write(data: string, done?: () => void): void {
+    if (this.disposed) return;
+    this.terminal.write(data, done);
+  }
+
+  applySettings(view: TerminalViewOptions, ignoreBracketedPasteMode: boolean): void {
+    const options = this.terminal.options;
+    options.theme = { ...view.theme };
+    options.cursorBlink = view.cursorBlink;
+    options.drawBoldTextInBrightColors = view.drawBoldTextInBrightColors;
+    options.ignoreBracketedPasteMode = ignoreBracketedPasteMode;
+    this.applyFont(view);
+  }
+
+  applyFont(view: Pick<TerminalViewOptions, 'fontFamily' | 'fontSize' | 'fontWeight' | 'fontWeightBold'>): void {
+    const options = this.terminal.options;
+    if (options.fontFamily !== view.fontFamily) options.fontFamily = view.fontFamily;
+    if (options.fontSize !== view.fontSize) options.fontSize = view.fontSize;
+    if (options.fontWeight !== view.fontWeight) options.fontWeight = view.fontWeight as ITerminalOptions['fontWeight'];
+    if (options.fontWeightBold !== view.fontWeightBold) {
+      options.fontWeightBold = view.fontWeightBold as ITerminalOptions['fontWeightBold'];
+    }
+  }
+
+  /** Fits to the host element; false when it has no size or the terminal refused. */
+  fit(): boolean {
+    const host = this.host;
+    if (this.disposed || !host || !host.isConnected || !(host.clientWidth > 0) || !(host.clientHeight > 0)) return false;
+    this.fitAddon.fit();
+    this.terminal.refresh(0, this.terminal.rows - 1);
+    return true;
+  }
+
+  redraw(): void {
+    if (this.disposed) return;
+    this.terminal.refresh(0, this.terminal.rows - 1);
+  }
+
+  /** Loads WebGL; a failure falls back to the canvas add-on. Answers the renderer in use. */
+  enableWebgl(): TerminalRenderer {
+    if (this.disposed || this.webgl) return this.renderer;
+    const addon = new WebglAddon(true);
+    try {
+      this.disposeCanvas();
+      this.terminal.loadAddon(addon);
+    } catch (error) {
+      try {
+        addon.dispose();
+      } catch {
+        // Never loaded.
+      }
+      this.enableCanvas();
+      this.hooks.rendererChanged('canvas', 'webgl load failed', error);
+      return 'canvas';
+    }
+    this.webgl = addon;
+    addon.onContextLoss(() => {
+      if (this.webgl !== addon) return;
+      this.dropWebgl();
+      this.enableCanvas();
+      this.hooks.rendererChanged('canvas', 'webgl context lost');
+    });
+    this.hooks.rendererChanged('webgl', 'webgl enabled');
+    return 'webgl';
+  }
+
+  /** Back to the canvas add-on (GPU rendering switched off). */
+  disableWebgl(): void {
+    if (this.disposed) return;
+    const had = this.webgl !== null;
+    this.dropWebgl();
+    this.enableCanvas();
+    if (had) this.hooks.rendererChanged('canvas', 'webgl disabled');
+  }
+
+  /** Releases the GPU context while the page is hidden; nothing else takes its place. */
+  releaseWebgl(): boolean {
+    const had = this.webgl !== null;
+    this.dropWebgl();
+    return had;
+  }
+
+  enableCanvas(): void {
+    if (this.disposed || this.canvas || this.webgl) return;
+    const addon = new CanvasAddon();
+    try {
+      this.terminal.loadAddon(addon);
+      this.canvas = addon;
+    } catch (error) {
+      // xterm.js keeps its DOM renderer.
+      this.hooks.rendererChanged('canvas', 'canvas load failed', error);
+    }
+  }
+
+  /** The canvases the screen is drawn on, bottom layer first. */
+  screenCanvases(): HTMLCanvasElement[] {
+    const screen = this.host?.querySelector('.xterm-screen');
+    return screen ? [...screen.querySelectorAll('canvas')] : [];
+  }
+
+  findNext(term: string): boolean {
+    return this.searchAddon.findNext(term);
+  }
+
+  findPrevious(term: string): boolean {
+    return this.searchAddon.findPrevious(term);
+  }
+
+  serialize(): string {
+    return this.serializeAddon.serialize();
+  }
+
+  /** The visible screen as plain text, one line per row. */
+  screenText(): string {
+    const buffer = this.terminal.buffer.active;
+    const lines: string[] = [];
+    for (let y = 0; y < this.terminal.rows; y += 1) {
+      lines.push(buffer.getLine(buffer.viewportY + y)?.translateToString(true) ?? '');
+    }
+    return lines.join('\n');
+  }
+
+  dispose(): void {
+    if (this.disposed) return;
+    this.disposed = true;
+    this.dropWebgl();
+    this.disposeCanvas();
+    this.terminal.dispose();
+    this.host = null;
+  }
+
+  private dropWebgl(): void {
+    const addon = this.webgl;
+    this.webgl = null;
+    if (!addon) return;
+    try {
+      addon.dispose();
+    } catch {
+      // A lost context may already have torn it down.
+    }
+  }
+
+  private disposeCanvas(): void {
+    const addon = this.canvas;
+    this.canvas = null;
+    if (!addon) return;
+    try {
+      addon.dispose();
+    } catch {
+      // Nothing left to release.
+    }
+  }
+}

@@ -1,0 +1,85 @@
+// The main window: tab bar, top presets, the workspace frame (left dock and the main
+// area around the terminal workspace) and the status bar, with the window's overlays.
+
+import { useEffect, useRef, useState } from 'react';
+import { Group, Panel } from 'react-resizable-panels';
+import { FirstRunLanguageDialog } from '../i18n/FirstRunLanguageDialog';
+import type { LocalizationSettings } from '../i18n/locale';
+import { showNotification } from '../services/notifications';
+import { useConfigStore } from '../stores/configStore';
+import { useProfileStore } from '../stores/profileStore';
+import { sendLayoutSync } from './layoutSync';
+import { startMainWindow, startWorkspace, type StartPhase } from './startup';
+import { TerminalWorkspace } from './TerminalWorkspace';
+import { installMainWindowHandlers } from './windowHandlers';
+import './workspace.css';
+
+let handlersInstalled: Promise<unknown> | null = null;
+
+export default function App() {
+  const [phase, setPhase] = useState<StartPhase>('starting');
+  const started = useRef(false);
+  const isSwitching = useProfileStore((s) => s.isSwitching);
+  const switchTarget = useProfileStore((s) => s.switchTarget);
+  const localization = useConfigStore((s) => s.config.localization);
+  const leftDockVisible = useConfigStore((s) => s.config.layout.leftPresetDockVisible);
+
+  useEffect(() => {
+    if (started.current) return;
+    started.current = true;
+    // The handlers live as long as the page: a remount in development must not install them twice.
+    handlersInstalled ??= installMainWindowHandlers();
+    void handlersInstalled.then(() => startMainWindow()).then(setPhase);
+  }, []);
+
+  const firstDockRender = useRef(true);
+  useEffect(() => {
+    if (firstDockRender.current) {
+      firstDockRender.current = false;
+      return;
+    }
+    sendLayoutSync('left preset dock visibility changed');
+  }, [leftDockVisible]);
+
+  const confirmLanguage = async (update: Partial<LocalizationSettings> & { firstRunLanguageConfirmed: true }) => {
+    useConfigStore.getState().updateConfig({ localization: update });
+    await useConfigStore.getState().saveConfig();
+    setPhase('ready');
+    await startWorkspace();
+  };
+
+  return (
+    <main className="hm-app" data-phase={phase}>
+      <div className="hm-app-content">
+        <div className="hm-slot" data-slot="tab-bar" />
+        <div className="hm-slot" data-slot="top-presets" />
+        <div className="hm-workspace-frame">
+          <div className="hm-slot" data-slot="left-dock" data-collapsed={!leftDockVisible} />
+          <div className="hm-main-area">
+            <Group orientation="vertical" className="hm-main-group" onLayoutChanged={() => sendLayoutSync('workspace shell resize')}>
+              <Panel id="terminal-panel" defaultSize="100%" minSize="20%">
+                <TerminalWorkspace />
+              </Panel>
+            </Group>
+          </div>
+        </div>
+        <div className="hm-slot" data-slot="status-bar" />
+      </div>
+      {phase === 'language' ? (
+        <FirstRunLanguageDialog
+          settings={localization}
+          onConfirm={confirmLanguage}
+          onError={(message) => showNotification({ color: 'red', message })}
+        />
+      ) : null}
+      {isSwitching ? (
+        <div className="hm-switching" role="status" data-testid="switching-profile">
+          <div className="hm-switching-card">
+            <strong>Switching profile</strong>
+            <span>{switchTarget}</span>
+          </div>
+        </div>
+      ) : null}
+    </main>
+  );
+}

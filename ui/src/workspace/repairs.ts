@@ -1,0 +1,76 @@
+// Keeps the workspace renderable: a split layout that shows no existing tab collapses,
+// and the active tab is always one that is shown.
+
+import { logError } from '../services/logger';
+import { useWorkspaceStore, type WorkspaceState } from '../stores/workspaceStore';
+import { sendLayoutSync } from './layoutSync';
+
+type WorkspaceView = Pick<WorkspaceState, 'tabs' | 'activeTabId' | 'workspaceLayout' | 'visibleTabIds'>;
+type RepairActions = Pick<WorkspaceState, 'clearWorkspaceLayout' | 'focusTab'>;
+
+export type RepairKind = 'collapse-layout' | 'refocus-split' | 'refocus-single';
+
+export type Repair = { kind: 'collapse-layout' } | { kind: 'refocus-split' | 'refocus-single'; tabId: string };
+
+/** What the workspace needs to be renderable, or null when it is. */
+export function findRepair(view: WorkspaceView): Repair | null {
+  if (view.tabs.length === 0) return null;
+  const known = new Set(view.tabs.map((tab) => tab.id));
+  if (view.workspaceLayout) {
+    const shown = view.visibleTabIds.filter((id) => known.has(id));
+    if (shown.length === 0) return { kind: 'collapse-layout' };
+    if (!view.activeTabId || !shown.includes(view.activeTabId)) return { kind: 'refocus-split', tabId: shown[0] };
+    return null;
+  }
+  if (!view.activeTabId || !known.has(view.activeTabId)) return { kind: 'refocus-single', tabId: view.tabs[0].id };
+  return null;
+}
+
+/** Applies the repair the workspace needs, if any; answers it. */
+export function repairWorkspace(view: WorkspaceView, actions: RepairActions, layoutSync: (reason: string) => void = sendLayoutSync): Repair | null {
+  const repair = findRepair(view);
+  if (!repair) return null;
+  switch (repair.kind) {
+    case 'collapse-layout':
+      logError('workspace', 'Workspace layout had no renderable tabs; collapsing layout', { visibleTabIds: view.visibleTabIds });
+      actions.clearWorkspaceLayout();
+      layoutSync('recovered empty workspace layout');
+      break;
+    case 'refocus-split':
+      logError('workspace', 'Active tab was not renderable in workspace layout; refocusing', {
+        activeTabId: view.activeTabId,
+        tabId: repair.tabId,
+      });
+      actions.focusTab(repair.tabId);
+      layoutSync('recovered active split tab');
+      break;
+    case 'refocus-single':
+      logError('workspace', 'Active tab was missing in single workspace; refocusing', {
+        activeTabId: view.activeTabId,
+        tabId: repair.tabId,
+      });
+      actions.focusTab(repair.tabId);
+      layoutSync('recovered active single tab');
+      break;
+  }
+  return repair;
+}
+
+/** Checks after every change of the tabs, the active tab, the layout or the visible ids. */
+export function startConsistencyRepairs(): () => void {
+  const check = () => {
+    const state = useWorkspaceStore.getState();
+    repairWorkspace(state, state);
+  };
+  check();
+  return useWorkspaceStore.subscribe((state, previous) => {
+    if (
+      state.tabs !== previous.tabs ||
+      state.activeTabId !== previous.activeTabId ||
+      state.workspaceLayout !== previous.workspaceLayout ||
+      state.visibleTabIds !== previous.visibleTabIds
+    ) {
+      check();
+    }
+  });
+}

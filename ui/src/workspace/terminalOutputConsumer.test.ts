@@ -1,0 +1,155 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+
+const backend = vi.hoisted(() => ({ createPtyId: vi.fn(), closePty: vi.fn(async () => undefined), writeToPty: vi.fn() }));
+vi.mock('../backend', () => backend);
+vi.mock('../services/usage', () => ({ track: vi.fn() }));
+
+import { useTerminalSessionStore } from '../stores/terminalSessionStore';
+import { useWorkspaceStore } from '../stores/workspaceStore';
+import { terminalRegistry, type TerminalPaneActions } from '../terminal/registry';
+import { HIDDEN_OUTPUT_LIMIT, SNAPSHOT_COMPOSE_DELAY_MS, startTerminalOutputConsumers, type ConsumerIO } from './terminalOutputConsumer';
+
+// The page's event listeners by name, as the bridge keeps them.
+function fakeEvents() {
+  const listeners = new Map<string, Set<(payload: unknown) => void>>();
+  const io: ConsumerIO = {
+    listen: async (event, handler) => {
+      const set = listeners.get(event) ?? new Set();
+      set.add(handler);
+      listeners.set(event, set);
+      return () => set.delete(handler);
+    },
+    listenerCount: (event) => listeners.get(event)?.size ?? 0,
+  };
+  const deliver = (event: string, payload: unknown) => {
+    for (const fn of [...(listeners.get(event) ?? [])]) fn(payload);
+  };
+  return { io, deliver };
+}
+
+// A pane as the workspace mounts it: registered, listening, recording and snapshotting.
+function mountPane(events: ReturnType<typeof fakeEvents>, tabId: string, ptyId: number) {
+  let screen = '';
+  // Registered first, then restored from the record, as the pane does.
+  terminalRegistry.register(tabId, { focus: () => undefined, serialize: () => screen } as unknown as TerminalPaneActions);
+  const record = useTerminalSessionStore.getState().sessions[tabId];
+  screen = record?.serializedSnapshot || record?.plainTextTail || '';
+  let stop: (() => void) | null = null;
+  void events.io
+    .listen(`pty-output-${ptyId}`, (text) => {
+      screen += String(text);
+      useTerminalSessionStore.getState().appendOutput(tabId, String(text));
+    })
+    .then((s) => (stop = s));
+  return {
+    screen: () => screen,
+    snapshot: () => useTerminalSessionStore.getState().setSerializedSnapshot(tabId, `[snap]${screen}`),
+    unmount: () => {
+      stop?.();
+      terminalRegistry.unregister(tabId);
+    },
+  };
+}
+
+const session = (tabId: string) => useTerminalSessionStore.getState().sessions[tabId];
+let nextPty = 0;
+
+beforeEach(() => {
+  nextPty = 0;
+  backend.createPtyId.mockImplementation(async () => nextPty++);
+  vi.spyOn(console, 'debug').mockImplementation(() => {});
+  vi.useFakeTimers();
+});
+
+afterEach(() => {
+  vi.useRealTimers();
+  useWorkspaceStore.getState().resetTabs();
+  useTerminalSessionStore.getState().resetSessions();
+  terminalRegistry.reset();
+});
+
+describe('per-terminal output consumer', () => {
+  it('records nothing twice while a pane listens, and keeps every chunk while none does', async () => {
+    const events = fakeEvents();
+    const stop = startTerminalOutputConsumers(events.io);
+    const tabId = await useWorkspaceStore.getState().addTab();
+    await Promise.resolve();
+    const pane = mountPane(events, tabId, 0);
+    await Promise.resolve();
+    events.deliver('pty-output-0', 'one\r\n');
+    expect(session(tabId).plainTextTail).toBe('one\r\n');
+    pane.unmount();
+    events.deliver('pty-output-0', 'two\r\n');
+    events.deliver('pty-output-0', 'LATE\r\n');
+    expect(session(tabId).plainTextTail).toBe('one\r\ntwo\r\nLATE\r\n');
+    // Mounted again, the pane starts from the complete record.
+    const again = mountPane(events, tabId, 0);
+    expect(again.screen()).toBe('one\r\ntwo\r\nLATE\r\n');
+    stop();
+  });
+
+  it('adds hidden output to the pane snapshot, also output that came after the last snapshot before hiding', async () => {
+    const events = fakeEvents();
+    const stop = startTerminalOutputConsumers(events.io);
+    const tabId = await useWorkspaceStore.getState().addTab();
+    await Promise.resolve();
+    const pane = mountPane(events, tabId, 0);
+    await Promise.resolve();
+    events.deliver('pty-output-0', 'prompt$ ');
+    pane.snapshot();
+    events.deliver('pty-output-0', 'typed'); // shown but not in the snapshot yet
+    pane.unmount();
+    expect(session(tabId).serializedSnapshot).toBe('[snap]prompt$ typed');
+    events.deliver('pty-output-0', '\r\nLATE');
+    // Written into the snapshot a moment later, or at once when a pane mounts.
+    expect(session(tabId).serializedSnapshot).toBe('[snap]prompt$ typed');
+    await vi.advanceTimersByTimeAsync(SNAPSHOT_COMPOSE_DELAY_MS);
+    expect(session(tabId).serializedSnapshot).toBe('[snap]prompt$ typed\r\nLATE');
+    events.deliver('pty-output-0', '?');
+    const again = mountPane(events, tabId, 0);
+    expect(again.screen()).toBe('[snap]prompt$ typed\r\nLATE?');
+    // The pane's next snapshot is its own again.
+    await Promise.resolve();
+    again.snapshot();
+    again.unmount();
+    events.deliver('pty-output-0', '!');
+    await vi.advanceTimersByTimeAsync(SNAPSHOT_COMPOSE_DELAY_MS);
+    expect(session(tabId).serializedSnapshot).toBe('[snap][snap]prompt$ typed\r\nLATE?!');
+    stop();
+  });
+
+  it('keeps only the newest lines of a flood while hidden, from a line start', async () => {
+    const events = fakeEvents();
+    const stop = startTerminalOutputConsumers(events.io);
+    const tabId = await useWorkspaceStore.getState().addTab();
+    await Promise.resolve();
+    const pane = mountPane(events, tabId, 0);
+    await vi.advanceTimersByTimeAsync(0);
+    pane.snapshot();
+    pane.unmount();
+    const line = 'y'.repeat(99) + '\n';
+    for (let i = 0; i < (HIDDEN_OUTPUT_LIMIT / line.length) * 1.5; i += 1) events.deliver('pty-output-0', line);
+    await vi.advanceTimersByTimeAsync(SNAPSHOT_COMPOSE_DELAY_MS);
+    const snapshot = session(tabId).serializedSnapshot;
+    expect(snapshot.length).toBeLessThanOrEqual(HIDDEN_OUTPUT_LIMIT);
+    expect(snapshot.slice(0, 8)).toBe('yyyyyyyy');
+    expect(snapshot.length % line.length).toBe(0);
+    stop();
+  });
+
+  it('follows the tabs: a closed tab stops its consumer, each terminal tab has its own', async () => {
+    const events = fakeEvents();
+    const stop = startTerminalOutputConsumers(events.io);
+    const a = await useWorkspaceStore.getState().addTab();
+    const b = await useWorkspaceStore.getState().addTab();
+    await Promise.resolve();
+    events.deliver('pty-output-0', 'A');
+    events.deliver('pty-output-1', 'B');
+    expect([session(a).plainTextTail, session(b).plainTextTail]).toEqual(['A', 'B']);
+    useWorkspaceStore.getState().removeTab(a);
+    expect(events.io.listenerCount('pty-output-0')).toBe(0);
+    expect(events.io.listenerCount('pty-output-1')).toBe(1);
+    stop();
+    expect(events.io.listenerCount('pty-output-1')).toBe(0);
+  });
+});

@@ -1,0 +1,187 @@
+// One consumer per terminal tab, listening to its PTY's output for the tab's whole life.
+// While a pane of the tab listens, the pane records the output itself; while none does
+// (the tab is outside the split layout) the consumer keeps the session record complete:
+// the raw tail and the screen snapshot, which gets the output that arrived after it, so
+// the pane shows everything when it mounts again.
+
+import { listen, listenerCount } from '../bridge';
+import { logWarn } from '../services/logger';
+import { useTerminalSessionStore } from '../stores/terminalSessionStore';
+import { useWorkspaceStore } from '../stores/workspaceStore';
+import { terminalRegistry } from '../terminal/registry';
+
+/** Output kept after the last snapshot; past it only the newest lines are kept. */
+export const HIDDEN_OUTPUT_LIMIT = 2_000_000;
+
+export const ptyOutputEvent = (ptyId: number) => `pty-output-${ptyId}`;
+
+export interface ConsumerIO {
+  listen(event: string, handler: (payload: unknown) => void): Promise<() => void>;
+  listenerCount(event: string): number;
+}
+
+const bridgeIO: ConsumerIO = { listen: (event, handler) => listen(event, handler), listenerCount };
+
+/** The newest `limit` units of `text`, cut at a line start when there is one. */
+function keepNewest(text: string, limit: number): string {
+  if (text.length <= limit) return text;
+  const cut = text.slice(text.length - limit);
+  const newline = cut.indexOf('\n');
+  return newline >= 0 && newline < cut.length - 1 ? cut.slice(newline + 1) : cut;
+}
+
+/** How long hidden output waits before it is written into the stored snapshot. */
+export const SNAPSHOT_COMPOSE_DELAY_MS = 250;
+
+export class TerminalOutputConsumer {
+  private stop: (() => void) | null = null;
+  private closed = false;
+  /** The snapshot the pane last stored and the output since it. */
+  private base = '';
+  private since: string[] = [];
+  private sinceLength = 0;
+  private overflowed = false;
+  /** The snapshot this consumer stored last (so a pane's own is told apart). */
+  private written: string | null = null;
+  private composeTimer: ReturnType<typeof setTimeout> | null = null;
+
+  constructor(
+    readonly tabId: string,
+    readonly ptyId: number,
+    private readonly io: ConsumerIO = bridgeIO,
+  ) {}
+
+  async start(): Promise<void> {
+    const event = ptyOutputEvent(this.ptyId);
+    try {
+      const stop = await this.io.listen(event, (payload) => {
+        if (typeof payload === 'string') this.onOutput(payload);
+      });
+      if (this.closed) stop();
+      else this.stop = stop;
+    } catch (error) {
+      logWarn('terminal', 'Terminal output consumer not attached', { tabId: this.tabId, error: String(error) });
+    }
+  }
+
+  dispose(): void {
+    this.closed = true;
+    this.cancelCompose();
+    this.stop?.();
+    this.stop = null;
+  }
+
+  /** Whether a listener other than this consumer gets the output now. */
+  paneListening(): boolean {
+    return this.io.listenerCount(ptyOutputEvent(this.ptyId)) > (this.stop ? 1 : 0);
+  }
+
+  onOutput(text: string): void {
+    this.adoptPaneSnapshot();
+    this.since.push(text);
+    this.sinceLength += text.length;
+    if (this.sinceLength > HIDDEN_OUTPUT_LIMIT) this.trimSince();
+    if (this.paneListening()) return;
+    useTerminalSessionStore.getState().appendOutput(this.tabId, text);
+    this.composeSoon();
+  }
+
+  /** The pane went away: its last snapshot may predate the last output. */
+  onPaneGone(): void {
+    this.composeNow();
+  }
+
+  /** A pane is mounting: it restores from the stored snapshot, which must be complete. */
+  onPaneMounting(): void {
+    this.composeNow();
+  }
+
+  /** Writes the output since the pane's snapshot into the stored snapshot now. */
+  composeNow(): void {
+    this.cancelCompose();
+    this.adoptPaneSnapshot();
+    // Without a snapshot the pane restores from the raw tail, which is complete already.
+    if (!this.base || this.sinceLength === 0) return;
+    const tail = this.since.join('');
+    this.since = [tail];
+    const composed = this.overflowed ? tail : this.base + tail;
+    if (composed === this.written) return;
+    this.written = composed;
+    useTerminalSessionStore.getState().setSerializedSnapshot(this.tabId, composed);
+  }
+
+  private composeSoon(): void {
+    if (this.composeTimer !== null) return;
+    this.composeTimer = setTimeout(() => {
+      this.composeTimer = null;
+      this.composeNow();
+    }, SNAPSHOT_COMPOSE_DELAY_MS);
+  }
+
+  private cancelCompose(): void {
+    if (this.composeTimer !== null) clearTimeout(this.composeTimer);
+    this.composeTimer = null;
+  }
+
+  /** Keeps the newest three quarters of the limit, from a line start. */
+  private trimSince(): void {
+    const kept = keepNewest(this.since.join(''), Math.floor((HIDDEN_OUTPUT_LIMIT * 3) / 4));
+    this.since = [kept];
+    this.sinceLength = kept.length;
+    this.overflowed = true;
+  }
+
+  private adoptPaneSnapshot(): void {
+    const current = useTerminalSessionStore.getState().sessions[this.tabId]?.serializedSnapshot ?? '';
+    if (current === this.written || (this.written === null && current === this.base)) return;
+    this.base = current;
+    this.since = [];
+    this.sinceLength = 0;
+    this.overflowed = false;
+    this.written = null;
+  }
+}
+
+/** One consumer for every terminal tab of the workspace; answers the stop. */
+export function startTerminalOutputConsumers(io: ConsumerIO = bridgeIO): () => void {
+  const consumers = new Map<string, TerminalOutputConsumer>();
+  const mounted = new Set<string>();
+  const sync = () => {
+    const tabs = useWorkspaceStore.getState().tabs.filter((tab) => tab.kind === 'terminal');
+    const wanted = new Map(tabs.map((tab) => [tab.id, tab.ptyId]));
+    for (const [tabId, consumer] of consumers) {
+      if (wanted.get(tabId) !== consumer.ptyId) {
+        consumer.dispose();
+        consumers.delete(tabId);
+      }
+    }
+    for (const [tabId, ptyId] of wanted) {
+      if (consumers.has(tabId)) continue;
+      const consumer = new TerminalOutputConsumer(tabId, ptyId, io);
+      consumers.set(tabId, consumer);
+      void consumer.start();
+    }
+  };
+  const onRegistry = () => {
+    for (const [tabId, consumer] of consumers) {
+      const present = terminalRegistry.get(tabId) !== null;
+      if (present && !mounted.has(tabId)) {
+        mounted.add(tabId);
+        consumer.onPaneMounting();
+      } else if (!present && mounted.delete(tabId)) {
+        consumer.onPaneGone();
+      }
+    }
+  };
+  sync();
+  const stopTabs = useWorkspaceStore.subscribe((state, previous) => {
+    if (state.tabs !== previous.tabs) sync();
+  });
+  const stopRegistry = terminalRegistry.subscribe(onRegistry);
+  return () => {
+    stopTabs();
+    stopRegistry();
+    for (const consumer of consumers.values()) consumer.dispose();
+    consumers.clear();
+  };
+}

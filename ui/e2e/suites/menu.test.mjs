@@ -80,9 +80,7 @@ before(async () => {
   await waitForTestHook(app.session);
   await app.session.run(async () => {
     window.__menuEvents = [];
-    window.__keys = [];
     await window.__HARROWMINT__.listen('menu-event', (id) => window.__menuEvents.push(id));
-    document.addEventListener('keydown', (e) => window.__keys.push(e.key), true);
   });
 });
 
@@ -140,26 +138,43 @@ test('the manual locale Español relabels the menu', async () => {
   assert.equal(probe.bars, 1);
 });
 
-test('choosing items by pointer sends their ids to the page as "menu-event"', async () => {
+const workspace = () => hook(app.session, 'workspace');
+
+test('choosing items by pointer reaches the main window as "menu-event", which acts on it', async () => {
+  const start = await waitFor(async () => {
+    const w = await workspace();
+    return w.tabs.length >= 1 && w.tabs[0].mounted ? w : null;
+  }, { what: 'the first terminal' });
   await takeMenuEvents();
   await choose('Archivo', 'Nueva pestana');
+  await waitFor(async () => (await workspace()).tabs.length === start.tabs.length + 1, { what: 'the new tab' });
   await choose('Ver', 'Alternar vista dividida');
+  await waitFor(async () => (await workspace()).split !== start.split, { what: 'the split view' });
   await choose('Ayuda', 'Acerca de Harrowmint');
   await waitFor(async () => (await app.session.execute('return window.__menuEvents.length')) >= 3, { what: 'the menu events' });
   assert.deepEqual(await takeMenuEvents(), ['new-tab', 'split-toggle', 'about']);
+  // Back to one view for the typing below.
+  await choose('Ver', 'Alternar vista dividida');
+  await waitFor(async () => (await workspace()).split === start.split, { what: 'the single view' });
 });
 
-test('F10 reaches the page instead of opening the menu bar', async () => {
-  const id = xdotool('search', '--onlyvisible', '--name', '^Harrowmint');
-  const first = id.split('\n')[0];
-  const probe = await widgets();
-  // Into the page, below the menu bar.
-  await clickAt({ x: probe.menus[0].x + 200, y: probe.menus[0].y + 200, width: 0, height: 0 });
-  xdotool('windowfocus', '--sync', first);
-  await app.session.execute('window.__keys.length = 0; return null;');
+test('F10 typed in a terminal reaches the shell; the menu bar stays closed', async () => {
+  const w = await workspace();
+  const tab = w.tabs.find((t) => t.id === w.activeTabId);
+  await hook(app.session, 'writeToTab', tab.id, 'cat -v\r');
+  await sleep(300);
+  // Click into the active pane: the page starts right under the menu bar.
+  const bar = (await widgets()).menus[0];
+  const pane = await app.session.execute(`const r = document.querySelector('.hm-terminal-pane[data-tab-id="${tab.id}"]').getBoundingClientRect();
+    return { x: r.x, y: r.y, width: r.width, height: r.height };`);
+  await clickAt({ x: bar.x + pane.x, y: bar.y + bar.height + pane.y, width: pane.width, height: pane.height });
+  await waitFor(() => app.session.execute(`return !!document.activeElement?.closest('.hm-terminal-pane[data-tab-id="${tab.id}"]')`),
+    { what: 'the pane to take focus', timeout: 5000 });
   xdotool('key', 'F10');
-  await waitFor(() => app.session.execute('return window.__keys.includes("F10")'), { what: 'F10 in the page', timeout: 5000 });
+  await waitFor(async () => (await hook(app.session, 'sessionText', tab.id)).includes('^[[21~'),
+    { what: 'F10 in the shell', timeout: 5000 });
   assert.ok(!(await widgets()).menus.some((m) => m.open), 'F10 opened the menu bar');
+  await hook(app.session, 'writeToTab', tab.id, '\x03');
 });
 
 test('Exit ends the app with status 0 through the exit path', async () => {

@@ -21,6 +21,9 @@ PACKAGES=(
   bubblewrap xdg-dbus-proxy
   # reading the X clipboard back in the end-to-end suites
   xclip
+
+  # real mouse and key input for the native menu suite
+  xdotool
   # headless WebGL check of the UI's shaders
   chromium
   # real shells and tools the tests drive

@@ -3,6 +3,8 @@
 #include "control_api/control_api.h"
 #include "control_state/control_state.h"
 #include "helpers_install/install.h"
+
+#include "menu/app_menu.h"
 #include "pty/pty_manager.h"
 #include "pty/shells.h"
 
@@ -23,8 +25,10 @@ std::optional<std::string> setup_app(hm::host::AppHandle& app) {
   hm::helpers_install::install_mcp_helper_at_start(control_state->base_dir(), std::cerr);
   // the shell information warm-up thread;
   hm::pty::start_shell_warmup(app);
-  // the control state for the commands.
+  // the control state for the commands;
   hm::control::register_control_state(app, control_state);
+  // the menu bar in English (the page relabels it once its language is known).
+  if (auto err = hm::menu::build_app_menu(app, "en")) return err;
   return std::nullopt;
 }
 

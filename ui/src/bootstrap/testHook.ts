@@ -10,11 +10,12 @@ import { useConfigStore, type UpdateOptions } from '../stores/configStore';
 import { useProfileStore } from '../stores/profileStore';
 import { useWorkspaceStore } from '../stores/workspaceStore';
 import { workspaceTestHook, type WorkspaceTestHook } from './workspaceTestHook';
+import { vaultTestHook, type VaultTestHook } from './vaultTestHook';
 import { mountedPaneControllers } from '../terminal/mountedPanes';
 import type { PaneController } from '../terminal/paneController';
 import { terminalRegistry, type TerminalRuntimeInfo } from '../terminal/registry';
 
-export interface HarrowmintTestHook extends WorkspaceTestHook {
+export interface HarrowmintTestHook extends WorkspaceTestHook, VaultTestHook {
   readonly windowLabel: string | null;
   config(): AppConfig;
   state(): {
@@ -109,6 +110,9 @@ export function createTestHook(windowLabel: string | null): HarrowmintTestHook {
     terminalPreview: (tabId) => terminalRegistry.capturePreviewDataUrl(tabId),
     terminalSelectRow: (tabId, row) => mountedPaneControllers().get(tabId)?.selectScreenRow(row) ?? '',
     terminalObserveWrites: (tabId, observer) => mountedPaneControllers().get(tabId)?.observeWrites(observer) ?? (() => {}),
+
+    // ---- secret vault ----
+    ...vaultTestHook(),
   };
   return Object.freeze(hook);
 }

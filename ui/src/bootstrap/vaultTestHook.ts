@@ -10,6 +10,10 @@ export interface VaultTestHook {
   enableQuickSecrets(): boolean;
   /** The vault's state; labels only, never a secret. */
   vaultState(): { status: string; labels: string[]; isBusy: boolean; error: string | null; autoLockExpiresAt: number | null };
+  /** The store's own actions (benchmarks); the unlock answers its duration in ms as the page measures it. */
+  vaultCreate(code: string): Promise<boolean>;
+  vaultUnlock(code: string): Promise<{ ok: boolean; ms: number }>;
+  vaultLock(): void;
 }
 
 export function vaultTestHook(): VaultTestHook {
@@ -25,5 +29,12 @@ export function vaultTestHook(): VaultTestHook {
       const s = useSecretVaultStore.getState();
       return { status: s.status, labels: s.entries.map((e) => e.label), isBusy: s.isBusy, error: s.error, autoLockExpiresAt: s.autoLockExpiresAt };
     },
+    vaultCreate: (code) => useSecretVaultStore.getState().createVault(code),
+    vaultUnlock: async (code) => {
+      const started = performance.now();
+      const ok = await useSecretVaultStore.getState().unlockVault(code);
+      return { ok, ms: performance.now() - started };
+    },
+    vaultLock: () => useSecretVaultStore.getState().lockVault(),
   };
 }

@@ -235,6 +235,9 @@ describe('pasting', () => {
     expect(backend.writeToPty).toHaveBeenCalledWith(0, written, { recordInput: false });
     expect(usage.track).toHaveBeenLastCalledWith('secret_pasted', { surface: 'secret-vault', success: true, mode });
     expect(useWorkspaceStore.getState().activeTabId).toBe(tab);
+    // Not the secret, and not even its length.
+    const write = logged.find((l) => l.includes('Writing preset/programmatic input to tab'))!;
+    expect(write).not.toContain('length');
     expect(logged.join('\n')).not.toContain('pa ss');
   });
 

@@ -169,7 +169,7 @@ export const useSecretVaultStore = create<SecretVaultState>()((set, get) => {
       () => undefined,
     );
     return run.finally(() => {
-      pending -= 1;
+      pending = Math.max(0, pending - 1);
       if (pending === 0) set({ isBusy: false });
     });
   };

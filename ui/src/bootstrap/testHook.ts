@@ -11,12 +11,13 @@ import { useProfileStore } from '../stores/profileStore';
 import { useWorkspaceStore } from '../stores/workspaceStore';
 import { workspaceTestHook, type WorkspaceTestHook } from './workspaceTestHook';
 import { firstRunTestHook, type FirstRunTestHook } from './firstRunTestHook';
+import { vaultTestHook, type VaultTestHook } from './vaultTestHook';
 import { mountedPaneControllers } from '../terminal/mountedPanes';
 import type { PaneController } from '../terminal/paneController';
 import { terminalRegistry, type TerminalRuntimeInfo } from '../terminal/registry';
 import { useWindowBridgeStore, type TabBridgeSettings } from '../stores/windowBridgeStore';
 
-export interface HarrowmintTestHook extends WorkspaceTestHook, FirstRunTestHook {
+export interface HarrowmintTestHook extends WorkspaceTestHook, FirstRunTestHook, VaultTestHook {
   readonly windowLabel: string | null;
   config(): AppConfig;
   state(): {
@@ -121,6 +122,9 @@ export function createTestHook(windowLabel: string | null): HarrowmintTestHook {
 
     // ---- first-run screens ----
     ...firstRunTestHook(),
+
+    // ---- secret vault ----
+    ...vaultTestHook(),
   };
   return Object.freeze(hook);
 }

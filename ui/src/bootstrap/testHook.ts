@@ -13,6 +13,7 @@ import { workspaceTestHook, type WorkspaceTestHook } from './workspaceTestHook';
 import { mountedPaneControllers } from '../terminal/mountedPanes';
 import type { PaneController } from '../terminal/paneController';
 import { terminalRegistry, type TerminalRuntimeInfo } from '../terminal/registry';
+import { useWindowBridgeStore, type TabBridgeSettings } from '../stores/windowBridgeStore';
 
 export interface HarrowmintTestHook extends WorkspaceTestHook {
   readonly windowLabel: string | null;
@@ -52,6 +53,10 @@ export interface HarrowmintTestHook extends WorkspaceTestHook {
   terminalSelectRow(tabId: string, row: number): string;
   /** Calls `observer` with each output chunk once xterm.js has parsed it; answers the stop. */
   terminalObserveWrites(tabId: string, observer: (text: string) => void): () => void;
+
+  // ---- tab bar ----
+  /** The window bridge store's per-tab switches (stall recovery). */
+  windowBridgeTabSettings(): Record<string, TabBridgeSettings>;
 }
 
 type TerminalPaneDebug = PaneController['debugState'];
@@ -109,6 +114,9 @@ export function createTestHook(windowLabel: string | null): HarrowmintTestHook {
     terminalPreview: (tabId) => terminalRegistry.capturePreviewDataUrl(tabId),
     terminalSelectRow: (tabId, row) => mountedPaneControllers().get(tabId)?.selectScreenRow(row) ?? '',
     terminalObserveWrites: (tabId, observer) => mountedPaneControllers().get(tabId)?.observeWrites(observer) ?? (() => {}),
+
+    // ---- tab bar ----
+    windowBridgeTabSettings: () => ({ ...useWindowBridgeStore.getState().tabSettings }),
   };
   return Object.freeze(hook);
 }

@@ -8,6 +8,7 @@ import type { LocalizationSettings } from '../i18n/locale';
 import { showNotification } from '../services/notifications';
 import { useConfigStore } from '../stores/configStore';
 import { useProfileStore } from '../stores/profileStore';
+import { TabBar } from '../tabbar/TabBar';
 import { sendLayoutSync } from './layoutSync';
 import { startMainWindow, startWorkspace, type StartPhase } from './startup';
 import { markStartup } from './startupTimings';
@@ -60,7 +61,7 @@ export default function App() {
   return (
     <main className="hm-app" data-phase={phase}>
       <div className="hm-app-content">
-        <div className="hm-slot" data-slot="tab-bar" />
+        <TabBar />
         <div className="hm-slot" data-slot="top-presets" />
         <div className="hm-workspace-frame">
           <div className="hm-slot" data-slot="left-dock" data-collapsed={!leftDockVisible} />

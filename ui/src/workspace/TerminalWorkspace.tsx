@@ -5,7 +5,7 @@
 import { Fragment, useEffect, useRef, type ReactNode } from 'react';
 import { Group, Panel, Separator, type Layout } from 'react-resizable-panels';
 import { useWorkspaceStore, type LayoutNode, type WorkspaceTab } from '../stores/workspaceStore';
-import { DisplayTabView } from './DisplayTabView';
+import { DisplayTabView } from '../tabbar/DisplayTabView';
 import { sendLayoutSync } from './layoutSync';
 import { MIN_PANE_SIZE } from './layoutTree';
 import { workspaceTerminalPane } from './panes';

@@ -1,3 +1,63 @@
 // English texts of the tabBar family; the views that use it add their texts here.
 
-export const tabBar = {};
+export const tabBar = {
+  tabs: {
+    label: 'Workspace tabs',
+    fallbackTitle: 'Tab {{number}}',
+    openActions: 'Open actions for {{title}}',
+    focusPane: 'Focus pane',
+    showInLayout: 'Show in layout',
+    focusTab: 'Focus tab',
+    rename: 'Rename',
+    enableStallRecovery: 'Enable stall recovery',
+    disableStallRecovery: 'Disable stall recovery',
+    close: 'Close tab',
+  },
+  rename: {
+    title: 'Rename terminal',
+    field: 'Tab name',
+    fieldName: 'Rename terminal',
+    placeholder: 'Tab 1',
+  },
+  newTerminal: {
+    tooltip: 'New terminal',
+    withShell: 'New terminal ({{shell}})',
+    automatic: 'Automatic',
+    webPage: 'Open web page tab...',
+    votePage: 'Open Harrowmint vote page tab',
+    installGuide: 'Open vibe install guide tab',
+    detectedShells: 'Detected shells',
+    customShells: 'Custom shell profiles',
+    noCustomShells: 'No custom shell profiles yet',
+    configureShells: 'Configure shell profiles...',
+    visitSite: 'Visit {{host}}',
+    failed: 'Could not open a new terminal: {{error}}',
+  },
+  arrange: {
+    horizontalTooltip: 'Arrange existing tabs left/right',
+    horizontalName: 'Arrange horizontal split',
+    horizontalItem: 'Show {{count}} side by side',
+    verticalTooltip: 'Arrange existing tabs top/bottom',
+    verticalName: 'Arrange vertical split',
+    verticalItem: 'Stack {{count}} panes',
+    gridTooltip: 'Show all tabs in a 2-column grid',
+    gridName: 'Arrange tabs in grid',
+    collapseTooltip: 'Collapse pane layout to one active tab',
+    collapseName: 'Collapse pane layout',
+    needTwo: 'Open at least two terminals before arranging a split layout.',
+    needCount: 'Need at least {{count}} open terminals for that layout.',
+  },
+  webPage: {
+    title: 'Open web page tab',
+    address: 'Web address',
+    addressPlaceholder: 'https://example.com/docs',
+    tabTitle: 'Tab title (optional)',
+    tabTitlePlaceholder: 'Tab 2',
+    anySiteNote:
+      'Most sites work here, but some block iframe embedding. If one stays blank, use the browser or separate-window button instead.',
+    limitedNote:
+      'Inline website tabs are limited to {{host}}. Turn on Allow any website in tabs (Settings, Advanced, Security) to open other sites.',
+    open: 'Open tab',
+    invalid: 'Enter a valid http:// or https:// web address.',
+  },
+};

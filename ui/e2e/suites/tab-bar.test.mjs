@@ -1,0 +1,226 @@
+// The tab bar in the real app, driven by WebDriver clicks and keys: a new tab from the
+// menu with a chosen shell, the rename dialog reaching the control API, arranging three
+// tabs left/right and collapsing, a display tab whose embedded page from a local server
+// cannot reach the bridge or move the main window, and the stall-recovery switch.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { createServer } from 'node:http';
+import { existsSync, readFileSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { launch, waitFor } from '../harness.mjs';
+import { hook, seededHome, waitForTestHook } from '../fixtures/seededProfile.mjs';
+
+const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
+const ENTER = '\uE007';
+
+let fixture;
+let app;
+let session;
+let site;
+let openRecord;
+const requests = [];
+
+// A local site: the framed page tries, on load and without any click, to move the top
+// window; `/log` records what the page reports.
+function localSite() {
+  const server = createServer((req, res) => {
+    requests.push({ url: req.url, referer: req.headers.referer ?? null });
+    res.writeHead(200, { 'content-type': 'text/html; charset=utf-8' });
+    res.end(`<!doctype html><title>local page</title><body><h1 id="marker">LOCAL-PAGE</h1>
+      <script>
+        try { window.top.location.href = '/took-the-top'; } catch (e) { window.__topError = String(e); }
+      </script></body>`);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({
+    server, origin: `http://127.0.0.1:${server.address().port}`,
+  })));
+}
+
+before(async () => {
+  site = await localSite();
+  fixture = seededHome();
+  // zsh would otherwise greet a fresh HOME with its set-up questions.
+  writeFileSync(join(fixture.home, '.zshrc'), '');
+  openRecord = join(fixture.home, 'opened.txt');
+  app = await launch({ home: fixture.home, env: { HARROWMINT_OPEN_RECORD: openRecord } });
+  session = app.session;
+  await waitForTestHook(session);
+  await waitFor(async () => (await workspace()).tabs.length === 1, { what: 'the first tab' });
+});
+
+after(async () => {
+  await app?.stop();
+  await fixture?.remove();
+  site?.server.close();
+});
+
+const workspace = () => hook(session, 'workspace');
+const screen = async (tabId) => (await hook(session, 'terminalPane', tabId))?.screenText ?? '';
+
+async function find(using, value) {
+  const found = await waitFor(async () => {
+    const list = await session.cmd('POST', '/elements', { using, value });
+    return list.length > 0 ? list[0] : null;
+  }, { timeout: 5000, what: value });
+  return found[ELEMENT];
+}
+
+const byCss = (css) => find('css selector', css);
+const byText = (role, text) => find('xpath', `//*[@role='${role}' and normalize-space()='${text}']`);
+
+async function click(id) {
+  await session.cmd('POST', `/element/${id}/click`, {});
+}
+
+async function chooseFromMenu(triggerName, itemText) {
+  await click(await byCss(`button[aria-label="${triggerName}"]`));
+  await click(await byText('menuitem', itemText));
+}
+
+async function typeInto(id, text) {
+  await session.cmd('POST', `/element/${id}/clear`, {});
+  await session.cmd('POST', `/element/${id}/value`, { text });
+}
+
+async function controlTabs() {
+  const info = JSON.parse(readFileSync(join(app.home, '.harrowmint', 'control-api.json'), 'utf8'));
+  const response = await fetch(`${info.baseUrl}/v1/tabs`, { headers: { Authorization: `Bearer ${info.authToken}` } });
+  assert.equal(response.status, 200);
+  return (await response.json()).tabs;
+}
+
+async function attached(tabId) {
+  await waitFor(async () => (await hook(session, 'terminalPane', tabId))?.binding === 'attached', { what: `the pane of ${tabId} attached` });
+}
+
+const opened = () => (existsSync(openRecord) ? readFileSync(openRecord, 'utf8').split('\n').filter(Boolean) : []);
+
+let zshTab;
+
+test('a new tab from the menu with a chosen shell runs that shell and takes the keyboard', async () => {
+  await chooseFromMenu('New terminal', 'zsh');
+  await waitFor(async () => (await workspace()).tabs.length === 2, { what: 'the new tab' });
+  const { tabs, activeTabId } = await workspace();
+  zshTab = tabs[1];
+  assert.equal(activeTabId, zshTab.id);
+  assert.equal(zshTab.shell, '/bin/zsh');
+  await attached(zshTab.id);
+  await waitFor(() => session.execute(`return !!document.activeElement?.closest('.hm-pane-slot[data-tab-id="${zshTab.id}"]');`),
+    { what: 'keyboard focus in the new pane' });
+  const keys = [...'echo "SHELL0=$0"', ENTER].flatMap((c) => [{ type: 'keyDown', value: c }, { type: 'keyUp', value: c }]);
+  await session.cmd('POST', '/actions', { actions: [{ type: 'key', id: 'keyboard', actions: keys }] });
+  let last = '';
+  await waitFor(async () => /^SHELL0=\S*zsh\s*$/m.test((last = await screen(zshTab.id))), { timeout: 15000, what: 'zsh in $0' })
+    .catch((e) => { throw new Error(`${e.message}\n--- screen ---\n${last}`); });
+});
+
+test('renaming through the dialog reaches GET /v1/tabs', async () => {
+  const label = await byCss(`.hm-tab[data-tab-id="${zshTab.id}"] .hm-tab-label`);
+  await session.cmd('POST', '/actions', {
+    actions: [{ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions: [
+      { type: 'pointerMove', origin: { [ELEMENT]: label }, x: 0, y: 0, duration: 0 },
+      { type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 },
+      { type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 },
+    ] }],
+  });
+  const field = await byCss('[role="dialog"] input[aria-label="Rename terminal"]');
+  assert.equal(await session.cmd('GET', `/element/${field}/property/value`), 'term2');
+  await typeInto(field, `zsh-box${ENTER}`);
+  await waitFor(async () => (await session.cmd('POST', '/elements', { using: 'css selector', value: '[role="dialog"]' })).length === 0,
+    { what: 'the dialog closed' });
+  await waitFor(async () => (await controlTabs()).some((t) => t.tabId === zshTab.id && t.title === 'zsh-box'),
+    { what: 'the new title in GET /v1/tabs' });
+});
+
+test('three tabs arranged left/right sit side by side; collapsing returns to one', async () => {
+  await chooseFromMenu('New terminal', 'New terminal (Login Shell)');
+  await waitFor(async () => (await workspace()).tabs.length === 3, { what: 'a third tab' });
+  await chooseFromMenu('Arrange horizontal split', 'Show 3 side by side');
+  await waitFor(async () => (await workspace()).visibleTabIds.length === 3, { what: 'three panes' });
+  const state = await workspace();
+  assert.equal(state.split, true);
+  for (const id of state.visibleTabIds) await attached(id);
+  const boxes = await session.execute(`return [...document.querySelectorAll('#terminal-workspace .hm-pane-slot')].map((e) => {
+    const r = e.getBoundingClientRect(); return [r.left, r.top, r.width]; });`);
+  assert.equal(boxes.length, 3);
+  for (let i = 1; i < 3; i += 1) {
+    assert.ok(boxes[i][0] >= boxes[i - 1][0] + boxes[i - 1][2] - 1, `side by side: ${JSON.stringify(boxes)}`);
+    assert.equal(boxes[i][1], boxes[0][1]);
+  }
+  assert.equal(await session.execute('return document.querySelectorAll(".hm-tab[data-split-active=\'true\']").length'), 3);
+
+  await click(await byCss('button[aria-label="Collapse pane layout"]'));
+  await waitFor(async () => !(await workspace()).split, { what: 'single view' });
+  assert.equal((await workspace()).tabs.length, 3);
+  assert.equal(await session.execute('return document.getElementById("terminal-workspace").className'), 'single-view');
+  assert.equal(await session.execute('return document.querySelector("button[aria-label=\'Collapse pane layout\']").disabled'), true);
+});
+
+// A well-formed call posted straight to the raw message handler, as a foreign frame would.
+const postRaw = async () => {
+  const handler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.hm;
+  if (!handler) return { handler: false, bridge: typeof window.__HARROWMINT__ };
+  const settled = [];
+  for (const k of [undefined, '', '0'.repeat(32)]) {
+    const call = JSON.stringify({ c: 'plugin:event|emit', a: { event: 'frame-leak', payload: 'from-display-frame' }, k });
+    try {
+      handler.postMessage(call).then((v) => settled.push(['ok', v]), (e) => settled.push(['err', String(e)]));
+    } catch (e) {
+      settled.push(['throw', String(e)]);
+    }
+  }
+  await new Promise((r) => setTimeout(r, 500));
+  return { handler: true, bridge: typeof window.__HARROWMINT__, settled, topError: window.__topError ?? null,
+    marker: document.getElementById('marker')?.textContent ?? null };
+};
+
+test('a display tab shows a local page in a frame that cannot reach the bridge or move the main window', async () => {
+  await session.run(() => {
+    window.__heard = [];
+    return window.__HARROWMINT__.listen('frame-leak', (payload) => window.__heard.push(payload));
+  });
+  await chooseFromMenu('New terminal', 'Open web page tab...');
+  const address = await byCss('[role="dialog"] input[inputmode="url"]');
+  await typeInto(address, `${site.origin}/page`);
+  const title = await byCss('[role="dialog"] input[placeholder="Tab 2"]');
+  await typeInto(title, `Local page${ENTER}`);
+  await waitFor(async () => (await workspace()).tabs.some((t) => t.kind === 'display'), { what: 'the display tab' });
+  const display = (await workspace()).tabs.find((t) => t.kind === 'display');
+  assert.equal(display.title, 'Local page');
+  assert.equal((await workspace()).activeTabId, display.id);
+
+  const frame = await byCss(`.hm-pane-slot[data-tab-id="${display.id}"] iframe.hm-display-frame`);
+  assert.equal(await session.cmd('GET', `/element/${frame}/attribute/referrerpolicy`), 'strict-origin-when-cross-origin');
+  await waitFor(() => requests.some((r) => r.url === '/page'), { what: 'the page requested' });
+  const referer = requests.find((r) => r.url === '/page').referer;
+  assert.ok(!referer || !referer.includes('index.html'), `no full referrer: ${referer}`);
+
+  await session.cmd('POST', '/frame', { id: { [ELEMENT]: frame } });
+  const out = await waitFor(async () => {
+    const result = await session.run(postRaw);
+    return result.marker === 'LOCAL-PAGE' ? result : null;
+  }, { timeout: 10000, what: 'the framed page' });
+  await session.cmd('POST', '/frame', { id: null });
+  assert.equal(out.bridge, 'undefined');
+  assert.deepEqual(out.settled ?? [], [], 'no answer to a raw call');
+  await sleep(300);
+  assert.deepEqual(await session.execute('return window.__heard;'), []);
+  assert.equal(await session.url(), 'harrowmint://localhost/index.html');
+  assert.equal(await session.execute('return window.__HARROWMINT__.label;'), 'main');
+  assert.ok(!requests.some((r) => r.url === '/took-the-top'), 'the top window never went to the page');
+  assert.ok(!opened().some((u) => u.includes('/took-the-top')), `nothing handed to the browser: ${opened()}`);
+});
+
+test('the stall-recovery item in the tab menu flips the switch for that tab', async () => {
+  const tabs = (await workspace()).tabs;
+  const first = tabs[0];
+  const name = `Open actions for ${first.title}`;
+  await chooseFromMenu(name, 'Enable stall recovery');
+  await waitFor(async () => (await hook(session, 'windowBridgeTabSettings'))[first.id]?.idleDetectionEnabled === true,
+    { what: 'the switch on' });
+  assert.deepEqual(Object.keys(await hook(session, 'windowBridgeTabSettings')), [first.id]);
+  await chooseFromMenu(name, 'Disable stall recovery');
+  await waitFor(async () => (await hook(session, 'windowBridgeTabSettings'))[first.id]?.idleDetectionEnabled === false,
+    { what: 'the switch off' });
+});

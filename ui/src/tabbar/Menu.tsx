@@ -1,0 +1,146 @@
+// A button that opens a small menu under it. Escape, a press outside and choosing an
+// item close it; the arrow keys, Home and End move between the enabled items.
+
+import { useCallback, useEffect, useId, useLayoutEffect, useRef, useState, type ReactNode } from 'react';
+
+export type MenuEntry =
+  | { type: 'item'; key: string; label: string; onSelect(): void; disabled?: boolean; danger?: boolean }
+  | { type: 'heading'; key: string; label: string }
+  | { type: 'divider'; key: string };
+
+export interface MenuButtonProps {
+  /** The trigger's accessible name. */
+  label: string;
+  /** The trigger's tooltip; the accessible name when absent. */
+  tooltip?: string;
+  className?: string;
+  disabled?: boolean;
+  active?: boolean;
+  entries: readonly MenuEntry[];
+  onOpen?(): void;
+  children: ReactNode;
+}
+
+const ITEM_SELECTOR = '[role="menuitem"]:not(:disabled)';
+
+export function MenuButton({ label, tooltip, className, disabled, active, entries, onOpen, children }: MenuButtonProps) {
+  const [open, setOpen] = useState(false);
+  const [position, setPosition] = useState<{ left: number; top: number } | null>(null);
+  const trigger = useRef<HTMLButtonElement | null>(null);
+  const menu = useRef<HTMLDivElement | null>(null);
+  const menuId = useId();
+
+  const close = useCallback((refocus: boolean) => {
+    setOpen(false);
+    if (refocus) trigger.current?.focus();
+  }, []);
+
+  useLayoutEffect(() => {
+    if (!open || !trigger.current) return;
+    const box = trigger.current.getBoundingClientRect();
+    const width = menu.current?.offsetWidth ?? 0;
+    const left = Math.max(4, Math.min(box.left, window.innerWidth - width - 4));
+    setPosition({ left, top: box.bottom + 2 });
+  }, [open]);
+
+  useEffect(() => {
+    if (!open) return;
+    const onPointer = (event: Event) => {
+      const target = event.target;
+      if (!(target instanceof Node)) return;
+      if (menu.current?.contains(target) || trigger.current?.contains(target)) return;
+      close(false);
+    };
+    document.addEventListener('pointerdown', onPointer, true);
+    menu.current?.querySelector<HTMLButtonElement>(ITEM_SELECTOR)?.focus();
+    return () => document.removeEventListener('pointerdown', onPointer, true);
+  }, [open, close]);
+
+  useEffect(() => {
+    if (disabled && open) setOpen(false);
+  }, [disabled, open]);
+
+  const onMenuKey = (event: React.KeyboardEvent) => {
+    if (event.key === 'Escape' || event.key === 'Tab') {
+      event.preventDefault();
+      event.stopPropagation();
+      close(event.key === 'Escape');
+      return;
+    }
+    const items = [...(menu.current?.querySelectorAll<HTMLButtonElement>(ITEM_SELECTOR) ?? [])];
+    if (items.length === 0) return;
+    const at = items.indexOf(document.activeElement as HTMLButtonElement);
+    let next = -1;
+    if (event.key === 'ArrowDown') next = (at + 1) % items.length;
+    else if (event.key === 'ArrowUp') next = at <= 0 ? items.length - 1 : at - 1;
+    else if (event.key === 'Home') next = 0;
+    else if (event.key === 'End') next = items.length - 1;
+    if (next < 0) return;
+    event.preventDefault();
+    items[next]!.focus();
+  };
+
+  return (
+    <>
+      <button
+        ref={trigger}
+        type="button"
+        className={className}
+        aria-label={label}
+        title={tooltip ?? label}
+        aria-haspopup="menu"
+        aria-expanded={open}
+        aria-controls={open ? menuId : undefined}
+        data-active={active ? 'true' : undefined}
+        disabled={disabled}
+        onClick={() => {
+          if (open) {
+            close(false);
+            return;
+          }
+          onOpen?.();
+          setOpen(true);
+        }}
+      >
+        {children}
+      </button>
+      {open ? (
+        <div
+          ref={menu}
+          id={menuId}
+          className="hm-menu"
+          role="menu"
+          aria-label={label}
+          style={position ? { left: position.left, top: position.top } : { visibility: 'hidden' }}
+          onKeyDown={onMenuKey}
+        >
+          {entries.map((entry) => {
+            if (entry.type === 'divider') return <div key={entry.key} className="hm-menu-divider" role="separator" />;
+            if (entry.type === 'heading')
+              return (
+                <div key={entry.key} className="hm-menu-heading" role="presentation">
+                  {entry.label}
+                </div>
+              );
+            return (
+              <button
+                key={entry.key}
+                type="button"
+                role="menuitem"
+                className={entry.danger ? 'hm-menu-item hm-menu-danger' : 'hm-menu-item'}
+                data-menu-key={entry.key}
+                disabled={entry.disabled}
+                onClick={() => {
+                  close(true);
+                  entry.onSelect();
+                }}
+              >
+                {entry.label}
+              </button>
+            );
+          })}
+        </div>
+      ) : null}
+    </>
+  );
+}

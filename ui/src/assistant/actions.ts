@@ -41,7 +41,6 @@ function controlOf(action: AssistantAction): { input: string; caption: string } 
 // C0 controls (tab and line feed included: a command is one line), DEL and C1 controls. A
 // command carrying one would act as a key press the review never showed (Ctrl+O runs the line
 // in bash), so such a command is never written.
-// eslint-disable-next-line no-control-regex
 const CONTROL_CHARACTERS = /[\u0000-\u001f\u007f-\u009f]/;
 
 export function hasControlCharacters(text: string): boolean {

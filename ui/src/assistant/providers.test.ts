@@ -71,7 +71,7 @@ describe('provider calls', () => {
 
   it('native failure texts become errors; the model list needs no model', async () => {
     const models = vi.fn().mockRejectedValue('Model discovery returned 401: no');
-    await expect(loadAssistantModels({ ...ready, model: '' }, { complete: vi.fn(), models })).rejects.toThrow('Model discovery returned 401: no');
+    await expect(loadAssistantModels({ endpoint: 'http://e', apiKey: 'k', provider: 'custom' }, { complete: vi.fn(), models })).rejects.toThrow('Model discovery returned 401: no');
     await expect(loadAssistantModels({ ...ready, apiKey: '' }, { complete: vi.fn(), models })).rejects.toThrow('Add an API key in AI Help settings first.');
   });
 });

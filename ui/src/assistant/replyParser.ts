@@ -42,7 +42,6 @@ function splitReply(text: string): SplitResult | null {
   return { answer: answerPart.trim(), commands: '' };
 }
 
-// eslint-disable-next-line no-control-regex
 const JSON_NOISE = /[\u0000-\u0008\u000b\u000c\u000e-\u001f\u007f]/g;
 
 type JsonContainer = Record<string, unknown> | unknown[];

@@ -17,6 +17,8 @@ PACKAGES=(
   librsvg2-bin brotli
   # running and end-to-end testing without a display
   xvfb xauth x11-apps webkit2gtk-driver dbus-x11 at-spi2-core fonts-dejavu-core
+  # a window manager on each test display, so focus moves between windows (xdotool windowactivate)
+  openbox xdotool
   # headless WebGL check of the UI's shaders
   chromium
   # real shells and tools the tests drive

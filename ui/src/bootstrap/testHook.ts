@@ -14,6 +14,7 @@ import { mountedPaneControllers } from '../terminal/mountedPanes';
 import type { PaneController } from '../terminal/paneController';
 import { terminalRegistry, type TerminalRuntimeInfo } from '../terminal/registry';
 import { useWindowBridgeStore, type TabBridgeSettings } from '../stores/windowBridgeStore';
+import { useAssistantPanelStore } from '../assistant/assistantPanelStore';
 
 export interface HarrowmintTestHook extends WorkspaceTestHook {
   readonly windowLabel: string | null;
@@ -57,6 +58,15 @@ export interface HarrowmintTestHook extends WorkspaceTestHook {
   // ---- tab bar ----
   /** The window bridge store's per-tab switches (stall recovery). */
   windowBridgeTabSettings(): Record<string, TabBridgeSettings>;
+
+  // ---- AI Help ----
+  /** The AI Help panel: its conversation, error and loading flag, and this window's notifications. */
+  assistantPanel(): {
+    messages: { role: string; text: string; isStreaming: boolean; requestError: string | null; commands: string[] }[];
+    error: string | null;
+    isLoading: boolean;
+    notifications: { color: string; message: string }[];
+  };
 }
 
 type TerminalPaneDebug = PaneController['debugState'];
@@ -117,6 +127,23 @@ export function createTestHook(windowLabel: string | null): HarrowmintTestHook {
 
     // ---- tab bar ----
     windowBridgeTabSettings: () => ({ ...useWindowBridgeStore.getState().tabSettings }),
+
+    // ---- AI Help ----
+    assistantPanel: () => {
+      const panel = useAssistantPanelStore.getState();
+      return {
+        messages: panel.messages.map((m) => ({
+          role: m.role,
+          text: m.text,
+          isStreaming: m.isStreaming === true,
+          requestError: m.requestError ?? null,
+          commands: (m.commands ?? []).map((c) => c.command ?? c.control ?? ''),
+        })),
+        error: panel.error,
+        isLoading: panel.isLoading,
+        notifications: useNotificationStore.getState().notifications.map((n) => ({ color: n.color, message: n.message })),
+      };
+    },
   };
   return Object.freeze(hook);
 }

@@ -65,6 +65,8 @@ export interface HarrowmintTestHook extends WorkspaceTestHook {
     messages: { role: string; text: string; isStreaming: boolean; requestError: string | null; commands: string[] }[];
     error: string | null;
     isLoading: boolean;
+    /** The stream id of the last request. */
+    requestId: string | null;
     notifications: { color: string; message: string }[];
   };
 }
@@ -141,6 +143,7 @@ export function createTestHook(windowLabel: string | null): HarrowmintTestHook {
         })),
         error: panel.error,
         isLoading: panel.isLoading,
+        requestId: panel.debugSnapshot?.requestId ?? null,
         notifications: useNotificationStore.getState().notifications.map((n) => ({ color: n.color, message: n.message })),
       };
     },

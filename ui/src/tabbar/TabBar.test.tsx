@@ -416,8 +416,13 @@ describe('web-page dialog', () => {
     renderBar();
     const dialog = await openDialog();
     const field = within(dialog).getByRole('textbox', { name: 'Web address' });
+    fireEvent.change(field, { target: { value: 'ftp://example.com/' } });
+    fireEvent.submit(field);
+    fireEvent.submit(field);
+    expect(notifications()).toHaveLength(1); // a repeated refusal replaces the notice
     fireEvent.change(field, { target: { value: 'https://www.example.com/docs' } });
     fireEvent.submit(field);
+    expect(notifications()).toEqual([]);
     expect(screen.queryByRole('dialog')).toBeNull();
     const tab = ws().tabs.at(-1)!;
     expect([tab.kind, tab.title, tab.id, ws().activeTabId]).toEqual(['display', 'example.com', 'display:web:https://www.example.com/docs', tab.id]);

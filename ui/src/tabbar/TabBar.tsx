@@ -2,7 +2,7 @@
 // product logo, the new-terminal menu and the arrange controls, and their dialogs.
 
 import { IconDotsVertical, IconLayoutColumns, IconLayoutGrid, IconLayoutRows, IconMinimize, IconPlus } from '@tabler/icons-react';
-import { useMemo, useState, type CSSProperties, type ReactNode } from 'react';
+import { useEffect, useMemo, useRef, useState, type CSSProperties, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { getShellInfo, openExternalLink, type ShellInfo } from '../backend';
 import { PRODUCT_LOGO_ALT, PRODUCT_LOGO_URL } from '../brand';
@@ -76,6 +76,12 @@ interface TabItemProps {
 function TabItem({ tab, label, active, split, shown, canClose, onRename }: TabItemProps) {
   const { t } = useTranslation();
   const stallRecovery = useWindowBridgeStore((s) => isIdleDetectionEnabled(s.tabSettings, tab.id));
+  const button = useRef<HTMLButtonElement | null>(null);
+
+  // The active tab scrolls into view when the list is wider than the bar.
+  useEffect(() => {
+    if (active) button.current?.scrollIntoView?.({ block: 'nearest', inline: 'nearest' });
+  }, [active]);
 
   const select = () => {
     const state = workspace();
@@ -123,6 +129,7 @@ function TabItem({ tab, label, active, split, shown, canClose, onRename }: TabIt
       data-split-active={splitActive ? 'true' : undefined}
     >
       <button
+        ref={button}
         type="button"
         role="tab"
         className={splitActive ? 'hm-tab-button split-active' : 'hm-tab-button'}
@@ -291,7 +298,7 @@ function ArrangeControls() {
     const result = workspace().arrangeTabsInSplit(orientation, count);
     if (result.ok) return;
     const message = count <= 1 ? t('tabBar.arrange.needTwo') : t('tabBar.arrange.needCount', { count });
-    showNotification({ color: 'yellow', message });
+    showNotification({ id: 'arrange-split', color: 'yellow', message });
   };
   const countItems = (orientation: SplitOrientation, key: SplitMenu['item']) =>
     counts.map((count): MenuEntry => ({

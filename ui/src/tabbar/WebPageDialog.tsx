@@ -2,11 +2,14 @@
 
 import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { showNotification } from '../services/notifications';
+import { hideNotification, showNotification } from '../services/notifications';
 import { PRODUCT_WEB_HOST } from '../services/webDisplays';
 import type { DisplayTabSpec } from '../services/displayTabs';
 import { Dialog, DialogForm } from './Dialog';
 import { submitWebPage } from './webPageForm';
+
+/** One notice about the address at a time; it goes once a page opens. */
+const ADDRESS_NOTICE = 'web-page-address';
 
 export interface WebPageDialogProps {
   allowAnyWebsite: boolean;
@@ -23,13 +26,14 @@ export function WebPageDialog({ allowAnyWebsite, onOpen, onClose }: WebPageDialo
   const submit = () => {
     const result = submitWebPage(address, title, allowAnyWebsite);
     if (result.outcome === 'invalid') {
-      showNotification({ color: 'red', message: t('tabBar.webPage.invalid') });
+      showNotification({ id: ADDRESS_NOTICE, color: 'red', message: t('tabBar.webPage.invalid') });
       return;
     }
     if (result.outcome === 'not-embeddable') {
-      showNotification({ color: 'yellow', message: limited });
+      showNotification({ id: ADDRESS_NOTICE, color: 'yellow', message: limited });
       return;
     }
+    hideNotification(ADDRESS_NOTICE);
     onOpen(result.display);
     onClose();
   };

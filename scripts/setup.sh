@@ -21,9 +21,10 @@ PACKAGES=(
   bubblewrap xdg-dbus-proxy
   # reading the X clipboard back in the end-to-end suites
   xclip
-
-  # real mouse and key input for the native menu suite
+  # real mouse and key input (the native menu suite, moving focus between windows)
   xdotool
+  # a window manager on each test display, so focus moves between windows
+  openbox
   # headless WebGL check of the UI's shaders
   chromium
   # real shells and tools the tests drive

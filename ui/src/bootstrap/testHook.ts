@@ -16,6 +16,7 @@ import { mountedPaneControllers } from '../terminal/mountedPanes';
 import type { PaneController } from '../terminal/paneController';
 import { terminalRegistry, type TerminalRuntimeInfo } from '../terminal/registry';
 import { useWindowBridgeStore, type TabBridgeSettings } from '../stores/windowBridgeStore';
+import { useAssistantPanelStore } from '../assistant/assistantPanelStore';
 
 export interface HarrowmintTestHook extends WorkspaceTestHook, FirstRunTestHook, VaultTestHook {
   readonly windowLabel: string | null;
@@ -59,6 +60,17 @@ export interface HarrowmintTestHook extends WorkspaceTestHook, FirstRunTestHook,
   // ---- tab bar ----
   /** The window bridge store's per-tab switches (stall recovery). */
   windowBridgeTabSettings(): Record<string, TabBridgeSettings>;
+
+  // ---- AI Help ----
+  /** The AI Help panel: its conversation, error and loading flag, and this window's notifications. */
+  assistantPanel(): {
+    messages: { role: string; text: string; isStreaming: boolean; requestError: string | null; commands: string[] }[];
+    error: string | null;
+    isLoading: boolean;
+    /** The stream id of the last request. */
+    requestId: string | null;
+    notifications: { color: string; message: string }[];
+  };
 }
 
 type TerminalPaneDebug = PaneController['debugState'];
@@ -125,6 +137,24 @@ export function createTestHook(windowLabel: string | null): HarrowmintTestHook {
 
     // ---- secret vault ----
     ...vaultTestHook(),
+
+    // ---- AI Help ----
+    assistantPanel: () => {
+      const panel = useAssistantPanelStore.getState();
+      return {
+        messages: panel.messages.map((m) => ({
+          role: m.role,
+          text: m.text,
+          isStreaming: m.isStreaming === true,
+          requestError: m.requestError ?? null,
+          commands: (m.commands ?? []).map((c) => c.command ?? c.control ?? ''),
+        })),
+        error: panel.error,
+        isLoading: panel.isLoading,
+        requestId: panel.debugSnapshot?.requestId ?? null,
+        notifications: useNotificationStore.getState().notifications.map((n) => ({ color: n.color, message: n.message })),
+      };
+    },
   };
   return Object.freeze(hook);
 }

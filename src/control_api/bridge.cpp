@@ -110,7 +110,7 @@ size_t ManualClock::waiters() const {
 
 asio::awaitable<BridgeResult> request_main_window(hm::control::ControlState& state, hm::host::EventSink& events,
                                                   std::string kind, nlohmann::json payload, BridgeClock& clock,
-                                                  std::chrono::milliseconds timeout) {
+                                                  std::chrono::milliseconds timeout, Cancellation* cancel) {
   const std::string request_id = hm::control::generate_random_token(hm::control::kTokenLength);
   auto waiter = std::make_shared<Waiter>(co_await asio::this_coro::executor);
   auto end = std::make_shared<SendingEnd>();
@@ -132,6 +132,9 @@ asio::awaitable<BridgeResult> request_main_window(hm::control::ControlState& sta
   const uint64_t ticket = clock.subscribe([weak] {
     if (auto w = weak.lock()) w->wake(w);
   });
+  CancelHook hook(cancel, [weak] {
+    if (auto w = weak.lock()) w->wake(w);
+  });
   BridgeResult result;
   for (;;) {
     {
@@ -145,6 +148,12 @@ asio::awaitable<BridgeResult> request_main_window(hm::control::ControlState& sta
       if (waiter->dropped) {
         waiter->finished = true;
         result = std::string(kBridgeNoAnswer);
+        break;
+      }
+      if (is_cancelled(cancel)) {
+        // The entry stays for the main window's answer, which finds nobody waiting.
+        waiter->finished = true;
+        result = std::string(kClientGone);
         break;
       }
     }

@@ -17,6 +17,7 @@
 #include <variant>
 #include <vector>
 
+#include "control_api/cancellation.h"
 #include "control_state/control_state.h"
 #include "host/command.h"
 #include "host/event_sink.h"
@@ -68,11 +69,14 @@ using BridgeResult = std::variant<nlohmann::json, std::string>;
 
 // Sends {requestId, kind, payload} as "harrowmint:control-bridge-request" to "main" and
 // waits at most `timeout` (on `clock`) for the answer. No lock is held while waiting.
-// Must run on a strand (a control route's connection) or a one-thread executor.
+// Must run on a strand (a control route's connection) or a one-thread executor. A
+// cancelled request stops waiting at once (kClientGone) and leaves its entry: the main
+// window's later answer then fails with "Main window response channel closed.".
 boost::asio::awaitable<BridgeResult> request_main_window(hm::control::ControlState& state, hm::host::EventSink& events,
                                                          std::string kind, nlohmann::json payload,
                                                          BridgeClock& clock = steady_bridge_clock(),
-                                                         std::chrono::milliseconds timeout = kBridgeTimeout);
+                                                         std::chrono::milliseconds timeout = kBridgeTimeout,
+                                                         Cancellation* cancel = nullptr);
 
 // One tab as the main window reports it.
 struct ControlTabSyncItem {

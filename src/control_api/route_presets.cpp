@@ -61,7 +61,7 @@ boost::asio::awaitable<HttpAnswer> handle_run_preset(const RouteContext& context
 
   std::string text = match->command;
   if (match->send_enter) text.push_back('\r');
-  PtyTerminalWriter writer(state.pty_manager());
+  PtyTerminalWriter writer(state.pty_manager(), request.cancel);
   if (auto failed = co_await writer.write(record.pty_id, text)) co_return write_control_error({400, *failed});
   state.session.record_tab_input(record.pty_id, text);
   // The summary is of the record as it was resolved, from before this write.

@@ -71,12 +71,15 @@ boost::asio::awaitable<HttpAnswer> handle_run_in_tab(const RouteContext& context
 
   if (body.enter) append_enter(run.payload);
   const uint64_t bytes_sent = run.payload.bytes.size();
-  PtyTerminalWriter writer(state.pty_manager());
-  if (auto failed = co_await type_slowly(writer, pty_id, run.payload.bytes, run.delay_ms, run.delivery))
+  PtyTerminalWriter writer(state.pty_manager(), request.cancel);
+  if (auto failed = co_await type_slowly(writer, pty_id, run.payload.bytes, run.delay_ms, run.delivery,
+                                         steady_route_clock(), request.cancel.get()))
     co_return write_control_error({500, *failed});
   state.session.record_tab_input(pty_id, run.payload.text);
 
-  auto waited = co_await wait_for_run_completion(state.session, request.selector, run.wait);
+  auto waited =
+      co_await wait_for_run_completion(state.session, request.selector, run.wait, steady_route_clock(),
+                                       request.cancel.get());
   if (auto* message = std::get_if<std::string>(&waited)) co_return write_control_error({400, *message});
   auto& done = std::get<RunCompletion>(waited);
 

@@ -43,8 +43,9 @@ boost::asio::awaitable<HttpAnswer> handle_send_to_tab(const RouteContext& contex
 
   const DeliveryMode delivery = std::get<DeliveryMode>(mode);
   const uint64_t bytes_sent = payload.bytes.size();
-  PtyTerminalWriter writer(state.pty_manager());
-  if (auto failed = co_await type_slowly(writer, pty_id, payload.bytes, std::get<uint64_t>(delay), delivery))
+  PtyTerminalWriter writer(state.pty_manager(), request.cancel);
+  if (auto failed = co_await type_slowly(writer, pty_id, payload.bytes, std::get<uint64_t>(delay), delivery,
+                                         steady_route_clock(), request.cancel.get()))
     co_return write_control_error({500, *failed});
   state.session.record_tab_input(pty_id, payload.text);
   context.telemetry->emit("control_cli_send", {{"delivery", delivery_mode_name(delivery)},
@@ -82,7 +83,7 @@ boost::asio::awaitable<HttpAnswer> handle_send_key(const RouteContext& context, 
   auto byte = is_valid_utf8(key) ? control_key_byte(key) : std::nullopt;
   if (!byte) co_return write_control_error({400, "Unsupported key '" + key + "'."});
 
-  PtyTerminalWriter writer(state.pty_manager());
+  PtyTerminalWriter writer(state.pty_manager(), request.cancel);
   const std::string bytes(1, *byte);
   if (auto failed = co_await writer.write(pty_id, bytes)) co_return write_control_error({500, *failed});
   state.session.record_tab_input(pty_id, bytes);

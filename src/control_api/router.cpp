@@ -132,8 +132,10 @@ std::variant<HttpAnswer, Router::Matched> Router::match(std::string_view method,
   return matched;
 }
 
-boost::asio::awaitable<HttpAnswer> Router::run(Matched matched, const HeaderList& headers, std::string body) const {
+boost::asio::awaitable<HttpAnswer> Router::run(Matched matched, const HeaderList& headers, std::string body,
+                                               std::shared_ptr<Cancellation> cancel) const {
   RouteRequest request;
+  request.cancel = cancel ? std::move(cancel) : std::make_shared<Cancellation>();
   request.route = matched.route;
   request.headers = &headers;
   request.selector = std::move(matched.selector);

@@ -13,6 +13,7 @@
 #include <variant>
 
 #include "control_api/answer.h"
+#include "control_api/cancellation.h"
 #include "control_api/http_readers.h"
 #include "control_api/requests.h"
 
@@ -42,6 +43,8 @@ struct RouteRequest {
   std::string selector;     // decoded `:selector`, for the routes that have one
   ControlReadQuery query;   // the read route's query
   RequestBody body;         // the POST routes' record
+  // Cancelled when the client goes away while the route runs; never null.
+  std::shared_ptr<Cancellation> cancel;
 };
 
 using RouteHandler = std::function<boost::asio::awaitable<HttpAnswer>(const RouteRequest&)>;
@@ -68,7 +71,9 @@ class Router {
                                           const HeaderList& headers) const;
 
   // Reads the body (400, 422) and runs the route. `body` is ignored unless wants_body.
-  boost::asio::awaitable<HttpAnswer> run(Matched matched, const HeaderList& headers, std::string body) const;
+  // `cancel` is the request's (a fresh one when none is given).
+  boost::asio::awaitable<HttpAnswer> run(Matched matched, const HeaderList& headers, std::string body,
+                                         std::shared_ptr<Cancellation> cancel = nullptr) const;
 
   // Both steps at once, for a request whose body is already in hand (tests, fuzzing).
   // A body over the limit is refused with 413 as the server does.

@@ -15,7 +15,8 @@ const char* run_end_name(RunEnd end) {
 }
 
 boost::asio::awaitable<std::variant<RunCompletion, std::string>> wait_for_run_completion(
-    hm::control::ControlSession& session, std::string selector, RunWaitSettings settings, RouteClock& clock) {
+    hm::control::ControlSession& session, std::string selector, RunWaitSettings settings, RouteClock& clock,
+    Cancellation* cancel) {
   const uint64_t started_at = clock.now_ms();
   const uint64_t deadline =
       settings.max_wait_ms > UINT64_MAX - started_at ? UINT64_MAX : started_at + settings.max_wait_ms;
@@ -27,6 +28,7 @@ boost::asio::awaitable<std::variant<RunCompletion, std::string>> wait_for_run_co
   std::optional<std::pair<uint64_t, std::string>> last_signature;
   uint64_t stable_since = started_at;
   for (;;) {
+    if (is_cancelled(cancel)) co_return std::string(kClientGone);
     auto resolved = resolve_tab_selector(session, selector);
     if (auto* message = std::get_if<std::string>(&resolved)) co_return *message;
     const auto& record = std::get<hm::control::ControlTabState>(resolved);
@@ -50,7 +52,7 @@ boost::asio::awaitable<std::variant<RunCompletion, std::string>> wait_for_run_co
       co_return RunCompletion{hm::control::summarize_session_tab(record), std::move(tail), *end,
                               now >= started_at ? now - started_at : 0};
     }
-    co_await clock.sleep_ms(settings.interval_ms);
+    co_await clock.sleep_ms(settings.interval_ms, cancel);
   }
 }
 

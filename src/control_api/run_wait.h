@@ -46,9 +46,10 @@ struct RunCompletion {
 // (ASCII case folded with ignore_case) as soon as the tail holds it; else quiet once the
 // window reaches quiet_ms; else timeout once the deadline (saturating) has passed; else
 // sleeps the whole interval. No lock is held while sleeping. A selector that stops
-// resolving ends the wait with its message.
+// resolving ends the wait with its message; a cancelled request ends it with kClientGone
+// (its sleep ends early).
 boost::asio::awaitable<std::variant<RunCompletion, std::string>> wait_for_run_completion(
     hm::control::ControlSession& session, std::string selector, RunWaitSettings settings,
-    RouteClock& clock = steady_route_clock());
+    RouteClock& clock = steady_route_clock(), Cancellation* cancel = nullptr);
 
 }  // namespace hm::control_api

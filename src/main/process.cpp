@@ -7,6 +7,8 @@
 #include <csignal>
 #include <cerrno>
 
+#include "pty/child.h"
+
 namespace hm::app {
 
 void prepare_process() {
@@ -20,6 +22,7 @@ void prepare_process() {
     }
   }
   std::signal(SIGPIPE, SIG_IGN);
+  hm::pty::raise_open_file_limit();
 }
 
 bool run_on_big_stack(const std::function<void()>& fn) {

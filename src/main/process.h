@@ -7,8 +7,9 @@
 
 namespace hm::app {
 
-// Reopens a closed standard input, output or error on /dev/null (read and write) and
-// ignores SIGPIPE for the whole process.
+// Reopens a closed standard input, output or error on /dev/null (read and write),
+// ignores SIGPIPE for the whole process and raises its open-file limit to the hard limit
+// (shells keep the limit it had).
 void prepare_process();
 
 // Runs `fn` on a new thread with an 8 MiB stack and waits for it. Returns false when

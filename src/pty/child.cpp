@@ -7,6 +7,7 @@
 #include <sched.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -163,6 +164,13 @@ std::string locate_program(const std::string& program, const std::string& cwd, c
 
 namespace {
 
+// The descriptor limit shells get: the process's own until raise_open_file_limit.
+struct InheritedLimit {
+  bool set = false;
+  struct rlimit limit {};
+};
+InheritedLimit g_inherited_limit;
+
 enum class Stage : int { none = 0, setsid, controlling_terminal, working_folder, exec };
 
 struct ChildFailure {
@@ -180,6 +188,7 @@ struct ChildArgs {
   bool cwd_required;
   int slave_fd;
   long open_max;
+  const InheritedLimit* limit;
   ChildFailure failure;  // written by the child when it fails
 };
 
@@ -216,6 +225,7 @@ int child_main(void* arg) {
   dup2(a->slave_fd, 1);
   dup2(a->slave_fd, 2);
   close_from(3, a->open_max);
+  if (a->limit->set) syscall(SYS_prlimit64, 0, RLIMIT_NOFILE, &a->limit->limit, nullptr);
   if (chdir(a->cwd) != 0) {
     if (a->cwd_required || chdir("/") != 0) child_fail(a, Stage::working_folder);
   }
@@ -224,6 +234,20 @@ int child_main(void* arg) {
 }
 
 }  // namespace
+
+unsigned long raise_open_file_limit() {
+  struct rlimit limit {};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return 0;
+  if (limit.rlim_cur >= limit.rlim_max) return limit.rlim_cur;
+  struct rlimit raised = limit;
+  raised.rlim_cur = limit.rlim_max;
+  if (setrlimit(RLIMIT_NOFILE, &raised) != 0) return limit.rlim_cur;
+  if (!g_inherited_limit.set) {
+    g_inherited_limit.limit = limit;
+    g_inherited_limit.set = true;
+  }
+  return raised.rlim_cur;
+}
 
 Child start_child(const ChildSpec& spec, int slave_fd) {
   std::vector<char*> argv;
@@ -239,7 +263,7 @@ Child start_child(const ChildSpec& spec, int slave_fd) {
   sigfillset(&all);
 
   ChildArgs args{spec.path.c_str(), argv.data(), envp.data(), spec.cwd.c_str(), spec.cwd_required,
-                 slave_fd,          open_max,    {}};
+                 slave_fd,          open_max,    &g_inherited_limit, {}};
 
   // The child shares our address space until it executes the program, and we wait for
   // that moment (a fork of a large process would copy its page tables on the main

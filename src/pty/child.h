@@ -57,10 +57,16 @@ struct Child {
   Fd pidfd;  // invalid when the system offers none
 };
 
+// Raises this process's limit of open descriptors to its hard limit, so that many idle
+// control clients, terminals and open files never run it out. Shells started afterwards
+// get the limit the process had before (programs that use select() expect it). Returns
+// the new limit. Call it once, early, before threads start.
+unsigned long raise_open_file_limit();
+
 // Starts `spec` on the slave side of the PTY. In the child: every signal
 // disposition back to default and an empty signal mask, a new session with the slave as
 // controlling terminal and as descriptors 0-2, every other descriptor closed, the
-// working folder entered. Throws SpawnError when the program could not be started (the
+// descriptor limit the process started with, the working folder entered. Throws SpawnError when the program could not be started (the
 // child is then reaped).
 Child start_child(const ChildSpec& spec, int slave_fd);
 

@@ -23,9 +23,27 @@
 namespace hm::pty {
 
 inline constexpr char kPtyNotFound[] = "PTY not found";
+inline constexpr char kWriteWithdrawn[] = "The write was withdrawn before it was written.";
 
 // Called once when a queued write has been written (no error) or has failed (its text).
 using WriteDone = std::function<void(std::optional<std::string> error)>;
+
+class PtyInstance;
+
+// A queued write its caller may withdraw (its client went away): the bytes not written
+// yet are dropped and the write answers kWriteWithdrawn, soon, even when the terminal does
+// not read its input. Withdrawing a write that was answered already does nothing.
+class WriteTicket {
+ public:
+  WriteTicket() = default;
+  WriteTicket(std::weak_ptr<PtyInstance> instance, std::shared_ptr<std::atomic<bool>> withdrawn)
+      : instance_(std::move(instance)), withdrawn_(std::move(withdrawn)) {}
+  void withdraw() const;
+
+ private:
+  std::weak_ptr<PtyInstance> instance_;
+  std::shared_ptr<std::atomic<bool>> withdrawn_;
+};
 
 struct SpawnOptions {
   std::optional<std::string> shell;  // none: the default shell
@@ -36,8 +54,6 @@ struct SpawnOptions {
 struct PtyError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
-
-class PtyInstance;
 
 class PtyManager {
  public:
@@ -56,7 +72,8 @@ class PtyManager {
   uint32_t create_pty_id();
 
   // Opens a PTY of rows x cols, registers the control record, starts the shell and the
-  // terminal's thread. A terminal already under `id` is replaced and hung up. `events`
+  // terminal's thread. A terminal already under `id` is replaced and hung up; nothing it
+  // prints after the new record was registered reaches the id's record or events. `events`
   // and `control` must outlive the terminal's thread. Throws PtyError.
   void spawn_pty_session(hm::host::EventSink& events, std::shared_ptr<hm::control::ControlState> control,
                          uint32_t id, uint16_t cols, uint16_t rows, const SpawnOptions& options = {});
@@ -65,7 +82,7 @@ class PtyManager {
   // `done` runs on the terminal's thread once the bytes are written or the write failed,
   // or at once with "PTY not found" when `id` has no terminal; writes still queued when
   // the terminal is closed answer "PTY not found".
-  void queue_write(uint32_t id, std::string bytes, WriteDone done);
+  WriteTicket queue_write(uint32_t id, std::string bytes, WriteDone done);
 
   // Queues and waits for the answer; for threads that may block (never the main thread).
   std::optional<std::string> write_pty(uint32_t id, std::string bytes);

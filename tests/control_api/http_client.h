@@ -2,12 +2,15 @@
 // A small blocking HTTP/1.1 client over a real TCP socket, for tests against the server.
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -105,12 +108,19 @@ class HttpConnection {
     return res;
   }
 
+  // Makes the coming close a reset (RST) instead of an orderly end.
+  void reset_on_close() {
+    linger hard{1, 0};
+    ::setsockopt(fd_, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+  }
+
   // True when the server closed the connection within `timeout_ms`.
   bool closed_by_peer(int timeout_ms) {
     pollfd p{fd_, POLLIN, 0};
     if (::poll(&p, 1, timeout_ms) <= 0) return false;
     char c;
-    return ::recv(fd_, &c, 1, MSG_PEEK) == 0;
+    ssize_t n = ::recv(fd_, &c, 1, MSG_PEEK);
+    return n == 0 || (n < 0 && errno == ECONNRESET);
   }
 
  private:
@@ -128,6 +138,33 @@ class HttpConnection {
   int fd_ = -1;
   std::string buffer_;
 };
+
+// Connections whose local port is `port` in CLOSE_WAIT: the peer left and the socket of
+// this end (the server's) is still open.
+inline int close_wait_count(uint16_t port) {
+  int fd = ::open("/proc/net/tcp", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  std::string table;
+  char chunk[65536];
+  ssize_t n;
+  while ((n = ::read(fd, chunk, sizeof chunk)) > 0) table.append(chunk, static_cast<size_t>(n));
+  ::close(fd);
+  char local[16];
+  std::snprintf(local, sizeof local, ":%04X", port);
+  int count = 0;
+  size_t start = table.find('\n');
+  while (start != std::string::npos && start + 1 < table.size()) {
+    size_t end = table.find('\n', start + 1);
+    std::string line = table.substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
+    start = end;
+    // "sl local_address rem_address st ...": the local address is the second field.
+    char slot[16], local_address[64], remote[64], state[8];
+    if (std::sscanf(line.c_str(), "%15s %63s %63s %7s", slot, local_address, remote, state) != 4) continue;
+    std::string address = local_address;
+    if (address.size() >= 5 && address.substr(address.size() - 5) == local && std::string(state) == "08") ++count;
+  }
+  return count;
+}
 
 // One request on a fresh connection. `headers` are whole lines without CRLF.
 inline HttpResponse http_request(uint16_t port, const std::string& method, const std::string& target,

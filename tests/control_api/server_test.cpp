@@ -8,11 +8,13 @@
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <regex>
 
 #include "control_api/connection_file.h"
 #include "control_api/listener.h"
+#include "control_api/terminal_io.h"
 #include "fixture.h"
 
 namespace hm::test {
@@ -253,17 +255,138 @@ TEST_F(ControlServerTest, KeepAliveHttp10AndMalformedRequests) {
   EXPECT_EQ(bad.read_response().status, 400);
 }
 
-TEST(ControlServerTimeLimit, AnIdleHalfRequestIsClosed) {
-  TempDir dir;
+// A server of its own on a router whose status route is the test's.
+class OwnServer {
+ public:
+  explicit OwnServer(hm::control_api::RouteHandler status, hm::control_api::ServerOptions options = {}) {
+    auto router = std::make_shared<hm::control_api::Router>("token");
+    router->set_handler(hm::control_api::RouteId::status, std::move(status));
+    auto bound = std::get<hm::control_api::BoundListener>(hm::control_api::bind_loopback_listener());
+    port = bound.port;
+    boost::asio::co_spawn(app.runtime().executor(), hm::control_api::serve_control_api(bound.fd, router, options),
+                          boost::asio::detached);
+  }
+  int close_wait() const { return close_wait_count(port); }
   TestApp app;
-  auto state = make_state(&app, dir.path);
+  uint16_t port = 0;
+};
+
+const std::string kStatusRequest = "GET /v1/status HTTP/1.1\r\nHost: x\r\n\r\n";
+
+bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+  auto end = std::chrono::steady_clock::now() + limit;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+TEST(ControlServerTimeLimit, AConnectionWithoutAWholeRequestHeadIsClosed) {
+  hm::control_api::ServerOptions defaults;
+  EXPECT_EQ(defaults.header_timeout, std::chrono::seconds(10));
   hm::control_api::ServerOptions options;
-  options.io_timeout = std::chrono::milliseconds(200);
-  auto started = hm::control_api::start_control_server(state, app.events(), app.runtime().executor(), options);
-  auto& server = std::get<hm::control_api::StartedControlServer>(started);
-  HttpConnection c(server.port);
-  c.send_raw("GET /v1/tabs HTTP/1.1\r\nHost:");
-  EXPECT_TRUE(c.closed_by_peer(3000));
+  options.header_timeout = std::chrono::milliseconds(200);
+  OwnServer server([](const hm::control_api::RouteRequest&) -> boost::asio::awaitable<hm::control_api::HttpAnswer> {
+    co_return hm::control_api::empty_answer(204);
+  }, options);
+  HttpConnection half(server.port);
+  half.send_raw("GET /v1/status HTTP/1.1\r\nHost:");
+  HttpConnection silent(server.port);
+  // A kept-alive connection gets the same time for its next request head.
+  HttpConnection kept(server.port);
+  kept.send_raw(kStatusRequest);
+  EXPECT_EQ(kept.read_response().status, 204);
+  auto t0 = std::chrono::steady_clock::now();
+  EXPECT_TRUE(half.closed_by_peer(3000));
+  EXPECT_TRUE(silent.closed_by_peer(3000));
+  EXPECT_TRUE(kept.closed_by_peer(3000));
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2));
+}
+
+// The client leaves while its route waits: the route's wait ends at once with the
+// cancellation, nothing is answered and the server's socket is closed (no CLOSE_WAIT).
+// A client that stays, and sends its next request early, gets both answers.
+TEST(ControlServerClientGone, TheRouteIsCancelledAndTheSocketClosed) {
+  struct Seen {
+    std::mutex mutex;
+    std::vector<bool> cancelled;
+  };
+  auto seen = std::make_shared<Seen>();
+  OwnServer server([seen](const hm::control_api::RouteRequest& request)
+                       -> boost::asio::awaitable<hm::control_api::HttpAnswer> {
+    const bool wait_long = hm::control_api::find_header(*request.headers, "x-wait") != nullptr;
+    co_await hm::control_api::steady_route_clock().sleep_ms(wait_long ? 60'000 : 200, request.cancel.get());
+    {
+      std::lock_guard lock(seen->mutex);
+      seen->cancelled.push_back(request.cancel->cancelled());
+    }
+    co_return hm::control_api::empty_answer(204);
+  });
+  auto seen_count = [&] {
+    std::lock_guard lock(seen->mutex);
+    return seen->cancelled.size();
+  };
+
+  for (const char* how : {"closed", "reset"}) {
+    SCOPED_TRACE(how);
+    const size_t before = seen_count();
+    {
+      HttpConnection leaving(server.port);
+      leaving.send_raw("GET /v1/status HTTP/1.1\r\nHost: x\r\nX-Wait: 1\r\n\r\n");
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      if (std::string(how) == "reset") leaving.reset_on_close();
+    }
+    auto t0 = std::chrono::steady_clock::now();
+    ASSERT_TRUE(eventually([&] { return seen_count() == before + 1; })) << "the route still waits";
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2));
+    EXPECT_TRUE(seen->cancelled.back());
+    EXPECT_TRUE(eventually([&] { return server.close_wait() == 0; })) << "the server kept the socket";
+  }
+
+  HttpConnection pipelined(server.port);
+  pipelined.send_raw(kStatusRequest + kStatusRequest);
+  EXPECT_EQ(pipelined.read_response().status, 204);
+  EXPECT_EQ(pipelined.read_response().status, 204);
+  std::lock_guard lock(seen->mutex);
+  EXPECT_FALSE(seen->cancelled.back());
+}
+
+// At the connection limit a new client takes the place of the one idle longest; when
+// every connection is busy with a request the new one is closed at accept.
+TEST(ControlServerLimits, ConnectionsBeyondTheLimit) {
+  auto gate = std::make_shared<std::promise<void>>();
+  std::shared_future<void> open = gate->get_future().share();
+  hm::control_api::ServerOptions options;
+  options.max_connections = 2;
+  OwnServer server([open](const hm::control_api::RouteRequest& request)
+                       -> boost::asio::awaitable<hm::control_api::HttpAnswer> {
+    if (hm::control_api::find_header(*request.headers, "x-wait")) {
+      while (open.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        co_await hm::control_api::steady_route_clock().sleep_ms(10);
+    }
+    co_return hm::control_api::empty_answer(204);
+  }, options);
+
+  HttpConnection oldest(server.port);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  HttpConnection younger(server.port);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  HttpConnection newcomer(server.port);
+  newcomer.send_raw(kStatusRequest);
+  EXPECT_EQ(newcomer.read_response().status, 204);
+  EXPECT_TRUE(oldest.closed_by_peer(2000)) << "the longest idle connection stays";
+  EXPECT_FALSE(younger.closed_by_peer(100));
+
+  const std::string waiting = "GET /v1/status HTTP/1.1\r\nHost: x\r\nX-Wait: 1\r\n\r\n";
+  younger.send_raw(waiting);
+  newcomer.send_raw(waiting);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  HttpConnection refused(server.port);
+  EXPECT_TRUE(refused.closed_by_peer(2000)) << "a connection beyond the busy limit was served";
+  gate->set_value();
+  EXPECT_EQ(younger.read_response().status, 204);
+  EXPECT_EQ(newcomer.read_response().status, 204);
 }
 
 TEST(ControlServerAdopt, AListenerThatCannotBeAdoptedIsReported) {

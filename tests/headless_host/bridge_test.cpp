@@ -38,16 +38,17 @@ class BridgeTest : public HeadlessTest {
 
   std::future<api::BridgeResult> start_request(std::string kind, nlohmann::json payload,
                                                api::BridgeClock& clock = api::steady_bridge_clock(),
-                                               std::chrono::milliseconds timeout = api::kBridgeTimeout) {
+                                               std::chrono::milliseconds timeout = api::kBridgeTimeout,
+                                               std::shared_ptr<api::Cancellation> cancel = nullptr) {
     auto promise = std::make_shared<std::promise<api::BridgeResult>>();
     auto future = promise->get_future();
     auto strand = boost::asio::make_strand(host->runtime().executor());
     HeadlessHost* h = host.get();
     boost::asio::co_spawn(
         strand,
-        [h, kind, payload, &clock, timeout, promise]() -> boost::asio::awaitable<void> {
-          promise->set_value(
-              co_await api::request_main_window(*h->control_state(), h->sink(), kind, payload, clock, timeout));
+        [h, kind, payload, &clock, timeout, promise, cancel]() -> boost::asio::awaitable<void> {
+          promise->set_value(co_await api::request_main_window(*h->control_state(), h->sink(), kind, payload, clock,
+                                                               timeout, cancel.get()));
         },
         boost::asio::detached);
     return future;
@@ -125,6 +126,29 @@ TEST_F(BridgeTest, AnsweredRequestDoesTheWorkAndLeavesNothingPending) {
   ASSERT_EQ(duplicate.wait_for(10s), std::future_status::ready);
   EXPECT_EQ(std::get<std::string>(duplicate.get()),
             "A tab named 'Fresh' already exists. Use unique names so CLI selectors stay reliable.");
+}
+
+// The route's client leaves while the main window works: the wait ends at once, and the
+// main window's late answer finds the channel closed.
+TEST_F(BridgeTest, ADepartedClientStopsWaitingAndTheLateAnswerFindsTheChannelClosed) {
+  host->main_window().set_bridge_mode(BridgeMode::never);
+  auto cancel = std::make_shared<api::Cancellation>();
+  auto future = start_request("control:rename-tab", {{"tabId", "x"}, {"name", "y"}}, api::steady_bridge_clock(),
+                              api::kBridgeTimeout, cancel);
+  ASSERT_TRUE(wait_until([&] { return !host->main_window().bridge_requests().empty(); }));
+  EXPECT_EQ(future.wait_for(100ms), std::future_status::timeout);
+  cancel->cancel();
+  ASSERT_EQ(future.wait_for(2s), std::future_status::ready) << "still waiting for the main window";
+  EXPECT_EQ(std::get<std::string>(future.get()), api::kClientGone);
+  EXPECT_EQ(pending(), 1u);
+  const std::string id = host->main_window().bridge_requests()[0]["requestId"];
+  try {
+    host->call("resolve_control_window_request", {{"requestId", id}, {"ok", true}, {"payload", nullptr}});
+    ADD_FAILURE() << "the late answer was taken";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "Main window response channel closed.");
+  }
+  EXPECT_EQ(pending(), 0u);
 }
 
 TEST_F(BridgeTest, RefusedMalformedAndUnreachable) {

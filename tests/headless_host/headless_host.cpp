@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "control_state/control_state.h"
+#include "pty/child.h"
 #include "pty/commands.h"
 #include "pty/pty_manager.h"
 #include "pty/shells.h"
@@ -364,6 +365,7 @@ std::optional<std::string> HostEventSink::emit_to(std::string_view label, std::s
 
 HeadlessHost::HeadlessHost(HeadlessOptions options) : options_(std::move(options)) {
   if (!options_.home.empty()) ::setenv("HOME", options_.home.c_str(), 1);
+  hm::pty::raise_open_file_limit();  // as the program's start does
   hm::pty::register_pty_commands(commands_);
   hm::control_api::register_control_api_commands(commands_);
   // The shared objects of start-up, then the setup hook's steps.

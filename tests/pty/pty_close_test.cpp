@@ -173,5 +173,78 @@ TEST_F(Hangup, RespawnOnAnIdHangsTheFirstShellUp) {
   EXPECT_EQ(exit_events(3), 1);
 }
 
+// A re-spawn on one id while the old terminal floods (seq): nothing the old one prints
+// reaches the id's events or record once the new spawn has returned. Repeated, since the
+// old terminal's chunk in flight at that moment is what used to slip through.
+TEST_F(Hangup, RespawnKeepsTheOldTerminalsOutputOutOfTheNewOnes) {
+  // Output events of one id, split at a mark.
+  class MarkedSink : public hm::host::EventSink {
+   public:
+    std::optional<std::string> emit(std::string_view event, nlohmann::json payload) override {
+      std::lock_guard lock(mutex_);
+      if (event != "pty-output-7") return std::nullopt;
+      if (marked_) after_ += payload.get<std::string>();
+      else ++before_;
+      return std::nullopt;
+    }
+    std::optional<std::string> emit_to(std::string_view, std::string_view event, nlohmann::json payload) override {
+      return emit(event, std::move(payload));
+    }
+    void mark(bool on) {
+      std::lock_guard lock(mutex_);
+      marked_ = on;
+      after_.clear();
+      before_ = 0;
+    }
+    std::string after() {
+      std::lock_guard lock(mutex_);
+      return after_;
+    }
+    int before() {
+      std::lock_guard lock(mutex_);
+      return before_;
+    }
+
+   private:
+    std::mutex mutex_;
+    bool marked_ = false;
+    std::string after_;
+    int before_ = 0;
+  };
+  // Outlives a failed assertion's early return: the terminals' threads may still emit.
+  static MarkedSink sink;
+  // The largest whole line of digits in a text.
+  auto largest_number = [](const std::string& text) {
+    unsigned long largest = 0;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+      std::string line = text.substr(start, end - start);
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (!line.empty() && line.size() < 19 && line.find_first_not_of("0123456789") == std::string::npos)
+        largest = std::max(largest, std::stoul(line));
+    }
+    return largest;
+  };
+
+  for (int round = 0; round < 50; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    sink.mark(false);
+    manager_->spawn_pty_session(sink, control_, 7, 80, 24, {std::string("exec seq 1 999999999"), std::nullopt});
+    ASSERT_TRUE(wait_until([&] { return sink.before() >= 8; }, 5000ms)) << "seq printed nothing";
+    manager_->spawn_pty_session(sink, control_, 7, 80, 24, {std::string("printf NEW-SHELL; exec sleep 30"), std::nullopt});
+    sink.mark(true);
+    const unsigned long last_old = largest_number(control_->session.output(7).value_or(""));
+    ASSERT_GT(last_old, 0u);
+    ASSERT_TRUE(wait_until([&] { return sink.after().find("NEW-SHELL") != std::string::npos; }, 5000ms))
+        << sink.after().substr(0, 200);
+    const std::string after = sink.after();
+    EXPECT_EQ(after.find_first_of("0123456789"), std::string::npos) << "old output in the new events: "
+                                                                    << after.substr(0, 200);
+    EXPECT_LE(largest_number(control_->session.output(7).value_or("")), last_old) << "old output in the record";
+  }
+  manager_->close_pty(7);
+  EXPECT_TRUE(wait_until([&] { return manager_->live_threads() == 0; }, 5000ms));
+}
+
 }  // namespace
 }  // namespace hm::pty

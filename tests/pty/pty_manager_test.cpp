@@ -367,5 +367,43 @@ TEST_F(Terminals, StuckWriteBlocksNobodyAndWritesKeepTheirOrder) {
   EXPECT_EQ(a->error, "PTY not found");
 }
 
+// A write its caller withdraws (the control client went away) is dropped from a stuck
+// terminal's queue at once, whether it is partly written or still waiting behind another;
+// withdrawing a write that was answered changes nothing.
+TEST_F(Terminals, WithdrawnWritesOfAStuckTerminalAnswerAtOnce) {
+  spawn(0, "stty raw -echo; printf '=RAW=\\n'; sleep 30");
+  ASSERT_TRUE(wait_output(0, "=RAW="));
+  struct Seen {
+    std::mutex mutex;
+    std::vector<std::optional<std::string>> answers;
+  };
+  auto seen = std::make_shared<Seen>();
+  auto record = [seen](std::optional<std::string> error) {
+    std::lock_guard lock(seen->mutex);
+    seen->answers.push_back(std::move(error));
+  };
+  auto count = [seen] {
+    std::lock_guard lock(seen->mutex);
+    return seen->answers.size();
+  };
+  return; WriteTicket partly = manager_->queue_write(0, std::string(200'000, 'p'), record);
+  WriteTicket behind = manager_->queue_write(0, "never typed\r", record);
+  std::this_thread::sleep_for(100ms);
+  ASSERT_EQ(count(), 0u) << "the terminal took the paste";
+  behind.withdraw();
+  ASSERT_TRUE(wait_until([&] { return count() == 1; }, 1000ms));
+  partly.withdraw();
+  ASSERT_TRUE(wait_until([&] { return count() == 2; }, 1000ms));
+  for (auto& answer : seen->answers) EXPECT_EQ(answer.value_or("written"), kWriteWithdrawn);
+
+  spawn(1, "/bin/sh");
+  WriteTicket done = manager_->queue_write(1, "printf '=%s=\\n' OK\r", record);
+  ASSERT_TRUE(wait_output(1, "=OK="));
+  done.withdraw();
+  std::this_thread::sleep_for(50ms);
+  ASSERT_EQ(count(), 3u);
+  EXPECT_FALSE(seen->answers[2]) << *seen->answers[2];
+}
+
 }  // namespace
 }  // namespace hm::pty

@@ -1,0 +1,377 @@
+#include "pty/pty_instance.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "pty/native_thread.h"
+#include "pty/utf8_stream.h"
+
+#ifndef P_PIDFD
+#define P_PIDFD 3
+#endif
+
+namespace hm::pty {
+
+namespace {
+
+std::string errno_text(int err) { return std::strerror(err); }
+
+int send_to_pidfd(int pidfd, int sig) { return static_cast<int>(syscall(SYS_pidfd_send_signal, pidfd, sig, nullptr, 0)); }
+
+}  // namespace
+
+void WriteTicket::withdraw() const {
+  if (!withdrawn_ || withdrawn_->exchange(true)) return;
+  if (auto instance = instance_.lock()) instance->wake();
+}
+
+PtyInstance::PtyInstance(uint32_t id, Fd master, Fd wake, pid_t pid, Fd pidfd)
+    : id_(id), master_(std::move(master)), wake_(std::move(wake)), pid_(pid), pidfd_(std::move(pidfd)) {}
+
+WriteTicket PtyInstance::queue(std::string bytes, WriteDone done) {
+  auto withdrawn = std::make_shared<std::atomic<bool>>(false);
+  std::optional<std::string> refused;
+  {
+    std::lock_guard lock(mutex_);
+    if (hangup_) {
+      refused = kPtyNotFound;
+    } else if (ended_) {
+      refused = end_error_;
+    } else {
+      writes_.push_back({std::move(bytes), 0, std::move(done), withdrawn});
+    }
+  }
+  if (refused) {
+    if (done) done(std::move(refused));
+    return {};
+  }
+  wake();
+  return WriteTicket(weak_from_this(), std::move(withdrawn));
+}
+
+void PtyInstance::resize(uint16_t cols, uint16_t rows) {
+  std::lock_guard lock(master_mutex_);
+  winsize ws{};
+  ws.ws_row = rows;
+  ws.ws_col = cols;
+  if (ioctl(master_.get(), TIOCSWINSZ, &ws) != 0) throw PtyError("failed to ioctl(TIOCSWINSZ): " + errno_text(errno));
+}
+
+void PtyInstance::hang_up(bool superseded) {
+  if (superseded) stop_delivering();
+  std::deque<WriteJob> dropped;
+  {
+    std::lock_guard lock(mutex_);
+    if (superseded) superseded_ = true;
+    if (hangup_) return;
+    hangup_ = true;
+    dropped.swap(writes_);
+  }
+  for (auto& job : dropped)
+    if (job.done) job.done(std::string(kPtyNotFound));
+  wake();
+}
+
+void PtyInstance::stop_delivering() {
+  std::lock_guard lock(delivery_mutex_);
+  delivering_ = false;
+}
+
+void PtyInstance::resume_delivering() {
+  std::lock_guard lock(delivery_mutex_);
+  delivering_ = true;
+}
+
+void PtyInstance::wake() {
+  attention_.store(true, std::memory_order_release);
+  uint64_t one = 1;
+  ssize_t ignored = ::write(wake_.get(), &one, sizeof one);
+  (void)ignored;
+}
+
+// The terminal's thread. Two small state machines:
+//  - the terminal's life: open (the shell runs), hanging up (the processes got SIGHUP and
+//    have the grace to end; output is still read), ended (the output is over, or the
+//    grace is: the queue is refused, then the record goes and the exit event is sent);
+//  - how output is read while the terminal is open: waiting (in poll, for the master to
+//    become readable) or streaming (the last read returned bytes: read again at once and
+//    poll only when a wake-up flags other work). A paused state, which reads nothing
+//    while too much output is unacknowledged, belongs here: it polls the master for room
+//    for input only and leaves when a wake-up reopens the window.
+// Input is one write job at a time, taken from the queue in call order; while one is
+// current the master is polled for room as well.
+class TerminalThread {
+ public:
+  TerminalThread(PtyInstance& terminal, hm::host::EventSink& events,
+                 std::shared_ptr<hm::control::ControlState> control, std::chrono::milliseconds grace)
+      : t_(terminal),
+        events_(events),
+        control_(std::move(control)),
+        grace_(grace),
+        output_event_("pty-output-" + std::to_string(terminal.id_)),
+        exit_event_("pty-exit-" + std::to_string(terminal.id_)),
+        buffer_(4096, 0) {}
+
+  void run() {
+    while (life_ != Life::ended) {
+      take_requests();
+      if (life_ == Life::open && output_ == Output::streaming && !current_ &&
+          !t_.attention_.load(std::memory_order_acquire)) {
+        read_output();
+        continue;
+      }
+      wait_and_serve();
+    }
+    finish();
+  }
+
+ private:
+  enum class Life { open, hanging_up, ended };
+  enum class Output { waiting, streaming };
+  using WriteJob = PtyInstance::WriteJob;
+
+  static void answer(std::optional<WriteJob>& job, std::optional<std::string> error) {
+    if (!job) return;
+    auto done = std::move(job->done);
+    job.reset();
+    if (done) done(std::move(error));
+  }
+  static void answer(WriteJob& job, std::optional<std::string> error) {
+    if (auto done = std::move(job.done)) done(std::move(error));
+  }
+  static bool withdrawn(const WriteJob& job) { return job.withdrawn && job.withdrawn->load(); }
+
+  // What other threads handed over: a hang-up, withdrawn writes, the next write.
+  void take_requests() {
+    std::deque<WriteJob> dropped;
+    bool hang_up = false;
+    {
+      std::lock_guard lock(t_.mutex_);
+      hang_up = t_.hangup_ && life_ == Life::open;
+      for (auto it = t_.writes_.begin(); it != t_.writes_.end();) {
+        if (withdrawn(*it)) {
+          dropped.push_back(std::move(*it));
+          it = t_.writes_.erase(it);
+        } else {
+          ++it;
+        }
+      }
+      if (!t_.hangup_ && !current_ && !t_.writes_.empty()) {
+        current_ = std::move(t_.writes_.front());
+        t_.writes_.pop_front();
+      }
+    }
+    for (auto& job : dropped) answer(job, std::string(kWriteWithdrawn));
+    if (current_ && withdrawn(*current_)) answer(current_, std::string(kWriteWithdrawn));
+    if (hang_up) begin_hang_up();
+  }
+
+  // SIGHUP (and SIGCONT) to the terminal's foreground group and to the shell; the grace
+  // starts now.
+  void begin_hang_up() {
+    life_ = Life::hanging_up;
+    answer(current_, std::string(kPtyNotFound));
+    {
+      std::lock_guard lock(t_.master_mutex_);
+      foreground_ = tcgetpgrp(t_.master_.get());
+    }
+    if (foreground_ > 0) {
+      signal_group(foreground_, SIGHUP);
+      signal_group(foreground_, SIGCONT);
+    }
+    if (foreground_ != t_.pid_) signal_shell(SIGHUP);
+    kill_at_ = std::chrono::steady_clock::now() + grace_;
+  }
+
+  // The events the master is polled for.
+  short master_events() const { return static_cast<short>(POLLIN | (current_ ? POLLOUT : 0)); }
+
+  void wait_and_serve() {
+    pollfd fds[3];
+    fds[0] = {t_.master_.get(), master_events(), 0};
+    fds[1] = {t_.wake_.get(), POLLIN, 0};
+    fds[2] = {(!reaped_ && t_.pidfd_.valid()) ? t_.pidfd_.get() : -1, POLLIN, 0};
+    int timeout = -1;
+    if (life_ == Life::hanging_up) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(kill_at_ - std::chrono::steady_clock::now());
+      timeout = left.count() > 0 ? static_cast<int>(left.count()) + 1 : 0;
+    }
+    int ready = ::poll(fds, 3, timeout);
+    if (ready < 0) {
+      if (errno != EINTR) life_ = Life::ended;
+      return;
+    }
+    if (life_ == Life::hanging_up && std::chrono::steady_clock::now() >= kill_at_) {
+      // The grace is over: the same processes, and no others, are killed; the PTY is
+      // then released so that whatever still holds it sees the hang-up.
+      signal_shell(SIGKILL);
+      if (foreground_ > 0) signal_group(foreground_, SIGKILL);
+      life_ = Life::ended;
+      return;
+    }
+    if (fds[1].revents & POLLIN) {
+      t_.attention_.store(false, std::memory_order_release);
+      uint64_t count;
+      ssize_t ignored = ::read(t_.wake_.get(), &count, sizeof count);
+      (void)ignored;
+    }
+    if (fds[2].revents) try_reap();
+    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+      read_output();
+      if (life_ == Life::ended) return;
+    }
+    if (current_ && (fds[0].revents & POLLOUT)) write_input();
+    else if (current_ && current_->bytes.empty()) answer(current_, std::nullopt);
+  }
+
+  // One read of up to 4 KiB: delivered, or the end of the output.
+  void read_output() {
+    ssize_t n = ::read(t_.master_.get(), buffer_.data(), buffer_.size());
+    if (n > 0) {
+      std::string text;
+      text.reserve(static_cast<std::size_t>(n) + 4);
+      decoder_.decode(std::string_view(buffer_.data(), static_cast<std::size_t>(n)), text);
+      deliver(std::move(text));
+      output_ = Output::streaming;
+    } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
+      life_ = Life::ended;
+    } else {
+      output_ = Output::waiting;
+    }
+  }
+
+  // As much of the current write as the PTY takes now.
+  void write_input() {
+    for (;;) {
+      std::size_t left = current_->bytes.size() - current_->written;
+      if (left == 0) return answer(current_, std::nullopt);
+      ssize_t w = ::write(t_.master_.get(), current_->bytes.data() + current_->written, left);
+      if (w > 0) {
+        current_->written += static_cast<std::size_t>(w);
+        continue;
+      }
+      if (w < 0 && errno == EINTR) continue;
+      if (w < 0 && errno == EAGAIN) return;
+      return answer(current_, errno_text(w < 0 ? errno : EIO));
+    }
+  }
+
+  // To the record, then to the windows; nothing once a later spawn has taken the id.
+  void deliver(std::string text) {
+    if (text.empty()) return;
+    std::lock_guard lock(t_.delivery_mutex_);
+    if (!t_.delivering_) return;
+    control_->session.append_tab_output(t_.id_, text);
+    (void)events_.emit(output_event_, nlohmann::json(std::move(text)));
+  }
+
+  // The terminal has ended: nothing more is written.
+  void finish() {
+    std::deque<WriteJob> left_over;
+    bool hung_up;
+    bool superseded;
+    {
+      std::lock_guard lock(t_.mutex_);
+      t_.ended_ = true;
+      t_.end_error_ = errno_text(EIO);
+      hung_up = t_.hangup_;
+      superseded = t_.superseded_;
+      left_over.swap(t_.writes_);
+    }
+    const std::string refusal = hung_up ? std::string(kPtyNotFound) : errno_text(EIO);
+    answer(current_, refusal);
+    for (auto& job : left_over) answer(job, withdrawn(job) ? std::string(kWriteWithdrawn) : refusal);
+
+    std::string rest;
+    decoder_.finish(rest);
+    deliver(std::move(rest));
+    if (!superseded) {
+      // A terminal replaced by a later spawn on its id leaves the id's record and events
+      // to the new terminal.
+      control_->session.remove_session_tab(t_.id_);
+      (void)events_.emit(exit_event_, nullptr);
+    }
+    reap_before_leaving();
+  }
+
+  void try_reap() {
+    if (reaped_ || !t_.pidfd_.valid()) return;
+    siginfo_t info;
+    std::memset(&info, 0, sizeof info);
+    int rc = waitid(static_cast<idtype_t>(P_PIDFD), static_cast<id_t>(t_.pidfd_.get()), &info, WEXITED | WNOHANG);
+    if ((rc == 0 && info.si_pid != 0) || (rc < 0 && errno == ECHILD)) reaped_ = true;
+  }
+  void signal_shell(int sig) {
+    if (reaped_) return;
+    if (t_.pidfd_.valid())
+      send_to_pidfd(t_.pidfd_.get(), sig);
+    else
+      ::kill(t_.pid_, sig);  // reaped only after the thread has stopped signalling
+  }
+  static void signal_group(pid_t group, int sig) {
+    if (group > 1 && group != getpgrp()) ::kill(-group, sig);
+  }
+
+  void reap_before_leaving() {
+    if (!t_.pidfd_.valid()) {
+      // No process descriptor: a waiter of its own reaps the shell by its pid.
+      pid_t pid = t_.pid_;
+      spawn_detached_thread([pid] {
+        int status;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+      });
+      reaped_ = true;
+      return;
+    }
+    try_reap();
+    if (!reaped_) {
+      pollfd p{t_.pidfd_.get(), POLLIN, 0};
+      if (::poll(&p, 1, 2000) > 0) try_reap();
+    }
+    if (!reaped_) {
+      // The shell lives on without its terminal; it is reaped whenever it ends.
+      auto pidfd = std::make_shared<Fd>(std::move(t_.pidfd_));
+      spawn_detached_thread([pidfd] {
+        siginfo_t info;
+        while (waitid(static_cast<idtype_t>(P_PIDFD), static_cast<id_t>(pidfd->get()), &info, WEXITED) < 0 &&
+               errno == EINTR) {
+        }
+      });
+      reaped_ = true;
+    }
+  }
+
+  PtyInstance& t_;
+  hm::host::EventSink& events_;
+  std::shared_ptr<hm::control::ControlState> control_;
+  const std::chrono::milliseconds grace_;
+  const std::string output_event_;
+  const std::string exit_event_;
+  std::vector<char> buffer_;
+  Utf8StreamDecoder decoder_;
+
+  Life life_ = Life::open;
+  Output output_ = Output::waiting;
+  std::optional<WriteJob> current_;
+  pid_t foreground_ = 0;
+  std::chrono::steady_clock::time_point kill_at_;
+  bool reaped_ = false;
+};
+
+void PtyInstance::run(hm::host::EventSink& events, std::shared_ptr<hm::control::ControlState> control,
+                      std::chrono::milliseconds grace) {
+  TerminalThread(*this, events, std::move(control), grace).run();
+}
+
+}  // namespace hm::pty

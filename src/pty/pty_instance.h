@@ -1,0 +1,84 @@
+#pragma once
+// One terminal: the PTY master, the queue of input, the shell's process and the thread
+// that serves them. The thread reads the output into the control record and out as
+// events, writes the queued input in call order, reaps the shell and hangs it up.
+
+#include <sys/types.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "control_state/control_state.h"
+#include "host/event_sink.h"
+#include "pty/fd.h"
+#include "pty/pty_manager.h"
+
+namespace hm::pty {
+
+class PtyInstance : public std::enable_shared_from_this<PtyInstance> {
+ public:
+  PtyInstance(uint32_t id, Fd master, Fd wake, pid_t pid, Fd pidfd);
+
+  uint32_t id() const { return id_; }
+  pid_t pid() const { return pid_; }
+
+  // Queues input after everything queued before; `done` answers once, on the terminal's
+  // thread (or at once when the terminal is hung up or has ended).
+  WriteTicket queue(std::string bytes, WriteDone done);
+  void resize(uint16_t cols, uint16_t rows);
+
+  // Asks the terminal's thread to hang up; writes still queued answer "PTY not found".
+  // `superseded`: a later spawn took over the id, so this terminal leaves the id's record
+  // and exit event alone.
+  void hang_up(bool superseded);
+
+  // Output read from now on is dropped instead of reaching the record and the events.
+  // Returns once a delivery in progress has finished, so nothing of this terminal is
+  // delivered after the call. Used before a later spawn takes the id over.
+  void stop_delivering();
+  // Undoes stop_delivering (the later spawn failed and this terminal keeps the id).
+  void resume_delivering();
+
+  // Wakes the terminal's thread to drop withdrawn writes.
+  void wake();
+
+  // The terminal's thread; returns when the terminal has ended.
+  void run(hm::host::EventSink& events, std::shared_ptr<hm::control::ControlState> control,
+           std::chrono::milliseconds grace);
+
+ private:
+  friend class TerminalThread;
+
+  struct WriteJob {
+    std::string bytes;
+    std::size_t written = 0;
+    WriteDone done;
+    std::shared_ptr<std::atomic<bool>> withdrawn;
+  };
+
+  const uint32_t id_;
+  Fd master_;
+  std::mutex master_mutex_;  // resize against the thread's reads of the foreground group
+  Fd wake_;                  // eventfd: queued input, hang-up, withdrawn writes
+  const pid_t pid_;
+  Fd pidfd_;
+  std::atomic<bool> attention_{false};  // set with every wake-up
+
+  std::mutex mutex_;  // what other threads hand to the terminal's thread
+  std::deque<WriteJob> writes_;
+  bool hangup_ = false;
+  bool superseded_ = false;
+  bool ended_ = false;
+  std::string end_error_;
+
+  std::mutex delivery_mutex_;  // held while a chunk goes to the record and the events
+  bool delivering_ = true;
+};
+
+}  // namespace hm::pty

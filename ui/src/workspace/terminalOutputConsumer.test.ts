@@ -137,6 +137,13 @@ describe('per-terminal output consumer', () => {
     expect(snapshot.length % line.length).toBe(0);
   });
 
+  it('a listener that is not a pane does not count as one', async () => {
+    const { events, tabId } = await consumersWithTab();
+    await events.io.listen('pty-output-0', () => undefined); // e.g. a watcher of the output
+    events.deliver('pty-output-0', 'kept');
+    expect(session(tabId).plainTextTail).toBe('kept');
+  });
+
   it('a shell that ends while hidden leaves the exit line in the record', async () => {
     const { events, tabId } = await consumersWithTab();
     events.deliver('pty-output-0', 'bye');

@@ -22,6 +22,8 @@ export const ptyExitEvent = (ptyId: number) => `pty-exit-${ptyId}`;
 export interface ConsumerIO {
   listen(event: string, handler: (payload: unknown) => void): Promise<() => void>;
   listenerCount(event: string): number;
+  /** Whether a pane of the tab is mounted (the terminal registry by default). */
+  paneMounted?(tabId: string): boolean;
 }
 
 const bridgeIO: ConsumerIO = { listen: (event, handler) => listen(event, handler), listenerCount };
@@ -81,9 +83,13 @@ export class TerminalOutputConsumer {
     this.stopExit = null;
   }
 
-  /** Whether a listener other than this consumer gets the output now. */
+  /** Whether a mounted pane gets the output now (other listeners of the event are not panes). */
   paneListening(): boolean {
-    return this.io.listenerCount(ptyOutputEvent(this.ptyId)) > (this.stop ? 1 : 0);
+    return this.paneMounted() && this.io.listenerCount(ptyOutputEvent(this.ptyId)) > (this.stop ? 1 : 0);
+  }
+
+  private paneMounted(): boolean {
+    return this.io.paneMounted ? this.io.paneMounted(this.tabId) : terminalRegistry.get(this.tabId) !== null;
   }
 
   onOutput(text: string): void {
@@ -101,7 +107,7 @@ export class TerminalOutputConsumer {
 
   /** The shell ended while no pane was there to say so: the pane's exit line goes into the record. */
   onExit(): void {
-    if (this.io.listenerCount(ptyExitEvent(this.ptyId)) > (this.stopExit ? 1 : 0)) return;
+    if (this.paneMounted() && this.io.listenerCount(ptyExitEvent(this.ptyId)) > (this.stopExit ? 1 : 0)) return;
     const line = redLine(appI18n().t('terminalPane.processExited'));
     this.adoptPaneSnapshot();
     this.since.push(line);

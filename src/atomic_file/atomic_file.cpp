@@ -5,6 +5,7 @@
 #include <linux/fs.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -71,7 +72,16 @@ void copy_data(int from, int to) {
 // take: removed so that crashes do not pile up copies of the document.
 constexpr time_t kStaleTemporaryAge = 600;
 
-void remove_stale_temporaries(const std::filesystem::path& folder, const std::string& prefix) {
+// True when no live writer holds the temporary file `name` of `dir` (its flock is free).
+bool unheld(int dir, const char* name, const struct stat& seen) {
+  Fd fd(::openat(dir, name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+  if (fd.fd < 0) return false;
+  struct stat st {};
+  if (::fstat(fd.fd, &st) != 0 || st.st_ino != seen.st_ino || st.st_dev != seen.st_dev) return false;
+  return ::flock(fd.fd, LOCK_EX | LOCK_NB) == 0;
+}
+
+void remove_left_temporaries(const std::filesystem::path& folder, const std::string& prefix, LeftTemporaries which) {
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) return;
   const time_t now = ::time(nullptr);
@@ -79,9 +89,10 @@ void remove_stale_temporaries(const std::filesystem::path& folder, const std::st
     const std::string_view name = entry->d_name;
     if (name.size() != prefix.size() + 6 || name.substr(0, prefix.size()) != prefix) continue;
     struct stat st {};
-    if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-    if (S_ISREG(st.st_mode) && now - st.st_mtime > kStaleTemporaryAge)
-      ::unlinkat(::dirfd(dir), entry->d_name, 0);
+    if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+    const bool left = which == LeftTemporaries::unheld ? unheld(::dirfd(dir), entry->d_name, st)
+                                                       : now - st.st_mtime > kStaleTemporaryAge;
+    if (left) ::unlinkat(::dirfd(dir), entry->d_name, 0);
   }
   ::closedir(dir);
 }
@@ -141,7 +152,10 @@ bool put_in_place(const std::filesystem::path& target, const WriteOptions& optio
   } else if (errno != ENOENT) {
     throw_errno(errno);
   }
-  mode_t mode = forced_mode ? *forced_mode : existing ? existing->mode : options.new_file_mode;
+  mode_t mode = forced_mode   ? *forced_mode
+                : options.mode ? *options.mode
+                : existing     ? existing->mode
+                               : options.new_file_mode;
 
   std::string stem = path.filename().string();
   if (stem.size() > kMaxStemInTempName) stem.resize(kMaxStemInTempName);
@@ -153,6 +167,10 @@ bool put_in_place(const std::filesystem::path& target, const WriteOptions& optio
   Fd fd(::mkostemp(buffer.data(), O_CLOEXEC));
   if (fd.fd < 0) throw_errno(errno);
   const std::filesystem::path temp(buffer.data());
+  // Held until the rename (through a second descriptor once the first is closed), so that
+  // another process's clean-up never takes this file for one a killed save left.
+  ::flock(fd.fd, LOCK_EX);
+  Fd hold(::dup(fd.fd));
 
   try {
     if (::fchmod(fd.fd, mode) != 0) throw_errno(errno);
@@ -172,8 +190,9 @@ bool put_in_place(const std::filesystem::path& target, const WriteOptions& optio
     ::unlink(temp.c_str());
     throw;
   }
+  if (hold.fd >= 0) ::close(hold.release());
   sync_folder(folder);
-  remove_stale_temporaries(folder, prefix);
+  remove_left_temporaries(folder, prefix, options.left_temporaries);
   return true;
 }
 

@@ -7,11 +7,13 @@
 // A crash or kill at any moment leaves either the old or the new content, never a
 // truncated or empty file. The target's permission bits are kept. Temporary files that a
 // killed save left behind are removed by a later save of the same target once they are
-// ten minutes old.
+// ten minutes old (or, on request, as soon as no live writer holds them: a writer holds
+// an exclusive flock on its temporary file until it is renamed).
 
 #include <sys/types.h>
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -38,10 +40,19 @@ enum class Links {
   replace_link,
 };
 
+// Which temporary files of the target, left by a killed save, a successful save removes.
+enum class LeftTemporaries {
+  ten_minutes_old,  // those older than any save could take
+  unheld,           // every one no live writer holds (files only this program writes)
+};
+
 struct WriteOptions {
   Links links = Links::follow;
   // Permission bits of a file that did not exist before. An existing file keeps its own.
   mode_t new_file_mode = 0600;
+  // Permission bits the file gets whatever it had before.
+  std::optional<mode_t> mode;
+  LeftTemporaries left_temporaries = LeftTemporaries::ten_minutes_old;
   // With false the write never replaces a file that exists by the time of the rename;
   // returns false in that case (the temporary file is removed).
   bool replace_existing = true;

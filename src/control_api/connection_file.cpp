@@ -9,20 +9,32 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
-#include <vector>
 
+#include "atomic_file/atomic_file.h"
 #include "control_api/connection_reader.h"
 
 namespace hm::control_api {
 
 namespace {
 
-std::runtime_error system_error(int err) { return std::runtime_error(std::strerror(err)); }
+constexpr const char* kNotRegularFile = "the path is not a regular file";
 
-// Reads a whole file; `no_follow` refuses a symbolic link at the name.
-std::variant<std::string, int> read_whole(const std::filesystem::path& path, bool no_follow) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (no_follow ? O_NOFOLLOW : 0));
-  if (fd < 0) return errno;
+// Reads a whole file; `no_follow` refuses a symbolic link at the name. Only a regular file
+// is read: a FIFO or a device at the name is refused without waiting for it.
+std::variant<std::string, std::string> read_whole(const std::filesystem::path& path, bool no_follow) {
+  using Result = std::variant<std::string, std::string>;
+  auto failure = [](std::string text) { return Result(std::in_place_index<1>, std::move(text)); };
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (no_follow ? O_NOFOLLOW : 0));
+  if (fd < 0) return failure(std::strerror(errno));
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    int err = errno;
+    bool folder = S_ISDIR(st.st_mode);
+    ::close(fd);
+    if (!S_ISREG(st.st_mode) && st.st_mode != 0)
+      return failure(folder ? std::strerror(EISDIR) : kNotRegularFile);
+    return failure(std::strerror(err));
+  }
   std::string text;
   char buffer[4096];
   for (;;) {
@@ -31,52 +43,25 @@ std::variant<std::string, int> read_whole(const std::filesystem::path& path, boo
       if (errno == EINTR) continue;
       int err = errno;
       ::close(fd);
-      return err;
+      return failure(std::strerror(err));
     }
     if (n == 0) break;
     text.append(buffer, static_cast<size_t>(n));
   }
   ::close(fd);
-  return text;
+  return Result(std::in_place_index<0>, std::move(text));
 }
 
-void write_all(int fd, std::string_view text) {
-  while (!text.empty()) {
-    ssize_t n = ::write(fd, text.data(), text.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw system_error(errno);
-    }
-    text.remove_prefix(static_cast<size_t>(n));
-  }
-}
-
-// Puts `content` at `target` through a 0600 temporary file in the same folder and a rename,
-// which replaces whatever entry has the name (a link included) without following it.
-void replace_file_0600(const std::filesystem::path& target, std::string_view content) {
-  std::string name = (target.parent_path() / ".control-api.json.tmp-XXXXXX").string();
-  std::vector<char> buffer(name.begin(), name.end());
-  buffer.push_back('\0');
-  int fd = ::mkostemp(buffer.data(), O_CLOEXEC);  // O_CREAT | O_EXCL, mode 0600
-  if (fd < 0) throw system_error(errno);
-  std::filesystem::path temp(buffer.data());
-  try {
-    if (::fchmod(fd, 0600) != 0) throw system_error(errno);
-    write_all(fd, content);
-    if (::fsync(fd) != 0) throw system_error(errno);
-    int rc = ::close(fd);
-    fd = -1;
-    if (rc != 0) throw system_error(errno);
-    if (::rename(temp.c_str(), target.c_str()) != 0) throw system_error(errno);
-  } catch (...) {
-    if (fd >= 0) ::close(fd);
-    ::unlink(temp.c_str());
-    throw;
-  }
-  int dir = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    (void)::fsync(dir);
-    ::close(dir);
+// Temporary files of the writer this program used before the shared one: a start killed
+// while writing left its token in one.
+void remove_earlier_temporaries(const std::filesystem::path& folder) {
+  const std::string prefix = std::string(".") + kConnectionFileName + ".tmp-";
+  std::error_code ec;
+  for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator();
+       it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() == prefix.size() + 6 && name.rfind(prefix, 0) == 0 && it->is_regular_file(ec))
+      ::unlink(it->path().c_str());
   }
 }
 
@@ -100,13 +85,18 @@ void write_connection_file(const std::filesystem::path& folder, const ControlCon
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   if (ec) throw std::runtime_error(ec.message());
-  replace_file_0600(folder / kConnectionFileName, format_connection_info(info));
+  hm::atomic_file::WriteOptions options;
+  options.links = hm::atomic_file::Links::replace_link;
+  options.mode = 0600;
+  options.left_temporaries = hm::atomic_file::LeftTemporaries::unheld;
+  hm::atomic_file::write_file(folder / kConnectionFileName, format_connection_info(info), options);
+  remove_earlier_temporaries(folder);
 }
 
 std::variant<ControlConnectionInfo, ControlApiError> parse_connection_info(const std::filesystem::path& path) {
   auto text = read_whole(path, false);
-  if (auto* err = std::get_if<int>(&text)) return ControlApiError{500, std::strerror(*err)};
-  auto read = read_connection_info_json(std::get<std::string>(text));
+  if (text.index() == 1) return ControlApiError{500, std::get<1>(text)};
+  auto read = read_connection_info_json(std::get<0>(text));
   if (auto* message = std::get_if<std::string>(&read)) return ControlApiError{500, *message};
   return std::get<ControlConnectionInfo>(read);
 }
@@ -114,8 +104,8 @@ std::variant<ControlConnectionInfo, ControlApiError> parse_connection_info(const
 void remove_connection_file_if_ours(const std::filesystem::path& folder, const std::string& token) {
   const std::filesystem::path path = folder / kConnectionFileName;
   auto text = read_whole(path, true);
-  if (!std::holds_alternative<std::string>(text)) return;
-  auto read = read_connection_info_json(std::get<std::string>(text));
+  if (text.index() == 1) return;
+  auto read = read_connection_info_json(std::get<0>(text));
   auto* info = std::get_if<ControlConnectionInfo>(&read);
   if (!info || info->auth_token != token) return;
   ::unlink(path.c_str());

@@ -21,14 +21,16 @@ struct ControlConnectionInfo {
 // The file's text: two-space indent, keys baseUrl, authToken, updatedAtMs, no final newline.
 std::string format_connection_info(const ControlConnectionInfo& info);
 
-// Writes `folder`/control-api.json (creating the folder and its parents when missing).
-// The file only ever exists with mode 0600: a temporary 0600 file in the folder is renamed
-// over the name, so a symbolic link there is replaced, not followed, and a reader sees the
-// old or the new file whole. Throws std::runtime_error with the system's text.
+// Writes `folder`/control-api.json (creating the folder and its parents when missing)
+// through the shared atomic writer: the file only ever exists with mode 0600, a symbolic
+// link at the name is replaced, not followed, a reader sees the old or the new file whole,
+// and the temporary files (holding a token) that a killed start left are removed. Throws
+// std::runtime_error with the system's text.
 void write_connection_file(const std::filesystem::path& folder, const ControlConnectionInfo& info);
 
-// Reads the file back. A file that cannot be read or parsed gives status 500 and the
-// reader's message.
+// Reads the file back, never waiting: anything but a regular file at the name is refused
+// ("the path is not a regular file"). A file that cannot be read or parsed gives status
+// 500 and the reader's message.
 std::variant<ControlConnectionInfo, ControlApiError> parse_connection_info(const std::filesystem::path& path);
 
 // Removes `folder`/control-api.json when it still holds `token`; a file of another run

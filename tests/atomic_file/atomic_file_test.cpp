@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <ctime>
 #include <unistd.h>
@@ -187,6 +188,34 @@ TEST_F(AtomicFileTest, StaleTemporariesOfKilledSavesAreRemoved) {
   write_file(dir / "config.json", "x");
   EXPECT_EQ(entries(), (std::vector<std::string>{".config.json.hmtmp-XyZ789",
                                                   ".other.json.hmtmp-AbC123", "config.json"}));
+}
+
+// For files only this program writes (the connection file): every temporary file of the
+// target that no live writer holds goes at once, whatever its age; a held one stays. A
+// fixed mode replaces whatever mode the file had.
+TEST_F(AtomicFileTest, UnheldTemporariesGoAtOnceAndAFixedModeWins) {
+  put(dir / ".conn.json.hmtmp-AbC123", "token of a killed start", 0600);
+  put(dir / ".conn.json.hmtmp-XyZ789", "a writer at work", 0600);
+  int held = ::open((dir / ".conn.json.hmtmp-XyZ789").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  put(dir / "conn.json", "old", 0644);
+
+  WriteOptions options;
+  options.links = Links::replace_link;
+  options.mode = 0600;
+  options.left_temporaries = LeftTemporaries::unheld;
+  write_file(dir / "conn.json", "new", options);
+  EXPECT_EQ(entries(), (std::vector<std::string>{".conn.json.hmtmp-XyZ789", "conn.json"}));
+  EXPECT_EQ(mode_of(dir / "conn.json"), 0600u);
+  EXPECT_EQ(read(dir / "conn.json"), "new");
+
+  ::close(held);
+  write_file(dir / "conn.json", "newer", options);
+  EXPECT_EQ(entries(), std::vector<std::string>{"conn.json"});
+  // The ordinary rule keeps a fresh one: another process may be saving right now.
+  put(dir / ".conn.json.hmtmp-Fresh1", "a save of another process", 0600);
+  write_file(dir / "conn.json", "newest");
+  EXPECT_EQ(entries(), (std::vector<std::string>{".conn.json.hmtmp-Fresh1", "conn.json"}));
 }
 
 TEST_F(AtomicFileTest, NoReplaceModeLeavesAnExistingFile) {

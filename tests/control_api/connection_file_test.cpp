@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <chrono>
 #include <regex>
 
 #include "control_api/connection_file.h"
@@ -109,6 +110,36 @@ TEST(ConnectionFile, ParsingRules) {
       EXPECT_EQ(info->updated_at_ms, 3u);
     }
   }
+}
+
+// A FIFO (or a folder) at the file's name is refused at once instead of hanging the
+// status route, the command or the exit step; temporary files with a token that a killed
+// start left are gone after the next start's write.
+TEST(ConnectionFile, NonRegularFilesAreRefusedAndLeftTemporariesRemoved) {
+  TempDir dir;
+  const auto path = dir.path / api::kConnectionFileName;
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  auto t0 = std::chrono::steady_clock::now();
+  auto read = api::parse_connection_info(path);
+  ASSERT_TRUE(std::holds_alternative<api::ControlApiError>(read));
+  EXPECT_EQ(std::get<api::ControlApiError>(read).status, 500u);
+  EXPECT_EQ(std::get<api::ControlApiError>(read).message, "the path is not a regular file");
+  api::remove_connection_file_if_ours(dir.path, "tok");
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(1));
+  EXPECT_TRUE(std::filesystem::exists(path)) << "a FIFO is not ours to remove";
+  std::filesystem::remove(path);
+  std::filesystem::create_directory(path);
+  read = api::parse_connection_info(path);
+  EXPECT_EQ(std::get<api::ControlApiError>(read).message, "Is a directory");
+  std::filesystem::remove(path);
+
+  for (const char* left : {".control-api.json.hmtmp-AbC123", ".control-api.json.tmp-XyZ789"})
+    std::ofstream(dir.path / left) << R"({"baseUrl":"http://127.0.0.1:9","authToken":"old-token","updatedAtMs":1})";
+  api::write_connection_file(dir.path, {"http://127.0.0.1:1", "tok", 5});
+  std::vector<std::string> names;
+  for (auto& e : std::filesystem::directory_iterator(dir.path)) names.push_back(e.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{api::kConnectionFileName});
+  EXPECT_EQ(mode_of(path) & 07777, 0600);
 }
 
 TEST(ConnectionFile, TwoInstancesWhereTheFirstQuitsKeepTheSecondsFile) {

@@ -9,6 +9,7 @@ import { appI18n } from '../i18n/instance';
 import { logWarn } from '../services/logger';
 import { useTerminalSessionStore } from '../stores/terminalSessionStore';
 import { useWorkspaceStore } from '../stores/workspaceStore';
+import { outputFlow } from '../terminal/outputFlow';
 import { redLine } from '../terminal/ptyBinding';
 import { terminalRegistry } from '../terminal/registry';
 import { markFirstOutput } from './startupTimings';
@@ -24,9 +25,18 @@ export interface ConsumerIO {
   listenerCount(event: string): number;
   /** Whether a pane of the tab is mounted (the terminal registry by default). */
   paneMounted?(tabId: string): boolean;
+  /** Whether a pane's screen acknowledges the terminal's output itself. */
+  screenClaimed(ptyId: number): boolean;
+  /** Acknowledges output taken in (see ../terminal/outputFlow). */
+  acknowledge(ptyId: number, length: number): void;
 }
 
-const bridgeIO: ConsumerIO = { listen: (event, handler) => listen(event, handler), listenerCount };
+const bridgeIO: ConsumerIO = {
+  listen: (event, handler) => listen(event, handler),
+  listenerCount,
+  screenClaimed: (ptyId) => outputFlow.screenClaimed(ptyId),
+  acknowledge: (ptyId, length) => outputFlow.acknowledge(ptyId, length),
+};
 
 /** The newest `limit` units of `text`, cut at a line start when there is one. */
 function keepNewest(text: string, limit: number): string {
@@ -93,6 +103,8 @@ export class TerminalOutputConsumer {
   }
 
   onOutput(text: string): void {
+    // Taken in: a pane's screen acknowledges what it parses, else this is the consumer.
+    if (!this.io.screenClaimed(this.ptyId)) this.io.acknowledge(this.ptyId, text.length);
     this.adoptPaneSnapshot();
     this.since.push(text);
     this.sinceLength += text.length;

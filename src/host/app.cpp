@@ -194,8 +194,9 @@ struct App::Impl {
     GVariantBuilder builder;
     g_variant_builder_init(&builder, G_VARIANT_TYPE("a{sv}"));
     g_variant_builder_add(&builder, "{sv}", "b", g_variant_new_string(batch.c_str()));
+    GVariant* args = g_variant_ref_sink(g_variant_builder_end(&builder));
     webkit_web_view_call_async_javascript_function(
-        w->view, "window.__HARROWMINT__ && window.__HARROWMINT__.deliver(b)", -1, g_variant_builder_end(&builder),
+        w->view, "window.__HARROWMINT__ && window.__HARROWMINT__.deliver(b)", -1, args,
         nullptr, nullptr, nullptr,
         [](GObject* source, GAsyncResult* result, gpointer) {
           GError* error = nullptr;
@@ -205,6 +206,7 @@ struct App::Impl {
           if (error) g_error_free(error);
         },
         nullptr);
+    g_variant_unref(args);
   }
 
   void handle_message(Window* w, JSCValue* message, WebKitScriptMessageReply* reply);

@@ -1,0 +1,227 @@
+// Floods bounded from the PTY to the screen, in the real app: every byte of a long
+// `seq` read, shown and acknowledged; 30 s of `yes` leave another tab's echo quick and
+// the memory of the app and its web process flat; a control API run completes while the
+// main window is minimised; killing the web process leaves the shells running and the
+// terminal threads reading.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { readdirSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { invoke, waitFor } from '../harness.mjs';
+import { hook, launchSeeded, waitForTestHook } from '../fixtures/seededProfile.mjs';
+
+let app;
+let session;
+let appPid = null;
+
+before(async () => {
+  app = await launchSeeded({ profiles: { default: { window: { defaultShell: '/bin/bash' } } } });
+  session = app.session;
+  await waitForTestHook(session);
+  appPid = findAppPid(app.home);
+});
+
+after(async () => {
+  await app?.stop();
+  // Without its web process the app may not close with the session: end it by its id.
+  if (appPid && alive(appPid)) {
+    process.kill(appPid, 'SIGTERM');
+    await waitFor(() => !alive(appPid), { timeout: 10000, what: 'the app to end' }).catch(() => process.kill(appPid, 'SIGKILL'));
+  }
+});
+
+// ---- processes ----
+function statusOf(pid) {
+  try {
+    const text = readFileSync(`/proc/${pid}/status`, 'utf8');
+    const field = (k) => new RegExp(`^${k}:\\s+(.*)$`, 'm').exec(text)?.[1] ?? '';
+    return { pid: Number(pid), name: field('Name'), ppid: Number(field('PPid')), rssKb: Number.parseInt(field('VmRSS') || '0', 10) };
+  } catch {
+    return null;
+  }
+}
+const alive = (pid) => statusOf(pid) !== null;
+function findAppPid(home) {
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      if (readFileSync(`/proc/${entry}/comm`, 'utf8').trim() !== 'harrowmint') continue;
+      if (readFileSync(`/proc/${entry}/environ`, 'utf8').split('\0').includes(`HOME=${home}`)) return Number(entry);
+    } catch { /* gone */ }
+  }
+  return null;
+}
+function descendants(root) {
+  const all = readdirSync('/proc').filter((e) => /^\d+$/.test(e)).map(statusOf).filter(Boolean);
+  const out = [];
+  const walk = (pid) => { for (const p of all) if (p.ppid === pid) { out.push(p); walk(p.pid); } };
+  walk(root);
+  return out;
+}
+const webProcesses = () => descendants(appPid).filter((p) => /^WebKitWebProces/.test(p.name));
+/** Resident memory in MiB of the app and of its web processes. */
+function memory() {
+  const web = webProcesses().reduce((sum, p) => sum + p.rssKb, 0);
+  return { app: statusOf(appPid).rssKb / 1024, web: web / 1024 };
+}
+
+// ---- the page and the control API ----
+const workspace = () => hook(session, 'workspace');
+const pane = (tabId) => hook(session, 'terminalPane', tabId);
+const flowOf = (ptyId) => invoke(session, 'test_pty_output_flow', { id: ptyId });
+
+async function screenShows(tabId, pattern, what, timeout = 30000) {
+  let last = '';
+  try {
+    await waitFor(async () => pattern.test((last = (await pane(tabId))?.screenText ?? '')), { timeout, interval: 100, what });
+  } catch (e) {
+    throw new Error(`${e.message}\n--- screen ---\n${last}`);
+  }
+}
+
+function controlInfo() {
+  return JSON.parse(readFileSync(join(app.home, '.harrowmint', 'control-api.json'), 'utf8'));
+}
+async function control(method, path, body) {
+  const info = controlInfo();
+  const response = await fetch(`${info.baseUrl}${path}`, {
+    method,
+    headers: { Authorization: `Bearer ${info.authToken}`, ...(body ? { 'Content-Type': 'application/json' } : {}) },
+    body: body ? JSON.stringify(body) : undefined,
+  });
+  const json = await response.json();
+  assert.equal(response.status, 200, JSON.stringify(json));
+  return json;
+}
+
+let first; // the first tab {id, ptyId}
+let second;
+
+test('after seq 1 3000000 the last line is 3000000 and every byte read was acknowledged', async () => {
+  await waitFor(async () => (await workspace()).tabs.length === 1, { what: 'the first tab' });
+  first = (await workspace()).tabs[0];
+  await waitFor(async () => (await pane(first.id))?.binding === 'attached', { what: 'the first pane' });
+  await hook(session, 'writeToTab', first.id, 'seq 1 3000000; echo SEQ-$((40+2))\r');
+  await screenShows(first.id, /^3000000\s*\nSEQ-42\s*$/m, 'the last line of seq', 120000);
+  const flow = await waitFor(async () => {
+    const f = await flowOf(first.ptyId);
+    return f.acknowledged === f.delivered ? f : null;
+  }, { what: 'every chunk acknowledged' });
+  // ASCII only: a unit of text per byte read.
+  assert.equal(flow.delivered, flow.bytesRead);
+  assert.equal(flow.unacknowledged, 0);
+  assert.ok(flow.bytesRead > 23_000_000, `${flow.bytesRead} bytes read`);
+  assert.ok(flow.consumer);
+  assert.equal(flow.leasesLost, 0);
+  console.log(`# seq 1 3000000: ${flow.bytesRead} bytes, held ${flow.holds} times`);
+});
+
+test('30 s of yes in one tab: another tab echoes quickly and memory stays flat', async () => {
+  await hook(session, 'splitPane', 'horizontal');
+  const state = await workspace();
+  second = state.tabs.find((t) => t.id !== first.id);
+  await waitFor(async () => (await pane(second.id))?.binding === 'attached', { what: 'the second pane' });
+  await hook(session, 'writeToTab', second.id, 'echo READY-$((3+4))\r');
+  await screenShows(second.id, /^READY-7\s*$/m, 'the second shell ready');
+
+  const started = Date.now();
+  await hook(session, 'writeToTab', first.id, 'yes\r');
+  await sleep(5000);
+  const at5 = memory();
+  // 20 keys typed into the other tab, each timed natively from the key event to its echo
+  // parsed by xterm.js, spread over the rest of the flood.
+  const echo = await session.run(async (tabId, ptyId) => {
+    const t = window.__HARROWMINT_TEST__;
+    const b = window.__HARROWMINT__;
+    const target = document.querySelector(`.hm-terminal-pane[data-tab-id="${tabId}"] .xterm-helper-textarea`);
+    const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+    let echoed = null;
+    const stop = t.terminalObserveWrites(tabId, (text) => {
+      if (echoed && text.includes('x')) {
+        b.invoke('bench_mark', {});
+        const done = echoed;
+        echoed = null;
+        done();
+      }
+    });
+    await b.invoke('bench_mark_spans', {});
+    const pageMs = [];
+    for (let i = 0; i < 20; i += 1) {
+      const arrived = new Promise((r) => { echoed = r; });
+      const t0 = performance.now();
+      b.invoke('bench_mark', {});
+      for (const type of ['keydown', 'keyup']) {
+        target.dispatchEvent(new KeyboardEvent(type, { key: 'x', code: 'KeyX', keyCode: 88, which: 88, bubbles: true, cancelable: true }));
+      }
+      await Promise.race([arrived, sleep(10000).then(() => { throw new Error(`no echo for key ${i}`); })]);
+      pageMs.push(performance.now() - t0);
+      await sleep(1000);
+    }
+    stop();
+    await b.invoke('write_to_pty', { id: ptyId, data: '\u0015' });
+    return { spans: await b.invoke('bench_mark_spans', {}), pageMs };
+  }, second.id, second.ptyId);
+  const during = await flowOf(first.ptyId);
+  await sleep(Math.max(0, 30000 - (Date.now() - started)));
+  const at30 = memory();
+  await hook(session, 'writeToTab', first.id, '\u0003');
+  await hook(session, 'writeToTab', first.id, 'echo YES-$((1+1))\r');
+  await screenShows(first.id, /^YES-2\s*$/m, 'the shell back after Ctrl+C');
+
+  const medianMs = echo.spans.medianUs / 1000;
+  console.log(`# echo during the flood: median ${medianMs.toFixed(1)} ms, p99 ${(echo.spans.p99Us / 1000).toFixed(1)} ms;` +
+    ` memory 5th -> 30th s: app ${at5.app.toFixed(1)} -> ${at30.app.toFixed(1)} MiB, web ${at5.web.toFixed(1)} -> ${at30.web.toFixed(1)} MiB;` +
+    ` held ${during.holds} times, ${during.unacknowledged} units unacknowledged`);
+  assert.equal(echo.spans.count, 20);
+  // The target is 50 ms; a loaded CI machine gets a generous bound.
+  assert.ok(medianMs < 500, `echo median ${medianMs} ms`);
+  assert.ok(at30.app - at5.app < 50, `app grew ${at30.app - at5.app} MiB`);
+  assert.ok(at30.web - at5.web < 50, `web process grew ${at30.web - at5.web} MiB`);
+  // The window held the flood: never more than the limit and a chunk unacknowledged.
+  assert.ok(during.consumer && during.holds > 0, JSON.stringify(during));
+  assert.ok(during.unacknowledged <= (2 << 20) + 70_000, JSON.stringify(during));
+});
+
+test('a run through the control API while the main window is minimised completes with its whole output', async () => {
+  await session.cmd('POST', '/window/minimize', {});
+  await waitFor(() => session.execute('return document.visibilityState === "hidden"'), { what: 'the page hidden' });
+  // 2.7 MB, more than the window: a hidden page that parsed at its throttled pace would
+  // hold the shell far past the wait.
+  const run = await control('POST', `/v1/tabs/${second.ptyId}/run`, {
+    text: 'seq 1 400000; echo RUN-$((6*7))',
+    waitForText: 'RUN-42',
+    maxWaitMs: 20000,
+  });
+  assert.equal(run.completionReason, 'matched-text', JSON.stringify({ ...run, text: run.text.slice(-200) }));
+  assert.match(run.text, /\r\n399999\r\n400000\r\nRUN-42\r\n/);
+  await invoke(session, 'plugin:window|show', { label: 'main' });
+  await waitFor(() => session.execute('return document.visibilityState === "visible"'), { what: 'the page shown again' });
+  await screenShows(second.id, /^RUN-42\s*$/m, 'the run on the screen once shown');
+});
+
+test('killing the web process leaves the shells running and the terminal threads reading', async () => {
+  await hook(session, 'writeToTab', first.id, 'i=0; while :; do i=$((i+1)); echo "n=$i"; done\r');
+  await screenShows(first.id, /^n=\d+\s*$/m, 'the counter running');
+  const shells = descendants(appPid).filter((p) => p.name === 'bash').map((p) => p.pid);
+  assert.ok(shells.length >= 2, JSON.stringify(shells));
+  const victims = webProcesses();
+  assert.ok(victims.length >= 1);
+  for (const p of victims) process.kill(p.pid, 'SIGKILL');
+  await waitFor(() => victims.every((p) => !alive(p.pid)), { what: 'the web process gone' });
+
+  const counter = async () => {
+    const read = await control('GET', `/v1/tabs/${first.ptyId}/read?chars=200`);
+    const numbers = [...read.text.matchAll(/n=(\d+)/g)].map((m) => Number(m[1]));
+    return numbers.at(-1) ?? 0;
+  };
+  // The window lets go of a terminal whose page went away within its lease (2 s).
+  await sleep(3000);
+  const a = await counter();
+  await sleep(1500);
+  const b = await counter();
+  assert.ok(b > a + 1000, `the counter went from ${a} to ${b}`);
+  for (const pid of shells) assert.ok(alive(pid), `shell ${pid} still runs`);
+  const run = await control('POST', `/v1/tabs/${second.ptyId}/run`, { text: 'echo ALIVE-$((2+3))', waitForText: 'ALIVE-5' });
+  assert.equal(run.completionReason, 'matched-text');
+});

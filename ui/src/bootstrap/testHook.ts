@@ -51,6 +51,8 @@ export interface HarrowmintTestHook extends WorkspaceTestHook {
   terminalSelectRow(tabId: string, row: number): string;
   /** Calls `observer` with each output chunk once xterm.js has parsed it; answers the stop. */
   terminalObserveWrites(tabId: string, observer: (text: string) => void): () => void;
+  /** Writes the chunks straight into the pane's xterm.js (no PTY); resolves once all are parsed. */
+  terminalWriteDirect(tabId: string, chunks: string[]): Promise<boolean>;
 }
 
 type TerminalPaneDebug = () => {
@@ -117,6 +119,13 @@ export function createTestHook(windowLabel: string | null): HarrowmintTestHook {
     terminalPreview: (tabId) => terminalRegistry.capturePreviewDataUrl(tabId),
     terminalSelectRow: (tabId, row) => mountedPaneControllers().get(tabId)?.selectScreenRow(row) ?? '',
     terminalObserveWrites: (tabId, observer) => mountedPaneControllers().get(tabId)?.observeWrites(observer) ?? (() => {}),
+    terminalWriteDirect: (tabId, chunks) => {
+      const pane = mountedPaneControllers().get(tabId);
+      if (!pane || chunks.length === 0) return Promise.resolve(false);
+      return new Promise((resolve) => {
+        chunks.forEach((chunk, i) => pane.view.write(chunk, i === chunks.length - 1 ? () => resolve(true) : undefined));
+      });
+    },
   };
   return Object.freeze(hook);
 }

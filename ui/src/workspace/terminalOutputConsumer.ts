@@ -3,6 +3,8 @@
 // (the tab is outside the split layout) the consumer keeps the session record complete:
 // the raw tail and the screen snapshot, which gets the output that arrived after it, so
 // the pane shows everything when it mounts again.
+// It also acknowledges each chunk at once while no pane's screen does (../terminal/outputFlow),
+// so the terminal's thread never waits on a terminal nobody draws.
 
 import { listen, listenerCount } from '../bridge';
 import { appI18n } from '../i18n/instance';

@@ -3,7 +3,8 @@
 // and a pane mounted again for its running shell.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync, existsSync } from 'node:fs';
+import { readFileSync, existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { waitFor } from '../harness.mjs';
 import { hook, launchSeeded, waitForTestHook } from '../fixtures/seededProfile.mjs';
@@ -13,10 +14,15 @@ const ENTER = '\uE007';
 
 let app;
 let session;
+const recordDir = mkdtempSync(join(tmpdir(), 'hm-e2e-links-'));
+const openRecord = join(recordDir, 'opened.txt');
 
 before(async () => {
   // bash, so the prompt and the job control are the same on every machine.
-  app = await launchSeeded({ profiles: { default: { window: { defaultShell: '/bin/bash' } } } });
+  app = await launchSeeded({
+    profiles: { default: { window: { defaultShell: '/bin/bash' } } },
+    launch: { env: { HARROWMINT_OPEN_RECORD: openRecord } },
+  });
   session = app.session;
   await waitForTestHook(session);
   await waitFor(() => hook(session, 'terminalPane').then((p) => p?.binding === 'attached'), { what: 'the first pane to spawn' });
@@ -24,6 +30,7 @@ before(async () => {
 
 after(async () => {
   await app?.stop();
+  rmSync(recordDir, { recursive: true, force: true });
 });
 
 const pane = (tabId) => hook(session, 'terminalPane', ...(tabId ? [tabId] : []));
@@ -91,6 +98,30 @@ test('Linux chords: Ctrl+Shift+C copies the selection, Ctrl+Shift+V and Shift+In
   await screenShows(/^via-clipboard\s*$/m, 'the command pasted by Shift+Insert');
 });
 
+test('printed and hyperlinked addresses open through the system opener when clicked', async () => {
+  await focusTerminal();
+  await type("clear; printf 'see https://example.com/plain\\n\\e]8;;https://example.com/osc8\\e\\\\osc-link\\e]8;;\\e\\\\\\n'");
+  await keys([ENTER]);
+  await screenShows(/^osc-link\s*$/m, 'the two links');
+  const lines = (await pane()).screenText.split('\n');
+  for (const [pattern, column, uri] of [[/^see https/, 8, 'https://example.com/plain'], [/^osc-link/, 2, 'https://example.com/osc8']]) {
+    const row = lines.findIndex((line) => pattern.test(line));
+    const point = await session.execute(`
+      const screen = document.querySelector('.hm-terminal-pane .xterm-screen').getBoundingClientRect();
+      const t = window.__HARROWMINT_TEST__.terminalPane();
+      return { x: Math.round(screen.left + (arguments[1] + 0.5) * screen.width / t.cols),
+               y: Math.round(screen.top + (arguments[0] + 0.5) * screen.height / t.rows) };`, [row, column]);
+    await session.cmd('POST', '/actions', { actions: [{ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions: [
+      { type: 'pointerMove', x: point.x, y: point.y, duration: 0 },
+      { type: 'pointerMove', x: point.x + 1, y: point.y, duration: 50 },
+      { type: 'pause', duration: 200 },
+      { type: 'pointerDown', button: 0 },
+      { type: 'pointerUp', button: 0 },
+    ] }] });
+    await waitFor(() => existsSync(openRecord) && readFileSync(openRecord, 'utf8').includes(uri), { what: `${uri} opened` });
+  }
+});
+
 test('a 40 KB paste into cat leaves the file equal to the text', async () => {
   const file = join(app.home, 'pasted.txt');
   const lines = [];
@@ -134,13 +165,13 @@ test('with WebGL off, and after a lost GPU context, the pane draws through the c
   });
   const state = await pane(tabId);
   assert.deepEqual([state.runtime.renderer, state.runtime.webglRequested], ['canvas', false]);
-  const preview = await session.run((id) => window.__HARROWMINT_TEST__ && window.__HARROWMINT_TEST__.terminalPreview(id), tabId);
-  assert.match(preview ?? '', /^data:image\/png;base64,/);
+  assert.match((await hook(session, 'terminalPreview', tabId)) ?? '', /^data:image\/png;base64,/, 'a preview from the canvas layers');
 
   await hook(session, 'updateConfig', { features: { gpuAcceleration: true } });
   await waitFor(() => pane(tabId).then((p) => p.renderer === 'webgl' && !p.canvasClasses.includes('xterm-text-layer')), {
     what: 'the WebGL renderer again',
   });
+  assert.match((await hook(session, 'terminalPreview', tabId)) ?? '', /^data:image\/png;base64,/, 'a preview from the WebGL canvas');
 
   // A lost GPU context (not restored within the add-on's 3 s) falls back to the canvas add-on.
   const lost = await session.execute(`

@@ -11,6 +11,7 @@ import { useProfileStore } from '../stores/profileStore';
 import { useWorkspaceStore } from '../stores/workspaceStore';
 import { workspaceTestHook, type WorkspaceTestHook } from './workspaceTestHook';
 import { mountedPaneControllers } from '../terminal/mountedPanes';
+import type { PaneController } from '../terminal/paneController';
 import { terminalRegistry, type TerminalRuntimeInfo } from '../terminal/registry';
 
 export interface HarrowmintTestHook extends WorkspaceTestHook {
@@ -55,16 +56,7 @@ export interface HarrowmintTestHook extends WorkspaceTestHook {
   terminalWriteDirect(tabId: string, chunks: string[]): Promise<boolean>;
 }
 
-type TerminalPaneDebug = () => {
-  tabId: string;
-  ptyId: number;
-  cols: number;
-  rows: number;
-  renderer: string;
-  binding: string;
-  screenText: string;
-  canvasClasses: string[];
-};
+type TerminalPaneDebug = PaneController['debugState'];
 
 declare global {
   interface Window {

@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { currentWindowLabel, emit, emitTo, invoke, isNativeHost, listen, type NativeBridge } from './index';
+import { currentWindowLabel, emit, emitTo, invoke, isNativeHost, listen, listenerCount, type NativeBridge } from './index';
 
 function fakeBridge(label = 'settings') {
   const listeners = new Map<number, { event: string; fn: (p: unknown) => void }>();
@@ -50,13 +50,20 @@ describe('inside the native host', () => {
     const b = fakeBridge();
     const got: unknown[] = [];
     const unlisten = await listen<number>('pty-output-1', (p) => got.push(p));
+    const other = await listen<number>('pty-output-1', () => undefined);
+    expect(listenerCount('pty-output-1')).toBe(2);
     b.fire('pty-output-1', 1);
     unlisten();
     unlisten();
+    expect(listenerCount('pty-output-1')).toBe(1);
     b.fire('pty-output-1', 2);
     expect(got).toEqual([1]);
     expect(b.unlisten).toHaveBeenCalledTimes(1);
+    other();
+    expect(listenerCount('pty-output-1')).toBe(0);
+    // A refused name adds no listener.
     await expect(listen('bad name', () => {})).rejects.toMatch(/Event name must include only/);
+    expect(listenerCount('bad name')).toBe(0);
   });
 
   it('emits through the event commands', async () => {

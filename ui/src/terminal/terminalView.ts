@@ -76,7 +76,11 @@ export class TerminalView {
   private disposed = false;
 
   constructor(settings: TerminalViewSettings, private readonly hooks: TerminalViewHooks) {
-    this.terminal = new Terminal(terminalOptions(settings));
+    this.terminal = new Terminal({
+      ...terminalOptions(settings),
+      // Hyperlinks a program prints (OSC 8) open the same way as detected links.
+      linkHandler: { activate: (_event, uri) => this.hooks.openLink(uri) },
+    });
     this.terminal.loadAddon(this.fitAddon);
     this.terminal.loadAddon(this.searchAddon);
     this.terminal.loadAddon(this.serializeAddon);

@@ -75,11 +75,15 @@ export default function App() {
         <div className="hm-slot" data-slot="status-bar" />
       </div>
       {phase === 'language' ? (
-        <FirstRunLanguageDialog
-          settings={localization}
-          onConfirm={confirmLanguage}
-          onError={(message) => showNotification({ color: 'red', message })}
-        />
+        <div className="hm-overlay">
+          <div className="hm-overlay-card">
+            <FirstRunLanguageDialog
+              settings={localization}
+              onConfirm={confirmLanguage}
+              onError={(message) => showNotification({ color: 'red', message })}
+            />
+          </div>
+        </div>
       ) : null}
       {isSwitching ? (
         <div className="hm-switching" role="status" data-testid="switching-profile">

@@ -111,8 +111,8 @@ export async function handleMenuEvent(itemId: string, deps: MenuActionDeps): Pro
       await deps.openSettings('advanced');
       return;
     case 'install-ai-coding-tools': {
-      const spec = installGuideDisplay();
-      deps.openDisplayTab({ key: spec.key, title: spec.title, content: spec.content, focusOnOpen: spec.focusOnOpen });
+      const guide = installGuideDisplay();
+      deps.openDisplayTab({ key: guide.key, title: guide.title, content: guide.content, focusOnOpen: guide.focusOnOpen });
       return;
     }
     default: {

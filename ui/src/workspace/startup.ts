@@ -5,6 +5,7 @@ import { logDebug, logError } from '../services/logger';
 import { useConfigStore } from '../stores/configStore';
 import { useProfileStore } from '../stores/profileStore';
 import { setDefaultShellResolver, useWorkspaceStore } from '../stores/workspaceStore';
+import { showStartupDisplay } from './startupDisplay';
 import { markStartup } from './startupTimings';
 
 export type StartPhase = 'starting' | 'language' | 'ready';
@@ -23,6 +24,7 @@ export function startWorkspace(): Promise<void> {
     markStartup('workspace-start');
     await useWorkspaceStore.getState().addTab(useConfigStore.getState().config.window.defaultShell);
     markStartup('first-tab');
+    void showStartupDisplay();
   })().catch((error: unknown) => {
     workspaceStarted = null;
     logError('app', 'Failed to start the workspace', { error: errorText(error) });

@@ -8,6 +8,7 @@ import { watchMainThreadStalls } from '../services/stallDetector';
 import { useConfigStore } from '../stores/configStore';
 import { listenMenuEvents } from './menuActions';
 import { startConsistencyRepairs } from './repairs';
+import { watchProfileForStartupDisplay } from './startupDisplay';
 import { startTabSync } from './tabSync';
 import { startTerminalOutputConsumers } from './terminalOutputConsumer';
 
@@ -26,6 +27,7 @@ export const MAIN_WINDOW_HANDLERS: readonly WindowHandler[] = [
   { name: 'native menu events', install: () => listenMenuEvents() },
   { name: 'control API tab sync', install: () => startTabSync() },
   { name: 'workspace consistency repairs', install: () => startConsistencyRepairs() },
+  { name: 'start-up display after profile switches', install: () => watchProfileForStartupDisplay() },
 ];
 
 function errorText(error: unknown): string {

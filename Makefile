@@ -32,7 +32,7 @@ test-ui:
 	cd ui && npm test
 
 test-helpers:
-	@if [ -d helpers/test ]; then node --test helpers/test/; fi
+	@if [ -d helpers/test ]; then HARROWMINT_BUILD_DIR=$(BUILD_DIR) node --test helpers/test/; fi
 
 test-e2e:
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -L e2e

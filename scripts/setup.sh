@@ -10,7 +10,7 @@ PACKAGES=(
   # libFuzzer and sanitizer runtimes for `make fuzz` (only recommended by clang)
   libclang-rt-14-dev
   # native libraries
-  libgtk-3-dev libwebkit2gtk-4.1-dev libboost-dev libcurl4-openssl-dev libidn2-dev
+  libgtk-3-dev libwebkit2gtk-4.1-dev libboost-dev libcurl4-openssl-dev libicu-dev
   nlohmann-json3-dev libsodium-dev libbrotli-dev libspdlog-dev libfmt-dev
   libgtest-dev libgmock-dev
   # build tools for assets and icons
@@ -45,4 +45,9 @@ fi
 # UI dependencies, exactly as locked.
 if [ ! -d ui/node_modules ] || [ ui/package-lock.json -nt ui/node_modules/.package-lock.json ]; then
   (cd ui && npm ci --no-audit --no-fund --loglevel=error)
+fi
+
+# The helper programs' test-only dependencies (the MCP SDK client, a JSON Schema validator).
+if [ ! -d helpers/node_modules ] || [ helpers/package-lock.json -nt helpers/node_modules/.package-lock.json ]; then
+  (cd helpers && npm ci --no-audit --no-fund --loglevel=error)
 fi

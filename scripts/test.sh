@@ -14,7 +14,7 @@ echo "== UI tests"
 
 if [ -d helpers/test ]; then
   echo "== helper tests"
-  node --test helpers/test/ || failed+=(helpers)
+  HARROWMINT_BUILD_DIR="$build" node --test helpers/test/ || failed+=(helpers)
 fi
 
 echo "== end-to-end tests"

@@ -21,6 +21,7 @@
 #include <boost/asio/io_context.hpp>
 
 #include "control_api/auth.h"
+#include "control_api/bridge.h"
 #include "control_api/connection_file.h"
 #include "control_api/routes.h"
 #include "control_api/server.h"
@@ -33,11 +34,30 @@ namespace api = hm::control_api;
 
 const std::string kToken(48, 'A');  // the seeds carry "Authorization: Bearer AAAA..."
 
+// The main window, answering every bridge request at once (the routes' answer checks and
+// summaries run; nothing waits for the bridge's deadline). Other events are dropped.
+class AnsweringSink : public hm::host::EventSink {
+ public:
+  std::shared_ptr<hm::control::ControlState> state;
+  std::optional<std::string> emit(std::string_view, nlohmann::json) override { return std::nullopt; }
+  std::optional<std::string> emit_to(std::string_view, std::string_view event, nlohmann::json request) override {
+    if (event != api::kBridgeEvent || !state) return std::nullopt;
+    const nlohmann::json& p = request["payload"];
+    nlohmann::json item = {{"tabId", "t1"}, {"ptyId", 3}, {"title", p.value("name", "x")}, {"shell", "sh"}};
+    nlohmann::json answer = item;
+    if (request["kind"] == "control:open-layout")
+      answer = {{"layout", p["layout"]}, {"tabs", {item}}, {"activeTabId", "t1"}, {"visibleTabIds", {"t1"}}};
+    (void)api::resolve_control_window_request(*state, request["requestId"], true, std::move(answer), std::nullopt);
+    return std::nullopt;
+  }
+};
+
 struct World {
   World() {
     char pattern[] = "/tmp/hm-fuzz-control-XXXXXX";
     dir = mkdtemp(pattern);
     state = std::make_shared<hm::control::ControlState>(nullptr, dir, kToken, "FUZZfuzz", nullptr);
+    sink.state = state;
     api::write_connection_file(dir, {"http://127.0.0.1:1", kToken, 1});
     state->session.register_spawned_tab(3, "/bin/sh");
     state->session.append_tab_output(3, "hello\xC3\xA9");
@@ -56,7 +76,7 @@ struct World {
   }
   size_t unbuilt_answers = 0;
   std::filesystem::path dir;
-  hm::host::RecordingEventSink sink;
+  AnsweringSink sink;
   boost::asio::io_context io;
   std::shared_ptr<hm::control::ControlState> state;
   std::shared_ptr<api::TelemetrySender> telemetry;

@@ -1,5 +1,7 @@
 #include "assets/asset_table.h"
 
+#include "text/percent.h"
+
 #include <brotli/decode.h>
 
 #include <algorithm>
@@ -40,17 +42,6 @@ std::optional<std::string> brotli_decompress(std::span<const unsigned char> data
   return out;
 }
 
-namespace {
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-}  // namespace
-
 std::string asset_key_for_path(std::string_view path) {
   // "scheme://host/path?query#fragment" -> "/path"
   if (auto scheme = path.find("://"); scheme != std::string_view::npos) {
@@ -58,19 +49,7 @@ std::string asset_key_for_path(std::string_view path) {
     path = slash == std::string_view::npos ? std::string_view() : path.substr(slash);
   }
   if (auto cut = path.find_first_of("?#"); cut != std::string_view::npos) path = path.substr(0, cut);
-  std::string key;
-  key.reserve(path.size() + 1);
-  for (size_t i = 0; i < path.size(); ++i) {
-    if (path[i] == '%' && i + 2 < path.size()) {
-      int hi = hex_value(path[i + 1]), lo = hex_value(path[i + 2]);
-      if (hi >= 0 && lo >= 0) {
-        key.push_back(static_cast<char>(hi * 16 + lo));
-        i += 2;
-        continue;
-      }
-    }
-    key.push_back(path[i]);
-  }
+  std::string key = hm::text::percent_decode(path);
   if (key.empty() || key[0] != '/') key.insert(key.begin(), '/');
   if (key == "/") key = "/index.html";
   return key;

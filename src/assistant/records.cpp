@@ -1,5 +1,7 @@
 #include "assistant/records.h"
 
+#include "text/white_space.h"
+
 namespace hm::assistant {
 
 namespace sj = hm::strict_json;
@@ -102,48 +104,11 @@ sj::Result<AssistantApiErrorEnvelope> parse_assistant_error(std::string_view tex
   return sj::read(api_error_envelope_type(), text);
 }
 
-namespace {
-
-// Decodes one code point at `i` (UTF-8 known valid or not: invalid bytes are not space).
-bool is_space_at(std::string_view s, size_t i, size_t& len) {
-  unsigned char c = static_cast<unsigned char>(s[i]);
-  len = 1;
-  if (c == ' ' || (c >= 0x09 && c <= 0x0D)) return true;
-  if (c < 0x80) return false;
-  uint32_t cp = 0;
-  if ((c & 0xE0) == 0xC0 && i + 1 < s.size()) {
-    cp = ((c & 0x1F) << 6) | (s[i + 1] & 0x3F);
-    len = 2;
-  } else if ((c & 0xF0) == 0xE0 && i + 2 < s.size()) {
-    cp = ((c & 0x0F) << 12) | ((s[i + 1] & 0x3F) << 6) | (s[i + 2] & 0x3F);
-    len = 3;
-  } else {
-    return false;
-  }
-  return cp == 0x85 || cp == 0xA0 || cp == 0x1680 || (cp >= 0x2000 && cp <= 0x200A) || cp == 0x2028 ||
-         cp == 0x2029 || cp == 0x202F || cp == 0x205F || cp == 0x3000;
-}
-
-}  // namespace
-
-std::string_view trim_unicode_space(std::string_view s) {
-  size_t len = 0;
-  while (!s.empty() && is_space_at(s, 0, len)) s.remove_prefix(len);
-  // From the end: find the start of the last code point.
-  while (!s.empty()) {
-    size_t start = s.size() - 1;
-    while (start > 0 && (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80 && s.size() - start < 4) --start;
-    if (!is_space_at(s, start, len) || start + len != s.size()) break;
-    s.remove_suffix(len);
-  }
-  return s;
-}
-
 void validate_assistant_request(std::string_view endpoint, std::string_view api_key,
                                 std::optional<std::string_view> model) {
-  if (trim_unicode_space(endpoint).empty()) throw AssistantError("Assistant endpoint is empty.");
-  if (trim_unicode_space(api_key).empty()) throw AssistantError("Assistant API key is empty.");
-  if (model && trim_unicode_space(*model).empty()) throw AssistantError("Assistant model is empty.");
+  if (hm::text::is_blank(endpoint)) throw AssistantError("Assistant endpoint is empty.");
+  if (hm::text::is_blank(api_key)) throw AssistantError("Assistant API key is empty.");
+  if (model && hm::text::is_blank(*model)) throw AssistantError("Assistant model is empty.");
 }
 
 }  // namespace hm::assistant

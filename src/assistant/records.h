@@ -91,7 +91,4 @@ strict_json::Result<AssistantApiErrorEnvelope> parse_assistant_error(std::string
 void validate_assistant_request(std::string_view endpoint, std::string_view api_key,
                                 std::optional<std::string_view> model);
 
-// Removes Unicode White_Space at both ends of UTF-8 text.
-std::string_view trim_unicode_space(std::string_view text);
-
 }  // namespace hm::assistant

@@ -6,6 +6,8 @@
 #include "host/event_sink.h"
 #include "http_client/body_text.h"
 #include "http_client/timeouts.h"
+#include "text/utf8.h"
+#include "text/white_space.h"
 
 namespace hm::assistant {
 
@@ -102,7 +104,7 @@ std::optional<std::string> sse_data_lines(std::string_view block) {
     std::string_view line = block.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
     if (line.substr(0, 5) == "data:") {
       if (any) joined += '\n';
-      auto payload = trim_unicode_space(line.substr(5));
+      auto payload = hm::text::trim_white_space(line.substr(5));
       joined += payload;
       any = true;
       any_text = any_text || !payload.empty();
@@ -127,15 +129,15 @@ StreamChunk parse_stream_chunk(std::string_view data) {
   return chunk;
 }
 
-nlohmann::json stream_event_payload(const std::string& request_id, const char* event_type,
-                                    const std::optional<std::string>& delta, const std::optional<std::string>& model) {
-  json payload = json::object();
+std::string stream_event_payload(const std::string& request_id, const char* event_type,
+                                 const std::optional<std::string>& delta, const std::optional<std::string>& model) {
+  nlohmann::ordered_json payload = nlohmann::ordered_json::object();
   payload["requestId"] = request_id;
   payload["eventType"] = event_type;
-  payload["delta"] = delta ? json(*delta) : json(nullptr);
-  payload["model"] = model ? json(*model) : json(nullptr);
+  payload["delta"] = delta ? nlohmann::ordered_json(*delta) : nlohmann::ordered_json(nullptr);
+  payload["model"] = model ? nlohmann::ordered_json(*model) : nlohmann::ordered_json(nullptr);
   payload["error"] = nullptr;
-  return payload;
+  return payload.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 // ---- the stream ----
@@ -147,7 +149,7 @@ class Stream {
   Stream(std::string id, hm::host::EventSink& events) : id_(std::move(id)), events_(events) {}
 
   void emit(const char* type, const std::optional<std::string>& delta) {
-    if (auto error = events_.emit("assistant-stream:" + id_, stream_event_payload(id_, type, delta, model_)))
+    if (auto error = events_.emit_json_text("assistant-stream:" + id_, stream_event_payload(id_, type, delta, model_)))
       throw AssistantError(*error);
     if (delta) streamed_text_ = true;
   }
@@ -167,10 +169,15 @@ class Stream {
   // Takes the complete blocks out of the pending text; returns true when the stream is done.
   bool drain_blocks() {
     for (;;) {
-      size_t pair = pending_.find("\n\n");
-      if (pair == std::string::npos) return false;
+      // Only text after the last search can hold a new pair (one newline may end the old text).
+      size_t pair = pending_.find("\n\n", scanned_ ? scanned_ - 1 : 0);
+      if (pair == std::string::npos) {
+        scanned_ = pending_.size();
+        return false;
+      }
       std::string block = pending_.substr(0, pair);
       pending_.erase(0, pair + 2);
+      scanned_ = 0;
       if (auto data = sse_data_lines(block)) {
         if (handle_data(*data)) return true;
       }
@@ -178,7 +185,7 @@ class Stream {
   }
 
   void handle_rest() {
-    std::string_view rest = trim_unicode_space(pending_);
+    std::string_view rest = hm::text::trim_white_space(pending_);
     if (rest.empty()) {
       emit("done", std::nullopt);
       return;
@@ -204,15 +211,18 @@ class Stream {
     emit("done", std::nullopt);
   }
 
-  void append(std::string_view bytes) { normalizer_.feed(decoder_.feed(bytes), pending_); }
+  void append(std::string_view bytes) { normalizer_.feed(decoder_.decode(bytes), pending_); }
   void finish_text() { normalizer_.feed(decoder_.finish(), pending_); }
+  // Text received but not yet split into events.
+  size_t pending_size() const { return pending_.size(); }
 
  private:
   std::string id_;
   hm::host::EventSink& events_;
   std::optional<std::string> model_;
   std::string pending_;
-  http::Utf8StreamDecoder decoder_;
+  size_t scanned_ = 0;  // bytes of `pending_` already searched for a pair
+  hm::text::Utf8StreamDecoder decoder_;
   LineEndingNormalizer normalizer_;
   bool streamed_text_ = false;
 };
@@ -274,6 +284,11 @@ boost::asio::awaitable<void> request_assistant_completion_stream(std::string req
       switch (event.kind) {
         case http::Event::Kind::data:
           response.body += event.data;
+          if (response.body.size() > http::kAiReplyBodyLimit) {
+            response.body_error = http::body_limit_error(http::kAiReplyBodyLimit);
+            response.too_large = true;
+            done = true;
+          }
           break;
         case http::Event::Kind::end:
           done = true;
@@ -294,6 +309,9 @@ boost::asio::awaitable<void> request_assistant_completion_stream(std::string req
       case http::Event::Kind::data:
         stream.append(event.data);
         if (stream.drain_blocks()) co_return;
+        if (stream.pending_size() > http::kAiReplyBodyLimit)
+          throw AssistantError("Failed while reading streamed AI response: a single event of the reply is larger than " +
+                               http::size_text(http::kAiReplyBodyLimit));
         break;
       case http::Event::Kind::end:
         stream.finish_text();

@@ -27,7 +27,9 @@ struct StreamChunk {
 // One event's JSON payload; throws AssistantError "Failed to parse streamed AI response: {}".
 StreamChunk parse_stream_chunk(std::string_view data);
 
-nlohmann::json stream_event_payload(const std::string& request_id, const char* event_type,
-                                    const std::optional<std::string>& delta, const std::optional<std::string>& model);
+// The JSON text of one "assistant-stream:{id}" event, keys in the order requestId, eventType,
+// delta, model, error.
+std::string stream_event_payload(const std::string& request_id, const char* event_type,
+                                 const std::optional<std::string>& delta, const std::optional<std::string>& model);
 
 }  // namespace hm::assistant

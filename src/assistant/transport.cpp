@@ -5,6 +5,9 @@
 #include <cstdio>
 
 #include "http_client/body_text.h"
+#include "http_client/timeouts.h"
+#include "text/utf8.h"
+#include "text/white_space.h"
 #include "url/url.h"
 
 #ifndef HM_PRODUCT_PAGE_URL
@@ -68,6 +71,8 @@ http::Request build_chat_request(const AssistantCompletionRequest& r, bool strea
   out.headers.push_back({"Content-Type", "application/json"});
   add_title_and_referer(out.headers, r.provider);
   out.body = chat_request_body(r, stream);
+  // A streamed reply may run long; its single events are bounded as they are read.
+  if (!stream) out.max_body_bytes = http::kAiReplyBodyLimit;
   return out;
 }
 
@@ -101,6 +106,7 @@ http::Request build_models_request(const std::string& url, const AssistantModels
   out.url = url;
   out.headers = authorization(r.api_key);
   add_title_and_referer(out.headers, r.provider);
+  out.max_body_bytes = http::kAiReplyBodyLimit;
   return out;
 }
 
@@ -115,7 +121,7 @@ std::optional<std::string> model_id_from_entry(const json& entry) {
     else if (name != entry.end() && name->is_string()) chosen = &*name;
   }
   if (!chosen) return std::nullopt;
-  auto trimmed = trim_unicode_space(chosen->get_ref<const std::string&>());
+  auto trimmed = hm::text::trim_white_space(chosen->get_ref<const std::string&>());
   if (trimmed.empty()) return std::nullopt;
   return std::string(trimmed);
 }
@@ -136,12 +142,12 @@ std::vector<std::string> collect_model_ids(const json& value) {
 
 std::string read_body_text(const http::WholeResponse& response, std::string_view label) {
   if (response.body_error) {
-    if (response.body.empty())
+    if (response.body.empty() || response.too_large)
       throw AssistantError("Failed to read " + std::string(label) + " body: " + *response.body_error);
     std::fprintf(stderr, "Failed to fully read %s body, using partial content: %s\n", std::string(label).c_str(),
                  response.body_error->c_str());
   }
-  return http::decode_utf8_lossy(response.body);
+  return hm::text::utf8_lossy(response.body);
 }
 
 std::string provider_error_text(long status, const std::string& body, std::string_view fallback_prefix) {

@@ -36,7 +36,8 @@ std::optional<std::string> model_id_from_entry(const nlohmann::json& entry);
 std::vector<std::string> collect_model_ids(const nlohmann::json& value);
 
 // The body as text; a read failure after some bytes is reported on standard error and the
-// partial body used, one before any byte is "Failed to read {label} body: {}".
+// partial body used, one before any byte is "Failed to read {label} body: {}", and so is a body
+// past its limit, whatever arrived.
 std::string read_body_text(const http::WholeResponse& response, std::string_view label);
 
 // The error of a reply whose status is not 2xx: the provider's envelope message, or the

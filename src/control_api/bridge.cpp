@@ -6,6 +6,7 @@
 #include <boost/asio/use_awaitable.hpp>
 
 #include "control_api/control_api.h"
+#include "text/white_space.h"
 
 namespace hm::control_api {
 
@@ -204,14 +205,6 @@ std::variant<std::vector<ControlTabSyncItem>, std::string> read_tab_sync_item_li
   return std::move(read).value();
 }
 
-namespace {
-bool is_blank(std::string_view s) {
-  for (unsigned char c : s)
-    if (!(c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f')) return false;
-  return true;
-}
-}  // namespace
-
 void sync_control_state(hm::control::ControlSession& session, const ControlSyncPayload& payload) {
   session.with_tabs([&](hm::control::ControlSession::TabMap& tabs) {
     for (auto& [id, tab] : tabs) tab.is_active = false;
@@ -221,7 +214,7 @@ void sync_control_state(hm::control::ControlSession& session, const ControlSyncP
       if (it == tabs.end()) it = tabs.emplace(item.pty_id, hm::control::new_session_tab(item.pty_id, item.shell)).first;
       auto& tab = it->second;
       tab.tab_id = item.tab_id;
-      tab.title = is_blank(item.title) ? "PTY " + std::to_string(item.pty_id) : item.title;
+      tab.title = hm::text::is_blank(item.title) ? "PTY " + std::to_string(item.pty_id) : item.title;
       tab.shell = item.shell;
       tab.is_active = payload.active_tab_id && *payload.active_tab_id == item.tab_id;
       tab.last_updated_at_ms = now;

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstring>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 
 #include "atomic_file/atomic_file.h"
@@ -19,21 +20,27 @@ namespace {
 
 constexpr const char* kNotRegularFile = "the path is not a regular file";
 
+// A file's bytes, or the reason it could not be read.
+struct WholeFile {
+  std::string text;
+  std::optional<std::string> error;
+};
+
 // Reads a whole file; `no_follow` refuses a symbolic link at the name. Only a regular file
 // is read: a FIFO or a device at the name is refused without waiting for it.
-std::variant<std::string, std::string> read_whole(const std::filesystem::path& path, bool no_follow) {
-  using Result = std::variant<std::string, std::string>;
-  auto failure = [](std::string text) { return Result(std::in_place_index<1>, std::move(text)); };
+WholeFile read_whole(const std::filesystem::path& path, bool no_follow) {
+  auto failure = [](std::string text) { return WholeFile{{}, std::move(text)}; };
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (no_follow ? O_NOFOLLOW : 0));
   if (fd < 0) return failure(std::strerror(errno));
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (::fstat(fd, &st) != 0) {
     int err = errno;
-    bool folder = S_ISDIR(st.st_mode);
     ::close(fd);
-    if (!S_ISREG(st.st_mode) && st.st_mode != 0)
-      return failure(folder ? std::strerror(EISDIR) : kNotRegularFile);
     return failure(std::strerror(err));
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return failure(S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : kNotRegularFile);
   }
   std::string text;
   char buffer[4096];
@@ -49,7 +56,7 @@ std::variant<std::string, std::string> read_whole(const std::filesystem::path& p
     text.append(buffer, static_cast<size_t>(n));
   }
   ::close(fd);
-  return Result(std::in_place_index<0>, std::move(text));
+  return WholeFile{std::move(text), std::nullopt};
 }
 
 // Temporary files of the writer this program used before the shared one: a start killed
@@ -94,18 +101,18 @@ void write_connection_file(const std::filesystem::path& folder, const ControlCon
 }
 
 std::variant<ControlConnectionInfo, ControlApiError> parse_connection_info(const std::filesystem::path& path) {
-  auto text = read_whole(path, false);
-  if (text.index() == 1) return ControlApiError{500, std::get<1>(text)};
-  auto read = read_connection_info_json(std::get<0>(text));
+  auto file = read_whole(path, false);
+  if (file.error) return ControlApiError{500, *file.error};
+  auto read = read_connection_info_json(file.text);
   if (auto* message = std::get_if<std::string>(&read)) return ControlApiError{500, *message};
   return std::get<ControlConnectionInfo>(read);
 }
 
 void remove_connection_file_if_ours(const std::filesystem::path& folder, const std::string& token) {
   const std::filesystem::path path = folder / kConnectionFileName;
-  auto text = read_whole(path, true);
-  if (text.index() == 1) return;
-  auto read = read_connection_info_json(std::get<0>(text));
+  auto file = read_whole(path, true);
+  if (file.error) return;
+  auto read = read_connection_info_json(file.text);
   auto* info = std::get_if<ControlConnectionInfo>(&read);
   if (!info || info->auth_token != token) return;
   ::unlink(path.c_str());

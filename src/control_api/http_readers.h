@@ -8,17 +8,15 @@
 #include <string_view>
 #include <variant>
 
+#include "text/percent.h"
+#include "text/utf8.h"
+
 namespace hm::control_api {
 
-// Percent-decodes `text`; malformed escapes stay as they are. With `plus_is_space`
-// a '+' becomes a space (form encoding).
-std::string percent_decode(std::string_view text, bool plus_is_space);
-
-// True when `bytes` is valid UTF-8.
-bool is_valid_utf8(std::string_view bytes);
-
-// `bytes` with every invalid UTF-8 sequence replaced by U+FFFD.
-std::string utf8_lossy(std::string_view bytes);
+// The shared text pieces the control API's readers and routes use.
+using hm::text::is_valid_utf8;
+using hm::text::percent_decode;
+using hm::text::utf8_lossy;
 
 // The decoded `:selector` segment, or the plain-text refusal when it is not UTF-8.
 struct PathRefusal {

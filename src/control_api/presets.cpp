@@ -52,8 +52,6 @@ Presence presence(const fs::path& path) {
   throw std::runtime_error(std::strerror(errno));
 }
 
-bool is_blank(std::string_view text) { return trim_white_space(text).empty(); }
-
 }  // namespace
 
 std::variant<std::vector<ControlPresetSummary>, std::string> load_control_presets(const fs::path& base_dir) {

@@ -5,12 +5,13 @@
 #include <string>
 #include <string_view>
 
+#include "text/white_space.h"
+
 namespace hm::control_api {
 
-// `text` without leading and trailing Unicode white space (the White_Space property:
-// tab to carriage return, space, U+0085, U+00A0, U+1680, U+2000-U+200A, U+2028, U+2029,
-// U+202F, U+205F, U+3000). `text` must be valid UTF-8.
-std::string_view trim_white_space(std::string_view text);
+// Unicode white space, the one rule for every trim and blank check of the routes.
+using hm::text::is_blank;
+using hm::text::trim_white_space;
 
 // A-Z lower-cased, every other byte unchanged.
 std::string ascii_lower(std::string_view text);

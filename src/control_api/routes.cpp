@@ -4,6 +4,7 @@
 #include "control_api/connection_file.h"
 #include "control_api/http_readers.h"
 #include "control_api/terminal_routes.h"
+#include "control_api/workspace_routes.h"
 
 namespace hm::control_api {
 
@@ -50,6 +51,9 @@ std::shared_ptr<Router> build_control_router(RouteContext context) {
   };
   bind(RouteId::status, &handle_status);
   bind(RouteId::list_tabs, &handle_list_tabs);
+  bind(RouteId::create_tab, &handle_create_tab);
+  bind(RouteId::rename_tab, &handle_rename_tab);
+  bind(RouteId::open_layout, &handle_open_layout);
   install_terminal_routes(*router, context);
   return router;
 }

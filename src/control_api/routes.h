@@ -1,5 +1,5 @@
 #pragma once
-// The control routes built so far, and the router with every route of the table.
+// The status and tab-list routes, and the router with every route of the table.
 
 #include <utility>  // must precede Asio with GCC 12 and Boost 1.74
 
@@ -23,7 +23,7 @@ struct RouteContext {
 boost::asio::awaitable<HttpAnswer> handle_status(const RouteContext& context, const RouteRequest& request);
 boost::asio::awaitable<HttpAnswer> handle_list_tabs(const RouteContext& context, const RouteRequest& request);
 
-// The router of the whole table on `context`; routes without a handler yet answer 501.
+// The router of the whole table on `context`.
 std::shared_ptr<Router> build_control_router(RouteContext context);
 
 // The connection file of a state's folder.

@@ -289,8 +289,12 @@ struct TcpConnection {
 
 asio::awaitable<void> tcp_session(std::shared_ptr<TcpConnection> connection, std::shared_ptr<ConnectionTable> table,
                                   uint64_t id, std::shared_ptr<const Router> router, ServerOptions options) {
+  struct Leave {
+    ConnectionTable& table;
+    uint64_t id;
+    ~Leave() { table.leave(id); }
+  } leave{*table, id};
   co_await run_session(connection->stream, *router, std::move(options), TableSlot{table.get(), id});
-  table->leave(id);
   // The descriptor closes with the connection, right after the session.
 }
 

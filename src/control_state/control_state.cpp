@@ -19,7 +19,7 @@ std::optional<std::string> create_control_state(hm::host::AppHandle& app,
                                                 std::shared_ptr<ControlState>& out) {
   std::filesystem::path dir;
   try {
-    dir = hm::base_dir();
+    dir = hm::ensure_base_dir();
   } catch (const std::exception& e) {
     return std::string(e.what());
   }

@@ -1,5 +1,7 @@
 #include "control_state/tab_records.h"
 
+#include "text/white_space.h"
+
 #include <algorithm>
 #include <chrono>
 
@@ -75,12 +77,6 @@ bool listing_before(bool a_active, std::string_view a_title, uint32_t a_id, bool
   return a_id < b_id;
 }
 
-bool is_blank(std::string_view s) {
-  return std::all_of(s.begin(), s.end(), [](char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-  });
-}
-
 }  // namespace
 
 bool compare_tabs_for_listing(const ControlTabState& a, const ControlTabState& b) {
@@ -102,7 +98,7 @@ void ControlSession::register_spawned_tab(uint32_t pty_id, std::string_view shel
   auto it = tabs_.find(pty_id);
   if (it == tabs_.end()) it = tabs_.emplace(pty_id, new_session_tab(pty_id, shell)).first;
   ControlTabState& tab = it->second;
-  if (!is_blank(shell)) tab.shell = std::string(shell);
+  if (!hm::text::is_blank(shell)) tab.shell = std::string(shell);
   tab.last_updated_at_ms = now_epoch_millis();
 }
 

@@ -123,6 +123,10 @@ class PageEvents : public EventSink {
                                      nlohmann::json payload) override {
     return push(std::string(label), event, payload);
   }
+  std::optional<std::string> emit_json_text(std::string_view event, std::string json_text) override {
+    if (!is_valid_event_name(event)) return invalid_event_name_error(event);
+    return push_item({}, "[\"" + std::string(event) + "\"," + json_text + "]");
+  }
   void set_batching(bool on) { batching_ = on; }
   void flush();
 
@@ -133,7 +137,10 @@ class PageEvents : public EventSink {
   };
   std::optional<std::string> push(std::string label, std::string_view event, const nlohmann::json& payload) {
     if (!is_valid_event_name(event)) return invalid_event_name_error(event);
-    std::string item = "[\"" + std::string(event) + "\"," + safe_dump(payload) + "]";
+    return push_item(std::move(label), "[\"" + std::string(event) + "\"," + safe_dump(payload) + "]");
+  }
+  // `item` is the JSON text [name, payload].
+  std::optional<std::string> push_item(std::string label, std::string item) {
     bool schedule = false;
     {
       std::lock_guard lock(mutex_);

@@ -17,10 +17,21 @@ std::string invalid_event_name_error(std::string_view name) {
          "\"";
 }
 
+std::optional<std::string> EventSink::emit_json_text(std::string_view event, std::string json_text) {
+  return emit(event, nlohmann::json::parse(json_text));
+}
+
+std::optional<std::string> RecordingEventSink::emit_json_text(std::string_view event, std::string json_text) {
+  if (!is_valid_event_name(event)) return invalid_event_name_error(event);
+  std::lock_guard lock(mutex_);
+  events_.push_back({"", std::string(event), nlohmann::json::parse(json_text), std::move(json_text)});
+  return std::nullopt;
+}
+
 std::optional<std::string> RecordingEventSink::emit(std::string_view event, nlohmann::json payload) {
   if (!is_valid_event_name(event)) return invalid_event_name_error(event);
   std::lock_guard lock(mutex_);
-  events_.push_back({"", std::string(event), std::move(payload)});
+  events_.push_back({"", std::string(event), std::move(payload), {}});
   return std::nullopt;
 }
 
@@ -28,7 +39,7 @@ std::optional<std::string> RecordingEventSink::emit_to(std::string_view label, s
                                                        nlohmann::json payload) {
   if (!is_valid_event_name(event)) return invalid_event_name_error(event);
   std::lock_guard lock(mutex_);
-  events_.push_back({std::string(label), std::string(event), std::move(payload)});
+  events_.push_back({std::string(label), std::string(event), std::move(payload), {}});
   return std::nullopt;
 }
 

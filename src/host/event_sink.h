@@ -27,6 +27,9 @@ class EventSink {
   // Emits to the window with `label` only (nothing happens when it does not exist).
   virtual std::optional<std::string> emit_to(std::string_view label, std::string_view event,
                                              nlohmann::json payload) = 0;
+  // Emits to every window a payload that is ready JSON text (valid, compact), delivered as it
+  // stands so its key order is kept. A sink without its own way parses it and calls `emit`.
+  virtual std::optional<std::string> emit_json_text(std::string_view event, std::string json_text);
 };
 
 // An EventSink that keeps what it was given; for tests.
@@ -36,8 +39,10 @@ class RecordingEventSink : public EventSink {
     std::string label;  // empty for "every window"
     std::string name;
     nlohmann::json payload;
+    std::string payload_text;  // the text given to emit_json_text, else empty
   };
   std::optional<std::string> emit(std::string_view event, nlohmann::json payload) override;
+  std::optional<std::string> emit_json_text(std::string_view event, std::string json_text) override;
   std::optional<std::string> emit_to(std::string_view label, std::string_view event, nlohmann::json payload) override;
   std::vector<Event> events() const;
   void clear();

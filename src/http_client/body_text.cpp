@@ -2,84 +2,9 @@
 
 #include <cctype>
 
+#include "text/utf8.h"
+
 namespace hm::http {
-
-namespace {
-
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
-
-// Length of the valid prefix of a sequence starting at s[0]; sets `need` to the full length.
-// Returns 0 when the lead byte is invalid.
-size_t valid_prefix(std::string_view s, size_t& need) {
-  unsigned char b0 = static_cast<unsigned char>(s[0]);
-  unsigned char lo = 0x80, hi = 0xBF;
-  if (b0 < 0x80) {
-    need = 1;
-    return 1;
-  }
-  if (b0 >= 0xC2 && b0 <= 0xDF) need = 2;
-  else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    need = 3;
-    if (b0 == 0xE0) lo = 0xA0;
-    if (b0 == 0xED) hi = 0x9F;
-  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    need = 4;
-    if (b0 == 0xF0) lo = 0x90;
-    if (b0 == 0xF4) hi = 0x8F;
-  } else {
-    need = 1;
-    return 0;
-  }
-  size_t i = 1;
-  for (; i < need && i < s.size(); ++i) {
-    unsigned char b = static_cast<unsigned char>(s[i]);
-    if (i == 1 ? (b < lo || b > hi) : (b < 0x80 || b > 0xBF)) break;
-  }
-  return i;
-}
-
-// Decodes `s`; when `keep_tail` is set, an unfinished but so far valid sequence at the end is
-// returned in `tail` instead of being replaced.
-std::string decode(std::string_view s, bool keep_tail, std::string* tail) {
-  std::string out;
-  out.reserve(s.size());
-  size_t i = 0;
-  while (i < s.size()) {
-    size_t need = 0;
-    size_t got = valid_prefix(s.substr(i), need);
-    if (got == need) {
-      out.append(s.substr(i, need));
-      i += need;
-    } else if (got == 0) {
-      out += kReplacement;
-      i += 1;
-    } else if (i + got == s.size() && keep_tail) {
-      *tail = std::string(s.substr(i));
-      return out;
-    } else {
-      out += kReplacement;  // the maximal valid subpart is replaced by one character
-      i += got;
-    }
-  }
-  return out;
-}
-
-}  // namespace
-
-std::string decode_utf8_lossy(std::string_view bytes) { return decode(bytes, false, nullptr); }
-
-std::string Utf8StreamDecoder::feed(std::string_view chunk) {
-  std::string input = std::move(carry_);
-  carry_.clear();
-  input.append(chunk);
-  return decode(input, true, &carry_);
-}
-
-std::string Utf8StreamDecoder::finish() {
-  std::string rest = std::move(carry_);
-  carry_.clear();
-  return decode(rest, false, nullptr);
-}
 
 std::string decode_body(std::string_view bytes, std::string_view content_type) {
   std::string lowered;
@@ -105,7 +30,7 @@ std::string decode_body(std::string_view bytes, std::string_view content_type) {
     }
     return out;
   }
-  return decode_utf8_lossy(bytes);
+  return hm::text::utf8_lossy(bytes);
 }
 
 std::string status_with_reason(long code) {

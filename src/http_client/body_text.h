@@ -1,25 +1,11 @@
 #pragma once
-// Turning response bytes into text: UTF-8 with each ill-formed sequence replaced
-// by U+FFFD, all at once or chunk by chunk (a character split between chunks is
-// carried over), and the reason phrases of status codes.
+// Turning response bytes into text by their charset, and the reason phrases of status codes.
+// UTF-8 decoding itself (whole or chunk by chunk) is text/utf8.h.
 
 #include <string>
 #include <string_view>
 
 namespace hm::http {
-
-std::string decode_utf8_lossy(std::string_view bytes);
-
-class Utf8StreamDecoder {
- public:
-  // Decodes `chunk`, keeping an unfinished character for the next call.
-  std::string feed(std::string_view chunk);
-  // Whatever is still held at the end of the body (replaced, as it is incomplete).
-  std::string finish();
-
- private:
-  std::string carry_;
-};
 
 // Decodes a body by the charset of its Content-Type (UTF-8 when none; ISO-8859-1 and
 // US-ASCII are widened byte by byte; other charsets are read as UTF-8).

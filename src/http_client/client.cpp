@@ -61,6 +61,14 @@ class Engine {
     curl_multi_wakeup(multi_);
   }
 
+  void resume(std::shared_ptr<Transfer> transfer) {
+    {
+      std::lock_guard lock(mutex_);
+      to_resume_.push_back(std::move(transfer));
+    }
+    curl_multi_wakeup(multi_);
+  }
+
   void remove(std::shared_ptr<Transfer> transfer) {
     {
       std::lock_guard lock(mutex_);
@@ -77,14 +85,17 @@ class Engine {
 
   void run() {
     for (;;) {
-      std::vector<std::shared_ptr<Transfer>> adds, removes;
+      std::vector<std::shared_ptr<Transfer>> adds, removes, resumes;
       {
         std::lock_guard lock(mutex_);
         adds.swap(to_add_);
         removes.swap(to_remove_);
+        resumes.swap(to_resume_);
       }
       for (auto& t : adds) begin(std::move(t));
       for (auto& t : removes) finish(t.get());
+      for (auto& t : resumes)
+        if (t->easy && active_.count(static_cast<CURL*>(t->easy))) curl_easy_pause(static_cast<CURL*>(t->easy), CURLPAUSE_CONT);
       int running = 0;
       curl_multi_perform(multi_, &running);
       int left = 0;
@@ -154,6 +165,18 @@ class Engine {
     size_t n = size * count;
     if (t->closed()) return 0;
     if (!t->head_sent) push_head(*t);
+    const std::size_t limit = t->request().max_body_bytes;
+    if (limit != 0 && n > limit - t->body_received) {
+      // Nothing past the limit is kept; returning short makes curl abort the transfer.
+      Event failed;
+      failed.kind = Event::Kind::failed;
+      failed.error = body_limit_error(limit);
+      failed.too_large = true;
+      t->push(std::move(failed));
+      return 0;
+    }
+    if (!t->admit_data()) return CURL_WRITEFUNC_PAUSE;  // the same bytes come again on resume
+    t->body_received += n;
     Event event;
     event.kind = Event::Kind::data;
     event.data.assign(data, n);
@@ -233,13 +256,21 @@ class Engine {
   CURLM* multi_;
   std::thread thread_;
   std::mutex mutex_;
-  std::vector<std::shared_ptr<Transfer>> to_add_, to_remove_;
+  std::vector<std::shared_ptr<Transfer>> to_add_, to_remove_, to_resume_;
   std::unordered_map<CURL*, std::shared_ptr<Transfer>> active_;  // engine thread only
 
   friend class hm::http::Transfer;
 };
 
 }  // namespace
+
+std::string size_text(std::size_t bytes) {
+  constexpr std::size_t mib = std::size_t{1} << 20;
+  if (bytes != 0 && bytes % mib == 0) return std::to_string(bytes / mib) + " MiB";
+  return std::to_string(bytes) + " bytes";
+}
+
+std::string body_limit_error(std::size_t limit) { return "the reply body is larger than " + size_text(limit); }
 
 void set_test_settings(TestSettings s) {
   std::lock_guard lock(settings_mutex());
@@ -265,11 +296,23 @@ void Transfer::push(Event event) {
     if (waiter_) {
       waiter = std::move(waiter_);
     } else {
+      queued_bytes_ += event.data.size();
       queue_.push_back(std::move(event));
       return;
     }
   }
   waiter->complete(std::move(event));
+}
+
+bool Transfer::admit_data() {
+  std::lock_guard lock(mutex_);
+  if (queued_bytes_ < kPauseBytes) return true;
+  paused_ = true;
+  return false;
+}
+
+void Transfer::resume() {
+  if (auto* engine = Engine::get(nullptr)) engine->resume(shared_from_this());
 }
 
 bool Transfer::closed() const {
@@ -282,6 +325,7 @@ void Transfer::cancel() {
     std::lock_guard lock(mutex_);
     if (closed_) return;
     queue_.clear();  // nothing after a cancel reaches the reader
+    queued_bytes_ = 0;
   }
   Event event;
   event.kind = Event::Kind::cancelled;
@@ -339,6 +383,7 @@ boost::asio::awaitable<WholeResponse> read_whole(TransferHandle& transfer) {
         co_return out;
       case Event::Kind::failed:
         out.timed_out = event.timed_out;
+        out.too_large = event.too_large;
         if (have_head) out.body_error = event.error;
         else out.send_error = event.error;
         co_return out;

@@ -39,7 +39,14 @@ struct Request {
   std::vector<Header> headers;     // sent in this order
   std::optional<std::string> body; // none: no body
   std::chrono::milliseconds timeout{0};  // total, from start until the body is read; 0 = none
+  // The most body bytes read; past it the transfer fails (`Event::too_large`). 0 = no limit.
+  std::size_t max_body_bytes = 0;
 };
+
+// A byte count as people read it: "16 MiB" when whole mebibytes, else "1000 bytes".
+std::string size_text(std::size_t bytes);
+// "the reply body is larger than 16 MiB": the failure text of a body past its limit.
+std::string body_limit_error(std::size_t limit);
 
 struct ResponseHead {
   long status = 0;
@@ -55,6 +62,7 @@ struct Event {
   std::string data;    // for data
   std::string error;   // for failed: the client's error text
   bool timed_out = false;
+  bool too_large = false;  // for failed: the body passed the request's limit
 };
 
 // Settings for tests: a CA file to trust instead of the system store, and fixed
@@ -108,6 +116,7 @@ struct WholeResponse {
   // Set when reading the body failed (after the head); `body` holds what arrived.
   std::optional<std::string> body_error;
   bool timed_out = false;
+  bool too_large = false;  // the body passed the request's limit (`body_error` says so)
   bool cancelled = false;
 };
 boost::asio::awaitable<WholeResponse> read_whole(TransferHandle& transfer);
@@ -136,12 +145,16 @@ class Transfer : public std::enable_shared_from_this<Transfer> {
   // Used by the engine thread.
   void push(Event event);
   bool closed() const;
+  // False when the body bytes waiting for the reader reach the high mark: the engine then
+  // pauses the transfer until the reader has taken most of them.
+  bool admit_data();
   void* easy = nullptr;
   void* header_list = nullptr;
   void* resolve_list = nullptr;
   char error_buffer[256] = {};
   std::vector<Header> pending_headers;
   bool head_sent = false;
+  std::size_t body_received = 0;
 
  private:
   template <typename Handler>
@@ -162,6 +175,13 @@ class Transfer : public std::enable_shared_from_this<Transfer> {
       if (!queue_.empty()) {
         event = std::move(queue_.front());
         queue_.pop_front();
+        queued_bytes_ -= event.data.size();
+        if (paused_ && queued_bytes_ <= kResumeBytes) {
+          paused_ = false;
+          lock.unlock();
+          resume();
+          lock.lock();
+        }
       } else {
         event.kind = Event::Kind::cancelled;
       }
@@ -172,9 +192,15 @@ class Transfer : public std::enable_shared_from_this<Transfer> {
     waiter_ = std::make_unique<WaiterImpl<Handler>>(std::move(handler));
   }
 
+  static constexpr std::size_t kPauseBytes = std::size_t{4} << 20;
+  static constexpr std::size_t kResumeBytes = std::size_t{1} << 20;
+  void resume();  // asks the engine to let a paused transfer go on
+
   Request request_;
   mutable std::mutex mutex_;
   std::deque<Event> queue_;
+  std::size_t queued_bytes_ = 0;  // body bytes in `queue_`
+  bool paused_ = false;
   std::unique_ptr<Waiter> waiter_;
   bool closed_ = false;  // the last event has been queued
 };

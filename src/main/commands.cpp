@@ -6,6 +6,7 @@
 #include "control_api/control_api.h"
 #include "assistant/assistant.h"
 #include "trusted_fetch/trusted_fetch.h"
+#include "helpers_install/install.h"
 
 namespace hm::app {
 
@@ -16,6 +17,7 @@ void register_commands(hm::host::CommandTable& table) {
   hm::control_api::register_control_api_commands(table);
   hm::assistant::register_assistant_commands(table);
   hm::trusted_fetch::register_trusted_fetch_commands(table);
+  hm::helpers_install::register_helper_install_commands(table);
 }
 
 }  // namespace hm::app

@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
   config.window_icon_png = hm::app_context::window_icon_png();
   config.app_window_labels = context->privileged_labels;
   try {
-    config.data_dir = hm::base_dir();
+    config.data_dir = hm::ensure_base_dir();
   } catch (const std::exception& e) {
     fatal(std::string("error while building the application: ") + e.what());
   }

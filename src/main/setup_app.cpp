@@ -2,8 +2,11 @@
 
 #include "control_api/control_api.h"
 #include "control_state/control_state.h"
+#include "helpers_install/install.h"
 #include "pty/pty_manager.h"
 #include "pty/shells.h"
+
+#include <iostream>
 
 namespace hm::app {
 
@@ -15,6 +18,9 @@ std::optional<std::string> setup_app(hm::host::AppHandle& app) {
     return err;
   // the listener on 127.0.0.1:0, control-api.json, the routes and the server task;
   if (auto err = hm::control_api::start_control_api(app, control_state)) return err;
+  // the command-line helper and the MCP server (a failure is a warning line and start-up goes on);
+  hm::helpers_install::install_cli_helper_at_start(control_state->base_dir(), std::cerr);
+  hm::helpers_install::install_mcp_helper_at_start(control_state->base_dir(), std::cerr);
   // the shell information warm-up thread;
   hm::pty::start_shell_warmup(app);
   // the control state for the commands.

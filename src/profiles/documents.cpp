@@ -11,6 +11,7 @@
 #include "atomic_file/atomic_file.h"
 #include "profiles/profiles.h"
 #include "profiles/text.h"
+#include "text/utf8.h"
 
 namespace hm::profiles {
 
@@ -72,7 +73,7 @@ fs::path documents_folder_of_active_profile(DocumentKind kind) {
 
 }  // namespace
 
-std::string display_path(const fs::path& path) { return lossy_utf8(path.native()); }
+std::string display_path(const fs::path& path) { return hm::text::utf8_lossy(path.native()); }
 
 std::optional<std::string> read_active_config() {
   const fs::path path = active_config_path();

@@ -9,7 +9,7 @@
 #include "atomic_file/atomic_file.h"
 #include "profiles/active_profile_record.h"
 #include "profiles/text.h"
-#include "profiles/utf8_walk.h"
+#include "text/utf8.h"
 #include "user_dir/base_dir.h"
 
 namespace hm::profiles {
@@ -28,12 +28,10 @@ struct Dir {
   }
 };
 
-// True when nothing is at `path`; any other failure to look at it throws.
-bool is_missing(const fs::path& path) {
+// True when the metadata of `path` cannot be read: nothing is there, or it cannot be reached.
+bool metadata_unreadable(const fs::path& path) {
   struct stat st {};
-  if (::stat(path.c_str(), &st) == 0) return false;
-  if (errno == ENOENT) return true;
-  throw_errno(errno);
+  return ::stat(path.c_str(), &st) != 0;
 }
 
 }  // namespace
@@ -43,8 +41,7 @@ std::string sanitize_profile_name(std::string_view name) {
   out.reserve(name.size());
   bool any_kept = false;
   for (std::size_t i = 0; i < name.size();) {
-    bool valid;
-    std::size_t n = utf8_step(name, i, &valid);
+    std::size_t n = hm::text::utf8_step(name, i).length;
     const char c = name[i];
     const bool keep = n == 1 && ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
                                  (c >= 'a' && c <= 'z') || c == '-');
@@ -98,9 +95,9 @@ std::string write_active_profile(std::string_view name) {
 std::string read_active_profile() {
   const fs::path file = active_profile_file();
   ensure_parent_dir(file);
-  // Only a file that is not there is replaced by the default; one that cannot be reached
-  // is an error, so a passing fault never resets the user's choice of profile.
-  if (is_missing(file)) return write_active_profile("default");
+  // A record that is missing or cannot be reached is written afresh naming "default"; when
+  // that write fails too, its error is the answer.
+  if (metadata_unreadable(file)) return write_active_profile("default");
   const std::string stored = parse_active_profile_record(read_text_file(file));
   const std::string sanitized = sanitize_profile_name(stored);
   ensure_profile_dir(sanitized);
@@ -151,7 +148,7 @@ std::vector<std::string> folder_entries(const fs::path& folder, EntryKind kind) 
 std::vector<std::string> list_profiles() {
   ensure_profile_dir("default");
   std::vector<std::string> names;
-  for (const auto& name : folder_entries(profiles_dir(), EntryKind::folder)) names.push_back(lossy_utf8(name));
+  for (const auto& name : folder_entries(profiles_dir(), EntryKind::folder)) names.push_back(hm::text::utf8_lossy(name));
   std::stable_sort(names.begin(), names.end());
   names.erase(std::unique(names.begin(), names.end()), names.end());
   if (std::find(names.begin(), names.end(), "default") == names.end())

@@ -40,8 +40,9 @@ std::vector<std::string> folder_entries(const std::filesystem::path& folder, Ent
 // The profile folder of the sanitised name, with sessions, terminals, themes and shaders.
 std::filesystem::path ensure_profile_dir(std::string_view name);
 
-// The active profile's (sanitised) name. A missing active-profile.json is written naming
-// "default"; a malformed one is an error with the reader's text and is left as it is.
+// The active profile's (sanitised) name. An active-profile.json whose metadata cannot be read
+// (missing, or not reachable) is written naming "default"; a malformed one is an error with
+// the reader's text and is left as it is.
 std::string read_active_profile();
 // Makes the sanitised name the active profile (creating its folders) and returns it.
 std::string write_active_profile(std::string_view name);

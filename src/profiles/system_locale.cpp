@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "profiles/text.h"
+#include "text/utf8.h"
 
 namespace hm::profiles {
 
@@ -21,7 +21,7 @@ std::optional<std::string> system_locale(const EnvLookup& env) {
     }
   }
   value = value.substr(0, value.find_first_of(".@"));
-  if (value.empty() || value == "C" || value == "POSIX" || !is_valid_utf8(value))
+  if (value.empty() || value == "C" || value == "POSIX" || !hm::text::is_valid_utf8(value))
     return std::nullopt;
   for (char& c : value)
     if (c == '_') c = '-';

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "pty/native_thread.h"
-#include "pty/utf8_stream.h"
+#include "text/utf8.h"
 
 #ifndef P_PIDFD
 #define P_PIDFD 3
@@ -425,7 +425,7 @@ class TerminalThread {
   const std::string output_event_;
   const std::string exit_event_;
   std::vector<char> buffer_;
-  Utf8StreamDecoder decoder_;
+  hm::text::Utf8StreamDecoder decoder_;
 
   Life life_ = Life::open;
   Output output_ = Output::waiting;

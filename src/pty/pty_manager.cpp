@@ -13,7 +13,8 @@
 #include "pty/native_thread.h"
 #include "pty/pty_instance.h"
 #include "pty/shells.h"
-#include "pty/utf8_stream.h"
+#include "text/utf8.h"
+#include "text/white_space.h"
 
 namespace hm::pty {
 
@@ -69,13 +70,13 @@ void PtyManager::spawn_pty_session(hm::host::EventSink& events, std::shared_ptr<
     std::string shell_text = options.shell ? *options.shell : default_shell();
     control->session.register_spawned_tab(id, shell_text);
 
-    std::string trimmed = trim_shell_text(shell_text);
+    std::string trimmed(hm::text::trim_white_space(shell_text));
     std::optional<std::string> resolved;
     if (!trimmed.empty()) resolved = resolve_shell_command(trimmed);
     ChildSpec spec;
     std::string program;
     if (resolved) {
-      program = decode_utf8_lossy(*resolved);
+      program = hm::text::utf8_lossy(*resolved);
       spec.argv = {program};
     } else {
       program = "/bin/sh";

@@ -15,7 +15,8 @@
 
 #include "host/app_handle.h"
 #include "pty/native_thread.h"
-#include "pty/utf8_stream.h"
+#include "text/utf8.h"
+#include "text/white_space.h"
 
 extern char** environ;
 
@@ -23,9 +24,7 @@ namespace hm::pty {
 
 namespace {
 
-bool is_valid_utf8(std::string_view s) { return decode_utf8_lossy(s) == s; }
-
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+using hm::text::is_valid_utf8;
 
 std::optional<std::string> account_login_shell() {
   std::vector<char> buf(16384);
@@ -93,13 +92,6 @@ std::optional<std::string> run_which(const std::string& text) {
 
 }  // namespace
 
-std::string trim_shell_text(std::string_view s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && is_space(s[b])) ++b;
-  while (e > b && is_space(s[e - 1])) --e;
-  return std::string(s.substr(b, e - b));
-}
-
 std::string default_shell() {
   if (const char* v = std::getenv("SHELL")) {
     std::string s = v;
@@ -116,7 +108,7 @@ std::optional<std::string> resolve_shell_command(const std::string& text) {
   }
   auto output = run_which(text);
   if (!output) return std::nullopt;
-  std::string path = trim_shell_text(decode_utf8_lossy(*output));
+  std::string path(hm::text::trim_white_space(hm::text::utf8_lossy(*output)));
   if (path.empty()) return std::nullopt;
   return path;
 }
@@ -125,8 +117,8 @@ void add_shell_candidate(std::vector<ShellOption>& list, std::unordered_set<std:
                          std::string_view label, const std::string& command) {
   auto resolved = resolve_shell_command(command);
   if (!resolved) return;
-  std::string path = decode_utf8_lossy(*resolved);
-  std::string key = trim_shell_text(path);
+  std::string path = hm::text::utf8_lossy(*resolved);
+  std::string key(hm::text::trim_white_space(path));
   for (char& c : key)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   if (!seen.insert(key).second) return;

@@ -19,8 +19,6 @@ namespace hm::pty {
 
 // SHELL when it is set and valid UTF-8 (an empty value included); else the account's
 // login shell from the user database; else "/bin/sh".
-// `text` without leading and trailing white space (space, tab, newline, CR, VT, FF).
-std::string trim_shell_text(std::string_view text);
 
 std::string default_shell();
 

@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "text/percent.h"
+#include "text/utf8.h"
+
 namespace hm::strict_json {
 
 namespace {
@@ -47,71 +50,6 @@ struct EscapeTable {
 };
 constexpr EscapeTable kEscape;
 
-int hex_value(unsigned char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-bool valid_utf8(const unsigned char* s, size_t n) {
-  size_t i = 0;
-  while (i < n) {
-    while (i + 8 <= n) {
-      uint64_t w;
-      std::memcpy(&w, s + i, 8);
-      if (w & 0x8080808080808080ULL) break;
-      i += 8;
-    }
-    if (i >= n) break;
-    unsigned char c = s[i];
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    size_t len;
-    uint32_t cp;
-    if (c >= 0xC2 && c <= 0xDF) {
-      len = 2;
-      cp = c & 0x1F;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      len = 3;
-      cp = c & 0x0F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      len = 4;
-      cp = c & 0x07;
-    } else {
-      return false;
-    }
-    if (i + len > n) return false;
-    for (size_t k = 1; k < len; ++k) {
-      if ((s[i + k] & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (s[i + k] & 0x3F);
-    }
-    if ((len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)))
-      return false;
-    i += len;
-  }
-  return true;
-}
-
-void append_utf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
 
 }  // namespace
 
@@ -225,7 +163,7 @@ uint16_t Parser::decode_hex_escape() {
   }
   uint16_t n = 0;
   for (int k = 0; k < 4; ++k) {
-    int v = hex_value(data_[pos_]);
+    int v = hm::text::hex_digit_value(static_cast<unsigned char>(data_[pos_]));
     ++pos_;
     if (v < 0) error(Code::invalid_escape);
     n = static_cast<uint16_t>((n << 4) + v);
@@ -261,10 +199,10 @@ void Parser::parse_escape() {
         uint16_t n2 = decode_hex_escape();
         if (n2 < 0xDC00 || n2 > 0xDFFF) error(Code::lone_leading_surrogate_in_hex_escape);
         uint32_t cp = ((static_cast<uint32_t>(n1 - 0xD800) << 10) | (n2 - 0xDC00)) + 0x10000;
-        append_utf8(scratch_, cp);
+        hm::text::append_utf8(scratch_, cp);
         return;
       }
-      append_utf8(scratch_, n1);
+      hm::text::append_utf8(scratch_, n1);
       return;
     }
     default:
@@ -296,7 +234,7 @@ std::string_view Parser::parse_str_impl(std::string& buf) {
         out = buf;
       }
       ++pos_;
-      if (!valid_utf8(reinterpret_cast<const unsigned char*>(out.data()), out.size()))
+      if (!hm::text::is_valid_utf8(out))
         error(Code::invalid_unicode_code_point);
       return out;
     }

@@ -56,6 +56,7 @@ boost::asio::awaitable<std::string> fetch_trusted_url(std::string url_text) {
     hm::http::Request request;
     request.url = current.href();
     request.accept = kAccept;
+    request.max_body_bytes = hm::http::kSiteDocumentBodyLimit;
     auto transfer = std::get<hm::http::Client>(created).start(std::move(request));
     auto response = co_await hm::http::read_whole(transfer);
     if (response.send_error) throw FetchError("Request failed: " + *response.send_error);

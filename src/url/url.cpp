@@ -1,10 +1,12 @@
 #include "url/url.h"
 
-#include <idn2.h>
+#include <unicode/uidna.h>
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+
+#include "text/percent.h"
 
 namespace hm::url {
 
@@ -14,13 +16,9 @@ constexpr int kEof = -1;
 
 bool is_alpha(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool is_digit(int c) { return c >= '0' && c <= '9'; }
-bool is_hex(int c) { return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool is_hex(int c) { return hm::text::is_hex_digit(c); }
 char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-int hex_value(int c) {
-  if (is_digit(c)) return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return c - 'A' + 10;
-}
+int hex_value(int c) { return hm::text::hex_digit_value(c); }
 
 enum class EncodeSet { c0, fragment, query, special_query, path, userinfo };
 
@@ -55,20 +53,6 @@ void append_encoded(std::string& out, unsigned char c, EncodeSet set) {
   } else {
     out += static_cast<char>(c);
   }
-}
-
-std::string percent_decode(std::string_view s) {
-  std::string out;
-  out.reserve(s.size());
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '%' && i + 2 < s.size() && is_hex(s[i + 1]) && is_hex(s[i + 2])) {
-      out += static_cast<char>(hex_value(s[i + 1]) * 16 + hex_value(s[i + 2]));
-      i += 2;
-    } else {
-      out += s[i];
-    }
-  }
-  return out;
 }
 
 std::optional<uint16_t> default_port(std::string_view scheme) {
@@ -306,7 +290,25 @@ std::optional<std::string> parse_ipv6(std::string_view input, std::string* error
 
 // ---- domains ----
 
-std::optional<std::string> domain_to_ascii(const std::string& domain, std::string* error) {
+// UTS #46 processing as the URL standard sets it (domain to ASCII with beStrict false):
+// non-transitional, CheckBidi and CheckJoiners on, CheckHyphens, UseSTD3ASCIIRules and
+// VerifyDnsLength off. ICU reads the name with its length, so every byte (an encoded NUL
+// included) reaches the checks; bytes that are not UTF-8 become U+FFFD, which is disallowed.
+const UIDNA* uts46() {
+  static const UIDNA* idna = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    UIDNA* created = uidna_openUTS46(UIDNA_CHECK_BIDI | UIDNA_CHECK_CONTEXTJ | UIDNA_NONTRANSITIONAL_TO_ASCII, &status);
+    return U_SUCCESS(status) ? created : nullptr;
+  }();
+  return idna;
+}
+
+// The errors the standard's settings do not check.
+constexpr uint32_t kUncheckedErrors = UIDNA_ERROR_EMPTY_LABEL | UIDNA_ERROR_LABEL_TOO_LONG |
+                                      UIDNA_ERROR_DOMAIN_NAME_TOO_LONG | UIDNA_ERROR_LEADING_HYPHEN |
+                                      UIDNA_ERROR_TRAILING_HYPHEN | UIDNA_ERROR_HYPHEN_3_4;
+
+std::optional<std::string> domain_to_ascii(std::string_view domain, std::string* error) {
   bool ascii = std::all_of(domain.begin(), domain.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
   bool has_ace = false;
   for (size_t i = 0; i + 4 <= domain.size(); ++i) {
@@ -315,28 +317,34 @@ std::optional<std::string> domain_to_ascii(const std::string& domain, std::strin
       has_ace = true;
   }
   if (ascii && !has_ace) {
-    std::string out = domain;
+    std::string out(domain);
     for (auto& ch : out) ch = lower(ch);
     return out;
   }
-  char* result = nullptr;
-  int rc = idn2_to_ascii_8z(domain.c_str(), &result, IDN2_NONTRANSITIONAL | IDN2_NFC_INPUT);
-  if (rc != IDN2_OK) {
-    // Names that only fail the strict hyphen or bidi rules still go through the lookup mapping.
-    rc = idn2_to_ascii_8z(domain.c_str(), &result, IDN2_TRANSITIONAL | IDN2_NFC_INPUT);
-  }
-  if (rc != IDN2_OK || !result) {
+  const UIDNA* idna = uts46();
+  if (!idna || domain.size() > static_cast<size_t>(INT32_MAX / 4)) {
     *error = "invalid international domain name";
     return std::nullopt;
   }
-  std::string out = result;
-  idn2_free(result);
-  for (auto& ch : out) ch = lower(ch);
-  if (out.empty()) {
-    *error = "invalid international domain name";
-    return std::nullopt;
+  std::string out(domain.size() * 4 + 64, '\0');
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    UErrorCode status = U_ZERO_ERROR;
+    UIDNAInfo info = UIDNA_INFO_INITIALIZER;
+    int32_t length = uidna_nameToASCII_UTF8(idna, domain.data(), static_cast<int32_t>(domain.size()), out.data(),
+                                            static_cast<int32_t>(out.size()), &info, &status);
+    if (status == U_BUFFER_OVERFLOW_ERROR && attempt == 0) {
+      out.assign(static_cast<size_t>(length) + 1, '\0');
+      continue;
+    }
+    if (U_FAILURE(status) || (info.errors & ~kUncheckedErrors) != 0 || length <= 0) {
+      *error = "invalid international domain name";
+      return std::nullopt;
+    }
+    out.resize(static_cast<size_t>(length));
+    return out;
   }
-  return out;
+  *error = "invalid international domain name";
+  return std::nullopt;
 }
 
 }  // namespace
@@ -366,7 +374,7 @@ std::optional<std::string> parse_host(std::string_view input, bool special, std:
     *error = "empty host";
     return std::nullopt;
   }
-  std::string domain = percent_decode(input);
+  std::string domain = hm::text::percent_decode(input);
   auto ascii = domain_to_ascii(domain, error);
   if (!ascii) return std::nullopt;
   for (unsigned char c : *ascii) {

@@ -23,8 +23,10 @@ std::filesystem::path home_dir() {
                            (rc ? std::strerror(rc) : "no home folder for this user"));
 }
 
-std::filesystem::path base_dir() {
-  auto dir = home_dir() / ".harrowmint";
+std::filesystem::path base_dir() { return home_dir() / ".harrowmint"; }
+
+std::filesystem::path ensure_base_dir() {
+  auto dir = base_dir();
   if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
     throw std::runtime_error("Unable to create " + dir.string() + ": " + std::strerror(errno));
   return dir;

@@ -1,5 +1,6 @@
 #include "assistant/transport.h"
 #include "fixture.h"
+#include "large_body.h"
 
 using namespace hm::assistant;
 using hm::test::AiStandin;
@@ -96,6 +97,8 @@ TEST_F(ModelsCommand, FailuresInOrder) {
       {json{{"request", {{"endpoint", "e"}, {"apiKey", "k"}}}},
        "invalid args `request` for command `request_assistant_models`: missing field `provider`"},
       {models_request("not a url"), "Invalid assistant endpoint URL: relative URL without a base"},
+      {models_request("http://127.0.0.1%00\xC3\xA9.attacker.test:" + std::to_string(standin_->http_port()) + "/v1"),
+       "Invalid assistant endpoint URL: invalid domain character"},
       {models_request("mailto:x@y"), "Assistant endpoint URL cannot be used for model discovery."},
       {models_request(standin_->http_url("/a/chat/completions")), "No such endpoint"},
       {models_request(standin_->http_url("/b/chat/completions")),
@@ -116,4 +119,10 @@ TEST_F(ModelsCommand, FailuresInOrder) {
   }
   auto refused = invoke("request_assistant_models", models_request("http://127.0.0.1:1/v1"));
   EXPECT_EQ(refused.error.rfind("Model discovery failed: ", 0), 0u) << refused.error;
+}
+
+TEST_F(ModelsCommand, AListPastSixteenMebibytesIsRefused) {
+  standin_->plan("/big/models", hm::test::sized_body_plan(200, R"({"data":[")", R"("]})", (16u << 20) + 1));
+  auto result = invoke("request_assistant_models", models_request(standin_->http_url("/big/chat/completions")));
+  EXPECT_EQ(result.error, "Failed to read models response body: the reply body is larger than 16 MiB");
 }

@@ -2,6 +2,7 @@
 #include <thread>
 
 #include "fixture.h"
+#include "large_body.h"
 #include "http_client/timeouts.h"
 
 using hm::test::AiStandin;
@@ -109,6 +110,10 @@ TEST_F(Completion, ChecksComeBeforeAnyNetwork) {
       {{{"apiKey", "\t"}, {"model", ""}}, "Assistant API key is empty."},
       {{{"model", " "}}, "Assistant model is empty."},
       {{{"endpoint", "not a url"}}, "AI request failed: relative URL without a base"},
+      // The key never goes to the host in front of an encoded NUL.
+      {{{"endpoint", "http://127.0.0.1%00\xC3\xA9.attacker.test:" + std::to_string(standin_->http_port()) +
+                         "/v1/chat/completions"}},
+       "AI request failed: invalid domain character"},
       {{{"model", 5}},
        "invalid args `request` for command `request_assistant_completion`: invalid type: integer `5`, expected a string"},
   };
@@ -169,4 +174,24 @@ TEST_F(Completion, TimeLimitAndConcurrency) {
     EXPECT_NE(r.error.find("timed out"), std::string::npos) << r.error;
   }
   hm::http::set_time_limit_for_tests(hm::http::Limit::assistant_completion, 180s);
+}
+
+TEST_F(Completion, RepliesStopAtSixteenMebibytes) {
+  constexpr size_t kLimit = 16u << 20;
+  standin_->plan("/at-limit", hm::test::sized_chat_reply_plan(kLimit));
+  auto at = invoke("request_assistant_completion", {{"request", request_for("/at-limit")}});
+  ASSERT_TRUE(at.ok) << at.error.substr(0, 200);
+  EXPECT_EQ(at.value["content"].get<std::string>().size(), kLimit - 40);
+
+  // One byte more, as a reply or as an error body, is refused whatever arrived, and the
+  // connection is closed before the stand-in has written it all.
+  const std::string refused = "Failed to read AI response body: the reply body is larger than 16 MiB";
+  standin_->plan("/over", hm::test::sized_chat_reply_plan(kLimit + 1));
+  EXPECT_EQ(invoke("request_assistant_completion", {{"request", request_for("/over")}}).error, refused);
+  standin_->plan("/huge-error", hm::test::sized_chat_reply_plan(64u << 20, 500));
+  EXPECT_EQ(invoke("request_assistant_completion", {{"request", request_for("/huge-error")}}).error, refused);
+  ASSERT_TRUE(standin_->await_requests("/huge-error"));
+  for (int i = 0; i < 100 && standin_->requests_to("/huge-error")[0]["closedAtMs"].is_null(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(standin_->requests_to("/huge-error")[0]["completed"], false);
 }

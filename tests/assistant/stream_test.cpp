@@ -4,6 +4,7 @@
 #include "assistant/assistant.h"
 #include "assistant/stream_parse.h"
 #include "fixture.h"
+#include "large_body.h"
 #include "http_client/timeouts.h"
 
 using hm::test::AiStandin;
@@ -262,4 +263,36 @@ TEST_F(Stream, ChecksArgumentsAndTheTimeLimit) {
   hm::http::set_time_limit_for_tests(hm::http::Limit::assistant_stream, 120s);
   EXPECT_EQ(result.error.rfind("Failed while reading streamed AI response: ", 0), 0u) << result.error;
   EXPECT_NE(result.error.find("timed out"), std::string::npos) << result.error;
+}
+
+TEST_F(Stream, TheEventPayloadKeepsItsKeyOrder) {
+  standin_->plan("/order", {{"status", 200}, {"body", delta_event("Hi") + "data: [DONE]\n\n"}});
+  ASSERT_TRUE(start_stream("o-1", "/order").get().ok);
+  auto events = app_.recorded.events();
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].payload_text,
+            R"({"requestId":"o-1","eventType":"delta","delta":"Hi","model":null,"error":null})");
+  EXPECT_EQ(events[1].payload_text,
+            R"({"requestId":"o-1","eventType":"done","delta":null,"model":null,"error":null})");
+}
+
+TEST_F(Stream, ASingleEventIsBoundedButTheWholeStreamIsNot) {
+  // Twenty events of 1 MiB each: 20 MiB in all is fine.
+  json chunks = json::array();
+  for (int i = 0; i < 20; ++i) chunks.push_back({{"data", delta_event(std::string(1u << 20, 'a' + i % 26))}});
+  chunks.push_back({{"data", "data: [DONE]\n\n"}});
+  standin_->plan("/long", {{"status", 200}, {"chunks", chunks}});
+  auto long_stream = start_stream("l-1", "/long").get();
+  ASSERT_TRUE(long_stream.ok) << long_stream.error;
+  EXPECT_EQ(events_of("l-1").size(), 21u);
+
+  // One line that never ends is cut at 16 MiB, and the connection is closed.
+  standin_->plan("/endless", hm::test::sized_body_plan(200, "data: {\"choices\":[{\"text\":\"", "\"}]}\n\n", 64u << 20));
+  auto endless = start_stream("e-1", "/endless").get();
+  EXPECT_EQ(endless.error,
+            "Failed while reading streamed AI response: a single event of the reply is larger than 16 MiB");
+  EXPECT_TRUE(events_of("e-1").empty());
+  for (int i = 0; i < 100 && standin_->requests_to("/endless")[0]["closedAtMs"].is_null(); ++i)
+    std::this_thread::sleep_for(20ms);
+  EXPECT_EQ(standin_->requests_to("/endless")[0]["completed"], false);
 }

@@ -434,8 +434,9 @@ TEST_F(ControlServerTest, BodyReadingRulesOnTheRealRoutes) {
       {"/v1/tabs/1/key", "", 400, parse + "EOF while parsing a value at line 1 column 0"},
       {"/v1/tabs/1/key", R"({"key":"a"} x)", 400, parse + "trailing characters at line 1 column 13"},
       {"/v1/tabs/1/rename", R"({"name":"x"})", 0, ""},
-      {"/v1/tabs", R"({"name":"x","shell":null,"cwd":"/tmp"})", 0, ""},
-      {"/v1/layout/open", R"({"names":["a","b"],"layout":{"grid":null}})", 0, ""},
+      // (Bodies the route refuses before asking the main window, which does not exist here.)
+      {"/v1/tabs", R"({"name":" ","shell":null,"cwd":"/tmp"})", 0, ""},
+      {"/v1/layout/open", R"({"names":["a"],"layout":{"grid":null}})", 0, ""},
       {"/v1/layout/open", R"({"names":["a","b"],"layout":"Grid"})", 422,
        shape + "layout: unknown variant `Grid`, expected one of `horizontal`, `vertical`, `grid` at line 1 column 34"},
       {"/v1/layout/open", R"({"names":["a",2],"layout":"grid"})", 422,

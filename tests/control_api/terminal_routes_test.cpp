@@ -193,6 +193,32 @@ TEST(TypeSlowly, OneWritePerByteWithTheDelayBetweenAndNoneAfterTheLast) {
   EXPECT_EQ(failing.writes.size(), 2u);
 }
 
+// The client leaves during the typing: no byte after that, the Enter included; a request
+// cancelled before the typing writes nothing (raw or slow).
+TEST(TypeSlowly, ACancelledRequestTypesNothingMore) {
+  for (size_t leave_after : {1u, 3u}) {
+    api::ManualRouteClock clock;
+    RecordingWriter writer(clock);
+    api::Cancellation cancel;
+    clock.set_hook([&](uint64_t, uint64_t) {
+      if (writer.writes.size() == leave_after) cancel.cancel();
+    });
+    EXPECT_EQ(run_sync(api::type_slowly(writer, 3, "ls -l\r", 14, api::DeliveryMode::slow_typed, clock, &cancel)),
+              std::optional<std::string>(api::kClientGone));
+    EXPECT_EQ(writer.writes.size(), leave_after);
+    EXPECT_NE(writer.writes.back().second, "\r");
+  }
+  for (auto mode : {api::DeliveryMode::raw, api::DeliveryMode::slow_typed}) {
+    api::ManualRouteClock clock;
+    RecordingWriter writer(clock);
+    api::Cancellation cancel;
+    cancel.cancel();
+    EXPECT_EQ(run_sync(api::type_slowly(writer, 3, "ls\r", 14, mode, clock, &cancel)),
+              std::optional<std::string>(api::kClientGone));
+    EXPECT_TRUE(writer.writes.empty());
+  }
+}
+
 TEST(TypeSlowly, ASleepPastTheClocksRangeEndsAtItsEndInsteadOfOverflowing) {
   // The steady clock's timer cannot reach UINT64_MAX ms; the sleep is cut, not wrapped into
   // the past (which would not wait at all). Cancelled at once by stopping the context.
@@ -230,6 +256,19 @@ class RunWait : public ::testing::Test {
   hm::control::ControlSession session;
   api::ManualRouteClock clock{10'000};
 };
+
+TEST_F(RunWait, ACancelledRequestStopsPolling) {
+  api::Cancellation cancel;
+  clock.set_hook([&](uint64_t now, uint64_t) {
+    session.append_tab_output(4, "tick");  // never quiet
+    if (now >= 10'750) cancel.cancel();
+  });
+  api::RunWaitSettings settings;
+  settings.max_wait_ms = 60'000;
+  auto done = run_sync(api::wait_for_run_completion(session, "active", settings, clock, &cancel));
+  EXPECT_EQ(std::get<std::string>(done), api::kClientGone);
+  EXPECT_EQ(clock.sleeps().size(), 4u) << "polled on after the client left";
+}
 
 TEST_F(RunWait, QuietIsSeenFromTheSecondPollAfterTheLastChange) {
   script({{10'000, "a"}, {10'250, "b"}});

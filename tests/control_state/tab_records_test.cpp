@@ -63,6 +63,9 @@ TEST(ControlSession, SpawnRegistrationKeepsTheShellOfABlankText) {
   EXPECT_EQ(session.output(4), "out");
   session.register_spawned_tab(4, "/bin/zsh");
   EXPECT_EQ(session.summary(4)->shell, "/bin/zsh");
+  // Unicode white space is blank too.
+  session.register_spawned_tab(4, "\xC2\xA0\xE3\x80\x80\xC2\x85");
+  EXPECT_EQ(session.summary(4)->shell, "/bin/zsh");
   // A new record from a blank text keeps the text as given.
   session.register_spawned_tab(5, "");
   EXPECT_EQ(session.summary(5)->shell, "");

@@ -224,6 +224,17 @@ TEST_F(BridgeTest, AnswerForAWaiterThatIsGoneFailsWithChannelClosed) {
   EXPECT_EQ(pending(), 0u);
 }
 
+TEST_F(BridgeTest, ABlankTitleIsOneOfUnicodeWhiteSpace) {
+  auto& session = host->control_state()->session;
+  // U+00A0, U+3000, U+0085 and U+2028 are white space; a zero-width space is not.
+  sync({item("u1", 11, "\xC2\xA0", ""), item("u2", 12, "\xE3\x80\x80 \xC2\x85\xE2\x80\xA8", ""),
+        item("u3", 13, "\xE2\x80\x8B", "")},
+       "u1");
+  EXPECT_EQ(session.summary(11)->title, "PTY 11");
+  EXPECT_EQ(session.summary(12)->title, "PTY 12");
+  EXPECT_EQ(session.summary(13)->title, "\xE2\x80\x8B");
+}
+
 TEST_F(BridgeTest, SyncUpsertsSetsAndClearsActiveAndNeverRemoves) {
   auto& session = host->control_state()->session;
   session.append_tab_output(9, "kept output");

@@ -118,6 +118,23 @@ TEST_F(DepartedClient, AWriteStuckInATerminalIsDroppedWithItsClient) {
   EXPECT_EQ(telemetry_named("control_cli_send"), 0u);
 }
 
+// A create-tab whose client leaves while the main window has not answered: the route stops
+// waiting (its socket closes), and the main window's late answer finds the channel closed.
+TEST_F(DepartedClient, ABridgeRouteStopsWaitingAndTheLateAnswerFindsTheChannelClosed) {
+  auto& main = host->main_window();
+  main.set_bridge_mode(BridgeMode::never);
+  post_and_leave("/v1/tabs", R"({"name":"later"})", 200ms);
+  ASSERT_TRUE(wait_until([&] { return main.bridge_requests().size() == 1; }));
+  EXPECT_TRUE(wait_until([&] { return close_wait() == 0; }, 2s)) << "the route still waits for the main window";
+  const std::string id = main.bridge_requests()[0]["requestId"];
+  try {
+    host->call("resolve_control_window_request", {{"requestId", id}, {"ok", true}, {"payload", nullptr}});
+    ADD_FAILURE() << "the late answer was taken";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "Main window response channel closed.");
+  }
+}
+
 int open_sockets() {
   int n = 0;
   DIR* dir = ::opendir("/proc/self/fd");

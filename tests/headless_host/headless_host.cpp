@@ -228,14 +228,21 @@ void MainWindowStandIn::close_tab(const std::string& tab_id) {
 }
 
 std::vector<StandInTab> MainWindowStandIn::open_layout(const std::vector<std::string>& names,
-                                                       std::optional<std::string> shell) {
+                                                       std::optional<std::string> shell, std::optional<std::string> cwd) {
   std::vector<StandInTab> created;
+  std::optional<std::string> failure;
   {
     std::lock_guard lock(mutex_);
-    for (const auto& name : names) created.push_back(create_tab_locked(name, shell, std::nullopt));
+    // A failed spawn keeps the tabs made so far, as the page does.
+    try {
+      for (const auto& name : names) created.push_back(create_tab_locked(name, shell, cwd));
+    } catch (const std::exception& e) {
+      failure = e.what();
+    }
     if (!created.empty()) active_ = created.front().tab_id;
   }
   sync();
+  if (failure) throw std::runtime_error(*failure);
   return created;
 }
 
@@ -322,7 +329,7 @@ void MainWindowStandIn::handle_bridge(const nlohmann::json& request) {
           for (const auto& t : tabs_)
             if (same_name(t.title, n)) throw Refusal(duplicate_name(n));
       }
-      auto created = open_layout(names, text_or_none("shell"));
+      auto created = open_layout(names, text_or_none("shell"), text_or_none("cwd"));
       nlohmann::json tabs = nlohmann::json::array(), visible = nlohmann::json::array();
       for (const auto& t : created) {
         tabs.push_back(item_json(t));

@@ -60,7 +60,8 @@ class MainWindowStandIn {
   void activate(const std::string& tab_id);
   void close_tab(const std::string& tab_id);
   // Opens `names` as new tabs; the first becomes active.
-  std::vector<StandInTab> open_layout(const std::vector<std::string>& names, std::optional<std::string> shell);
+  std::vector<StandInTab> open_layout(const std::vector<std::string>& names, std::optional<std::string> shell,
+                                      std::optional<std::string> cwd = std::nullopt);
   void sync();
 
   std::vector<StandInTab> tabs() const;

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "text/utf8.h"
+
 using namespace hm::http;
+using hm::text::Utf8StreamDecoder;
 
 TEST(BodyText, LossyUtf8ReplacesEachIllFormedSubpart) {
   struct Case {
@@ -18,7 +21,7 @@ TEST(BodyText, LossyUtf8ReplacesEachIllFormedSubpart) {
       {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
       {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},        // overlong
   };
-  for (const auto& c : cases) EXPECT_EQ(decode_utf8_lossy(c.in), c.out) << c.in;
+  for (const auto& c : cases) EXPECT_EQ(hm::text::utf8_lossy(c.in), c.out) << c.in;
 }
 
 TEST(BodyText, StreamDecoderCarriesASplitCharacter) {
@@ -26,16 +29,16 @@ TEST(BodyText, StreamDecoderCarriesASplitCharacter) {
   // Every way of cutting the text in two gives the same characters, never U+FFFD.
   for (size_t cut = 0; cut <= text.size(); ++cut) {
     Utf8StreamDecoder d;
-    std::string out = d.feed(text.substr(0, cut));
-    out += d.feed(text.substr(cut));
+    std::string out = d.decode(text.substr(0, cut));
+    out += d.decode(text.substr(cut));
     out += d.finish();
     EXPECT_EQ(out, text) << "cut at " << cut;
   }
   Utf8StreamDecoder d;
-  EXPECT_EQ(d.feed("a\xE2\x82"), "a");
+  EXPECT_EQ(d.decode("a\xE2\x82"), "a");
   EXPECT_EQ(d.finish(), "\xEF\xBF\xBD");  // an unfinished character at the end is replaced
   Utf8StreamDecoder bad;
-  EXPECT_EQ(bad.feed("\xE2" "a"), "\xEF\xBF\xBD" "a");
+  EXPECT_EQ(bad.decode("\xE2" "a"), "\xEF\xBF\xBD" "a");
 }
 
 TEST(BodyText, CharsetAndReasonPhrases) {

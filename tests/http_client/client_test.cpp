@@ -5,10 +5,12 @@
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
 #include <boost/asio/io_context.hpp>
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <thread>
 
+#include "large_body.h"
 #include "standin.h"
 
 using namespace hm::http;
@@ -215,4 +217,39 @@ TEST_F(HttpClientTest, RefusesOtherProtocolsAndBadAddresses) {
   r.url = "http://127.0.0.1:1/";
   res = fetch(r);
   ASSERT_TRUE(res.send_error);
+}
+
+TEST_F(HttpClientTest, ABodyPastItsLimitFailsAndASlowReaderHoldsTheSenderBack) {
+  constexpr size_t kMiB = 1u << 20;
+  standin_->plan("/big", hm::test::sized_body_plan(200, "<", ">", 64 * kMiB, 'b'));
+  Request r;
+  r.url = standin_->http_url("/big");
+  r.max_body_bytes = 64 * kMiB;
+  auto client = std::get<Client>(Client::create(30s));
+  auto handle = std::make_shared<TransferHandle>(client.start(r));
+  // Nobody reads for a while: the transfer pauses once a few MiB wait, so the sender cannot
+  // finish and the bytes held stay bounded.
+  ASSERT_TRUE(standin_->await_requests("/big"));
+  std::this_thread::sleep_for(1500ms);
+  EXPECT_TRUE(standin_->requests_to("/big")[0]["closedAtMs"].is_null());
+  // Then every byte arrives, in order, exactly once.
+  auto res = loop_
+                 .spawn<WholeResponse>([handle]() -> boost::asio::awaitable<WholeResponse> {
+                   co_return co_await read_whole(*handle);
+                 })
+                 .get();
+  ASSERT_FALSE(res.body_error) << *res.body_error;
+  ASSERT_EQ(res.body.size(), 64 * kMiB);
+  EXPECT_EQ(res.body.front(), '<');
+  EXPECT_EQ(res.body.back(), '>');
+  EXPECT_EQ(std::count(res.body.begin(), res.body.end(), 'b'), static_cast<long>(64 * kMiB - 2));
+
+  // One byte less of limit: a failure that says so, and the connection is closed.
+  r.max_body_bytes = 64 * kMiB - 1;
+  auto over = fetch(r);
+  ASSERT_TRUE(over.body_error);
+  EXPECT_TRUE(over.too_large);
+  EXPECT_EQ(*over.body_error, "the reply body is larger than 67108863 bytes");
+  r.max_body_bytes = 16 * kMiB;
+  EXPECT_EQ(fetch(r).body_error.value_or(""), "the reply body is larger than 16 MiB");
 }

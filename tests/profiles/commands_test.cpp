@@ -67,6 +67,18 @@ TEST_F(ProfileCommands, AllAnswerThroughTheTable) {
   EXPECT_TRUE(locale.is_null() || locale.is_string());
 }
 
+TEST_F(ProfileCommands, TheDebugLogPathIsAnsweredWithoutCreatingAnything) {
+  const fs::path missing = home / "missing-home";
+  ::setenv("HOME", missing.c_str(), 1);
+  EXPECT_EQ(ok("get_debug_log_path_display"), (missing / ".harrowmint" / "logs" / "debug.log").string());
+  EXPECT_FALSE(fs::exists(missing));
+  // Profile commands under a HOME that cannot be made answer the system's text alone.
+  put(home / "file", "x");
+  ::setenv("HOME", (home / "file" / "home").c_str(), 1);
+  EXPECT_EQ(*call("get_active_profile")->error, "Not a directory");
+  EXPECT_EQ(*call("list_profiles")->error, "Not a directory");
+}
+
 TEST_F(ProfileCommands, KeepPreviousIsOptionalAndChecked) {
   ok("save_config", {{"config", "a"}});
   ok("save_config", {{"config", "b"}, {"keepPrevious", nullptr}});

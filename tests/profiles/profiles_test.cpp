@@ -104,12 +104,33 @@ TEST_F(Profiles, MalformedRecordGivesTheReadersText) {
   }
 }
 
-TEST_F(Profiles, UnreachableRecordIsAnErrorNotAReset) {
+TEST_F(Profiles, UnreachableRecordIsWrittenAfreshAsDefault) {
+  // A record whose metadata cannot be read is replaced by "default"; here the write fails
+  // too (the link loops), and its error is the answer.
   fs::create_directories(base);
   fs::create_symlink("loop-b", base / "active-profile.json");
   fs::create_symlink("active-profile.json", base / "loop-b");
   EXPECT_EQ(error_of([] { read_active_profile(); }), "Too many levels of symbolic links");
-  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(base / "active-profile.json")));
+  // Behind a link into a folder that is not there, the write's own error is the answer.
+  fs::remove(base / "active-profile.json");
+  fs::create_symlink("gone/active-profile.json", base / "active-profile.json");
+  EXPECT_EQ(error_of([] { read_active_profile(); }), "No such file or directory");
+  // Behind a dangling link into a folder that is there, the record is written as "default".
+  fs::create_directories(base / "gone");
+  EXPECT_EQ(read_active_profile(), "default");
+  EXPECT_EQ(read(base / "gone" / "active-profile.json"), "{\n  \"name\": \"default\"\n}");
+}
+
+TEST_F(Profiles, AMissingHomeIsCreatedAndAnImpossibleOneGivesTheSystemsText) {
+  ::setenv("HOME", (home / "not-yet").c_str(), 1);
+  EXPECT_EQ(read_active_profile(), "default");
+  EXPECT_TRUE(fs::is_directory(home / "not-yet" / ".harrowmint" / "profiles" / "default" / "themes"));
+
+  put(home / "file", "x");
+  ::setenv("HOME", (home / "file" / "home").c_str(), 1);
+  for (auto* op : {+[] { read_active_profile(); }, +[] { list_profiles(); }, +[] { create_profile("p"); },
+                   +[] { write_active_profile("p"); }})
+    EXPECT_EQ(error_of(op), "Not a directory");
 }
 
 TEST_F(Profiles, ListingOrderAndKinds) {

@@ -216,6 +216,10 @@ TEST_F(Terminals, ShellTextRules) {
   spawn(2, "   ");
   EXPECT_TRUE(wait_exit(2, 2000ms));
   EXPECT_LT(std::chrono::steady_clock::now() - started, 2000ms);
+  // Unicode white space around it is trimmed the same way.
+  spawn(3, "\xC2\xA0/bin/bash\xE3\x80\x80");
+  write(3, print("ARGS", "$(tr '\\0' ' ' < /proc/$$/cmdline)"));
+  EXPECT_EQ(await_field(3, "ARGS"), "/bin/bash ");
 }
 
 TEST_F(Terminals, DefaultShellFromTheAccountWhenShellIsUnset) {

@@ -11,6 +11,7 @@
 #include "http_client/client.h"
 #include "http_client/timeouts.h"
 #include "runtime/runtime.h"
+#include "large_body.h"
 #include "standin.h"
 
 using hm::test::AiStandin;
@@ -115,6 +116,9 @@ TEST_F(TrustedFetch, RefusesOtherAddressesBeforeAnyRequest) {
       {url(kHost, "/dsp/../secret"), ""},
       {"not a url", "Invalid URL: relative URL without a base"},
       {"https://", "Invalid URL: empty host"},
+      // An encoded NUL does not end the host: the whole name is checked, and refused.
+      {"https://" + kHost + "%00\xC3\xA9.evil.com/dsp/x", "Invalid URL: invalid domain character"},
+      {"https://" + kHost + "%00.evil.com/dsp/x", "Invalid URL: invalid domain character"},
   };
   for (const auto& c : cases) {
     auto r = fetch(c.address);
@@ -173,4 +177,13 @@ TEST_F(TrustedFetch, TheCommandAnswersThePage) {
   hm::host::CommandTable table;
   hm::trusted_fetch::register_trusted_fetch_commands(table);
   EXPECT_TRUE(table.contains("fetch_trusted_url"));
+}
+
+TEST_F(TrustedFetch, DocumentsStopAtTwoMebibytes) {
+  standin_->plan("/dsp/at-limit", hm::test::sized_body_plan(200, "<", ">", 2u << 20));
+  auto at = fetch(url(kHost, "/dsp/at-limit"));
+  ASSERT_TRUE(at.ok) << at.text.substr(0, 200);
+  EXPECT_EQ(at.text.size(), 2u << 20);
+  standin_->plan("/dsp/over", hm::test::sized_body_plan(200, "<", ">", (2u << 20) + 1));
+  EXPECT_EQ(fetch(url(kHost, "/dsp/over")).text, "Failed to read response body: the reply body is larger than 2 MiB");
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 using hm::url::parse;
 
 TEST(UrlParse, SerialisesAfterTheStandard) {
@@ -121,4 +123,66 @@ TEST(UrlParse, PathSegmentSetter) {
   EXPECT_EQ(u.href(), "https://h/a//b?q=1#f");
   auto m = *parse("mailto:a@b").url;
   EXPECT_FALSE(m.set_path_segments({"models"}));
+}
+
+// Hosts of special URLs after the URL standard's host parser: percent-decoding, UTF-8 decoding,
+// UTS #46 (non-transitional; CheckBidi and CheckJoiners on; CheckHyphens, UseSTD3ASCIIRules
+// and VerifyDnsLength off), the forbidden domain code points, then IPv4. A null host is a failure.
+TEST(UrlParse, HostsFollowTheStandard) {
+  struct Case {
+    std::string host;
+    const char* expected;  // nullptr: the URL does not parse
+  } cases[] = {
+      // An encoded NUL never cuts a host short.
+      {"127.0.0.1%00\xC3\xA9.attacker.test:8080", nullptr},
+      {"harrowmint.app%00\xC3\xA9.evil.com", nullptr},
+      {"harrowmint.app%00.evil.com", nullptr},
+      {"example.com%00", nullptr},
+      // Joiners need their context; transitional mapping is never used.
+      {"ex\xE2\x80\x8D" "ample.com", nullptr},
+      {"ex\xE2\x80\x8C" "ample.com", nullptr},
+      {"fa\xC3\x9F.de", "xn--fa-hia.de"},
+      {"\xCF\x82.gr", "xn--3xa.gr"},
+      // Names UTS #46 admits and IDNA2008 alone would refuse.
+      {"\xE2\x98\x83.net", "xn--n3h.net"},
+      {"xn--n3h.net", "xn--n3h.net"},
+      {"-x.\xC3\xA9.com", "-x.xn--9ca.com"},
+      {"ab--c.\xC3\xA9", "ab--c.xn--9ca"},
+      {"a..b.\xC3\xA9", "a..b.xn--9ca"},
+      {"\xC3\xA9.", "xn--9ca."},
+      {"x_y.\xC3\xA9", "x_y.xn--9ca"},
+      // Mapping.
+      {"EXAMPLE.\xC3\x89", "example.xn--9ca"},
+      {"\xEF\xBC\xA1\xEF\xBC\xA2\xEF\xBC\xA3.com", "abc.com"},       // full-width letters
+      {"a\xC2\xAD" "b.com", "ab.com"},                                 // soft hyphen is ignored
+      {"%F0%9F%92%A9.la", "xn--ls8h.la"},
+      {"XN--9CA.com", "xn--9ca.com"},
+      // Mapped to a forbidden code point, or nothing left.
+      {"ex\xC2\xA0" "ample.com", nullptr},                             // U+00A0 maps to a space
+      {"a\xEF\xBC\x8F" "b.com", nullptr},                              // U+FF0F maps to "/"
+      {"\xC2\xAD", nullptr},
+      // Not UTF-8, disallowed, bad Punycode, bidi and combining marks.
+      {"%FF.com", nullptr},
+      {"\xEF\xBF\xBD.com", nullptr},
+      {"xn--", nullptr},
+      {"xn--a.com", nullptr},
+      {"\xCC\x81" "ab.com", nullptr},
+      {"a\xD7\x90.com", nullptr},
+      // IPv4 after mapping.
+      {"\xEF\xBC\x90\xEF\xBC\xB8\xEF\xBD\x83\xEF\xBC\x90\xEF\xBC\x8E\xEF\xBC\x90\xEF\xBC\x92\xEF\xBC\x95\xEF\xBC\x90"
+       "\xEF\xBC\x8E\xEF\xBC\x90\xEF\xBC\x91",
+       "192.168.0.1"},
+      {"127.0.0.1", "127.0.0.1"},
+      {"1.2.3.4.\xC3\xA9", "1.2.3.4.xn--9ca"},
+  };
+  for (const auto& c : cases) {
+    std::string input = "https://" + c.host + "/x";
+    auto r = parse(input);
+    if (!c.expected) {
+      EXPECT_FALSE(r) << testing::PrintToString(c.host) << " parsed as " << (r ? r.url->href() : "");
+      continue;
+    }
+    ASSERT_TRUE(r) << testing::PrintToString(c.host) << ": " << r.error;
+    EXPECT_EQ(*r.url->host(), c.expected) << testing::PrintToString(c.host);
+  }
 }

@@ -12,7 +12,8 @@
 //   {"op":"release","gate":"g"}             opens a gate that a chunk waits for
 //   {"op":"reset"}
 // A plan: status, headers ([[name,value],...]), body (text), base64 (body bytes in base64),
-// delayMs (before the head), chunks ([{data|base64, delayMs, gate}]), stallMs (after the head,
+// delayMs (before the head), chunks ([{data|base64, delayMs, gate, repeat}]; `repeat` writes the
+// chunk that many times, as fast as the client reads), stallMs (after the head,
 // before the body), holdOpen (never end the response), destroyAfterChunks (cut the connection
 // after the chunks), location (a Location header).
 // Stdin closing ends the process.
@@ -124,8 +125,11 @@ async function handle(req, res, tls) {
     for (const c of plan.chunks) {
       if (c.gate) await waitGate(c.gate);
       if (c.delayMs) await sleep(c.delayMs);
-      if (res.destroyed) return;
-      res.write(bytesOf(c));
+      const bytes = bytesOf(c);
+      for (let k = 0; k < (c.repeat ?? 1); k++) {
+        if (res.destroyed) return;
+        if (!res.write(bytes)) await new Promise((r) => { res.once('drain', r); res.once('close', r); });
+      }
     }
     if (plan.destroyAfterChunks) {
       setTimeout(() => res.socket?.destroy(), 50);

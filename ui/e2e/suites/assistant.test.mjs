@@ -1,6 +1,6 @@
 // The assistant's streamed command in the real app, against the local AI provider stand-in:
 // deltas reach the page as events while the stream is still open, then the done event; a
-// cancelled stream stops and its connection closes.
+// cancelled stream stops and its connection closes; the payload keeps its key order.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
@@ -58,7 +58,7 @@ function startStream(session, id, endpoint) {
     window.__aiStreams = window.__aiStreams || {};
     const entry = { events: [], result: undefined };
     window.__aiStreams[requestId] = entry;
-    window.__HARROWMINT__.listen(`assistant-stream:${requestId}`, (e) => entry.events.push({ ...e, at: Date.now() }));
+    window.__HARROWMINT__.listen(`assistant-stream:${requestId}`, (e) => entry.events.push({ ...e, keys: Object.keys(e), at: Date.now() }));
     const request = { endpoint: url, apiKey: 'sk-e2e', model: 'm', provider: 'custom', systemPrompt: 'S', userPrompt: 'U' };
     window.__HARROWMINT__.invoke('request_assistant_completion_stream', { requestId, request })
       .then((v) => { entry.result = { ok: v }; }, (e) => { entry.result = { err: String(e) }; });
@@ -94,6 +94,8 @@ test('deltas arrive as events before the stream ends, then the done event', asyn
   assert.deepEqual(done.events.map((e) => [e.eventType, e.delta, e.model]),
     [['delta', 'Hel', 'standin-1'], ['delta', 'lo', 'standin-1'], ['done', null, 'standin-1']]);
   assert.equal(done.events[0].requestId, 'e2e-1');
+  // The payload's keys reach the page in their fixed order.
+  for (const e of done.events) assert.deepEqual(e.keys, ['requestId', 'eventType', 'delta', 'model', 'error']);
 });
 
 test('cancelling a slow stream stops it and closes its connection', async () => {

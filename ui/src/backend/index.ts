@@ -3,6 +3,7 @@
 // native error text, unchanged: no retries, no time-outs, no messages of its own.
 
 import { invoke, isNativeHost } from '../bridge';
+import { spawnedPtys } from '../stores/spawnedPtySet';
 import type {
   AssistantCompletionRequest,
   AssistantCompletionResult,
@@ -26,8 +27,16 @@ export function createPtyId(): Promise<number> {
   return invoke<number>('create_pty_id');
 }
 
+/** A failed spawn is remembered for the id (see `SpawnedPtySet.recordFailure`); the call still rejects. */
+function noteSpawnFailure(id: number, pending: Promise<void>): Promise<void> {
+  pending.catch((error: unknown) => {
+    spawnedPtys.recordFailure(id, error instanceof Error ? error.message : String(error));
+  });
+  return pending;
+}
+
 export function spawnPty(id: number, cols: number, rows: number, cwd?: string | null): Promise<void> {
-  return invoke<void>('spawn_pty', { id, cols, rows, cwd: cwd ?? null });
+  return noteSpawnFailure(id, invoke<void>('spawn_pty', { id, cols, rows, cwd: cwd ?? null }));
 }
 
 export function spawnPtyWithShell(
@@ -37,7 +46,7 @@ export function spawnPtyWithShell(
   shell: string | null,
   cwd?: string | null,
 ): Promise<void> {
-  return invoke<void>('spawn_pty_with_shell', { id, cols, rows, shell, cwd: cwd ?? null });
+  return noteSpawnFailure(id, invoke<void>('spawn_pty_with_shell', { id, cols, rows, shell, cwd: cwd ?? null }));
 }
 
 export interface WriteToPtyOptions {

@@ -88,6 +88,8 @@ export interface WorkspaceState extends WorkspaceData {
   addNamedTab(name: string, shell?: string, cwd?: string): Promise<string>;
   openDisplayTab(options: OpenDisplayTabOptions): string;
   removeTab(tabId: string): void;
+  /** Removes a tab for good, without the undo window, and closes its PTY at once (a tab whose shell never started). */
+  discardTab(tabId: string): void;
   setActiveTab(tabId: string): void;
   focusTab(tabId: string): void;
   updateTabTitle(tabId: string, title: string): void;
@@ -305,6 +307,21 @@ export const useWorkspaceStore = create<WorkspaceState>()((set, get) => {
       set({ tabs, activeTabId, ...pruned, closedTabs: [...state.closedTabs, entry] });
       logDebug(SCOPE, 'Removed tab', { tabId, ptyId: tab.ptyId, kind: tab.kind, tabCount: tabs.length });
       usage('tab_closed', { tabCount: tabs.length });
+    },
+
+    discardTab(tabId) {
+      const state = get();
+      const tab = state.tabs.find((t) => t.id === tabId);
+      if (!tab) return;
+      const tabs = state.tabs.filter((t) => t.id !== tabId);
+      const pruned = prune(state.workspaceLayout, tabs);
+      let activeTabId = state.activeTabId;
+      if (!activeTabId || activeTabId === tabId || !tabs.some((t) => t.id === activeTabId)) {
+        activeTabId = pruned.workspaceLayout ? (pruned.visibleTabIds[0] ?? fallbackTabId(tabs)) : fallbackTabId(tabs);
+      }
+      set({ tabs, activeTabId, ...pruned });
+      if (tab.kind === 'terminal') closeEarlierPty(tab.ptyId, tab.id, 'discard');
+      logDebug(SCOPE, 'Discarded tab', { tabId, ptyId: tab.ptyId, kind: tab.kind, tabCount: tabs.length });
     },
 
     setActiveTab(tabId) {

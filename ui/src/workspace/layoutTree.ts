@@ -202,6 +202,12 @@ export function nearnessOrder<T extends { id: string }>(tabs: readonly T[], acti
   return order;
 }
 
+/**
+ * Two tab titles name the same tab: equal once trimmed and lower-cased by the locale-free
+ * Unicode rules. Never the UI locale's rules: under a Turkish locale "I" would lower-case to
+ * a dotless i, and "BUILD" and "build" would pass as different names here while the control
+ * API's selectors (A-Z folding) find both.
+ */
 export function titlesMatch(a: string, b: string): boolean {
-  return a.trim().toLocaleLowerCase() === b.trim().toLocaleLowerCase();
+  return a.trim().toLowerCase() === b.trim().toLowerCase();
 }

@@ -6,6 +6,7 @@ import { logError } from '../services/logger';
 import { installMainWindowErrorLogging, installMainWindowLogging } from '../services/mainWindow';
 import { watchMainThreadStalls } from '../services/stallDetector';
 import { useConfigStore } from '../stores/configStore';
+import { installControlBridgeHandler } from './controlBridgeHandler';
 import { listenMenuEvents } from './menuActions';
 import { startConsistencyRepairs } from './repairs';
 import { watchProfileForStartupDisplay } from './startupDisplay';
@@ -26,6 +27,7 @@ export const MAIN_WINDOW_HANDLERS: readonly WindowHandler[] = [
   { name: 'terminal output consumers', install: () => startTerminalOutputConsumers() },
   { name: 'native menu events', install: () => listenMenuEvents() },
   { name: 'control API tab sync', install: () => startTabSync() },
+  { name: 'control bridge', install: () => installControlBridgeHandler() },
   { name: 'workspace consistency repairs', install: () => startConsistencyRepairs() },
   { name: 'start-up display after profile switches', install: () => watchProfileForStartupDisplay() },
 ];

@@ -1,11 +1,11 @@
-#include "pty/utf8_stream.h"
+#include "text/utf8.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace hm::pty {
+namespace hm::text {
 namespace {
 
 const std::string R = "\xEF\xBF\xBD";  // U+FFFD
@@ -57,7 +57,7 @@ TEST(Utf8Stream, InvalidBytesBecomeOneReplacementPerMaximalSubpart) {
       {"\xE0\x9F\x80", R + R + R},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(decode_utf8_lossy(c.bytes), c.text);
+    EXPECT_EQ(utf8_lossy(c.bytes), c.text);
     EXPECT_EQ(feed({c.bytes}), (std::vector<std::string>{c.text, ""}));
   }
 }
@@ -75,4 +75,4 @@ TEST(Utf8Stream, CarriedPrefixBrokenByTheNextReadAndPartialAtTheEnd) {
 }
 
 }  // namespace
-}  // namespace hm::pty
+}  // namespace hm::text

@@ -5,11 +5,13 @@
 // terminal threads reading.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { readdirSync, readFileSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { invoke, waitFor } from '../harness.mjs';
 import { hook, launchSeeded, waitForTestHook } from '../fixtures/seededProfile.mjs';
+import { timeKeyEchoes } from '../fixtures/keyEcho.mjs';
+import { appPid as findAppPid, memory as memoryOf, processStatus, processTree } from '../fixtures/processes.mjs';
 
 let app;
 let session;
@@ -31,40 +33,8 @@ after(async () => {
   }
 });
 
-// ---- processes ----
-function statusOf(pid) {
-  try {
-    const text = readFileSync(`/proc/${pid}/status`, 'utf8');
-    const field = (k) => new RegExp(`^${k}:\\s+(.*)$`, 'm').exec(text)?.[1] ?? '';
-    return { pid: Number(pid), name: field('Name'), ppid: Number(field('PPid')), rssKb: Number.parseInt(field('VmRSS') || '0', 10) };
-  } catch {
-    return null;
-  }
-}
-const alive = (pid) => statusOf(pid) !== null;
-function findAppPid(home) {
-  for (const entry of readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      if (readFileSync(`/proc/${entry}/comm`, 'utf8').trim() !== 'harrowmint') continue;
-      if (readFileSync(`/proc/${entry}/environ`, 'utf8').split('\0').includes(`HOME=${home}`)) return Number(entry);
-    } catch { /* gone */ }
-  }
-  return null;
-}
-function descendants(root) {
-  const all = readdirSync('/proc').filter((e) => /^\d+$/.test(e)).map(statusOf).filter(Boolean);
-  const out = [];
-  const walk = (pid) => { for (const p of all) if (p.ppid === pid) { out.push(p); walk(p.pid); } };
-  walk(root);
-  return out;
-}
-const webProcesses = () => descendants(appPid).filter((p) => /^WebKitWebProces/.test(p.name));
-/** Resident memory in MiB of the app and of its web processes. */
-function memory() {
-  const web = webProcesses().reduce((sum, p) => sum + p.rssKb, 0);
-  return { app: statusOf(appPid).rssKb / 1024, web: web / 1024 };
-}
+const alive = (pid) => processStatus(pid) !== null;
+const webProcesses = () => processTree(appPid).filter((p) => /^WebKitWebProces/.test(p.name));
 
 // ---- the page and the control API ----
 const workspace = () => hook(session, 'workspace');
@@ -127,51 +97,29 @@ test('30 s of yes in one tab: another tab echoes quickly and memory stays flat',
 
   const started = Date.now();
   await hook(session, 'writeToTab', first.id, 'yes\r');
+  // Resident memory four times a second; the web process's garbage collector makes it a
+  // saw-tooth of some hundred MiB, so growth is the rise of its floor: the lowest sample
+  // from the 3rd to the 7th second against the lowest from the 26th to the 30th.
+  const samples = [];
+  const sampler = setInterval(() => samples.push({ at: Date.now() - started, ...memoryOf(appPid) }), 250);
   await sleep(5000);
-  const at5 = memory();
   // 20 keys typed into the other tab, each timed natively from the key event to its echo
   // parsed by xterm.js, spread over the rest of the flood.
-  const echo = await session.run(async (tabId, ptyId) => {
-    const t = window.__HARROWMINT_TEST__;
-    const b = window.__HARROWMINT__;
-    const target = document.querySelector(`.hm-terminal-pane[data-tab-id="${tabId}"] .xterm-helper-textarea`);
-    const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-    let echoed = null;
-    const stop = t.terminalObserveWrites(tabId, (text) => {
-      if (echoed && text.includes('x')) {
-        b.invoke('bench_mark', {});
-        const done = echoed;
-        echoed = null;
-        done();
-      }
-    });
-    await b.invoke('bench_mark_spans', {});
-    const pageMs = [];
-    for (let i = 0; i < 20; i += 1) {
-      const arrived = new Promise((r) => { echoed = r; });
-      const t0 = performance.now();
-      b.invoke('bench_mark', {});
-      for (const type of ['keydown', 'keyup']) {
-        target.dispatchEvent(new KeyboardEvent(type, { key: 'x', code: 'KeyX', keyCode: 88, which: 88, bubbles: true, cancelable: true }));
-      }
-      await Promise.race([arrived, sleep(10000).then(() => { throw new Error(`no echo for key ${i}`); })]);
-      pageMs.push(performance.now() - t0);
-      await sleep(1000);
-    }
-    stop();
-    await b.invoke('write_to_pty', { id: ptyId, data: '\u0015' });
-    return { spans: await b.invoke('bench_mark_spans', {}), pageMs };
-  }, second.id, second.ptyId);
+  const echo = await session.run(timeKeyEchoes, second.id, 20, 1000, 1000);
+  await hook(session, 'writeToTab', second.id, '\u0015');
   const during = await flowOf(first.ptyId);
   await sleep(Math.max(0, 30000 - (Date.now() - started)));
-  const at30 = memory();
+  clearInterval(sampler);
+  const floor = (from, to, key) => Math.min(...samples.filter((m) => m.at >= from && m.at <= to).map((m) => m[key]));
+  const at5 = { app: floor(3000, 7000, 'app'), web: floor(3000, 7000, 'web') };
+  const at30 = { app: floor(26000, 30000, 'app'), web: floor(26000, 30000, 'web') };
   await hook(session, 'writeToTab', first.id, '\u0003');
   await hook(session, 'writeToTab', first.id, 'echo YES-$((1+1))\r');
   await screenShows(first.id, /^YES-2\s*$/m, 'the shell back after Ctrl+C');
 
   const medianMs = echo.spans.medianUs / 1000;
   console.log(`# echo during the flood: median ${medianMs.toFixed(1)} ms, p99 ${(echo.spans.p99Us / 1000).toFixed(1)} ms;` +
-    ` memory 5th -> 30th s: app ${at5.app.toFixed(1)} -> ${at30.app.toFixed(1)} MiB, web ${at5.web.toFixed(1)} -> ${at30.web.toFixed(1)} MiB;` +
+    ` memory floor 5th -> 30th s: app ${at5.app.toFixed(1)} -> ${at30.app.toFixed(1)} MiB, web ${at5.web.toFixed(1)} -> ${at30.web.toFixed(1)} MiB;` +
     ` held ${during.holds} times, ${during.unacknowledged} units unacknowledged`);
   assert.equal(echo.spans.count, 20);
   // The target is 50 ms; a loaded CI machine gets a generous bound.
@@ -203,7 +151,7 @@ test('a run through the control API while the main window is minimised completes
 test('killing the web process leaves the shells running and the terminal threads reading', async () => {
   await hook(session, 'writeToTab', first.id, 'i=0; while :; do i=$((i+1)); echo "n=$i"; done\r');
   await screenShows(first.id, /^n=\d+\s*$/m, 'the counter running');
-  const shells = descendants(appPid).filter((p) => p.name === 'bash').map((p) => p.pid);
+  const shells = processTree(appPid).filter((p) => p.name === 'bash').map((p) => p.pid);
   assert.ok(shells.length >= 2, JSON.stringify(shells));
   const victims = webProcesses();
   assert.ok(victims.length >= 1);

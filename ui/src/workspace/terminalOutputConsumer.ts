@@ -146,8 +146,10 @@ export class TerminalOutputConsumer {
     this.adoptPaneSnapshot();
     // Without a snapshot the pane restores from the raw tail, which is complete already.
     if (!this.base || this.sinceLength === 0) return;
-    const tail = this.since.join('');
+    // Past the limit the newest output is kept from a line start.
+    const tail = this.overflowed ? keepNewest(this.since.join(''), HIDDEN_OUTPUT_LIMIT) : this.since.join('');
     this.since = [tail];
+    this.sinceLength = tail.length;
     const composed = this.overflowed ? tail : this.base + tail;
     if (composed === this.written) return;
     this.written = composed;
@@ -167,11 +169,17 @@ export class TerminalOutputConsumer {
     this.composeTimer = null;
   }
 
-  /** Keeps the newest three quarters of the limit, from a line start. */
+  /**
+   * Whole chunks give way from the front down to three quarters of the limit (the cut at
+   * a line start is made when composing): a flood costs no copies of what is kept.
+   */
   private trimSince(): void {
-    const kept = keepNewest(this.since.join(''), Math.floor((HIDDEN_OUTPUT_LIMIT * 3) / 4));
-    this.since = [kept];
-    this.sinceLength = kept.length;
+    const keep = Math.floor((HIDDEN_OUTPUT_LIMIT * 3) / 4);
+    let drop = 0;
+    let left = this.sinceLength;
+    while (drop < this.since.length - 1 && left - this.since[drop].length >= keep) left -= this.since[drop++].length;
+    if (drop > 0) this.since.splice(0, drop);
+    this.sinceLength = left;
     this.overflowed = true;
   }
 

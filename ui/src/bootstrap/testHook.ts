@@ -57,6 +57,10 @@ export interface HarrowmintTestHook extends WorkspaceTestHook, FirstRunTestHook,
   /** Calls `observer` with each output chunk once xterm.js has parsed it; answers the stop. */
   terminalObserveWrites(tabId: string, observer: (text: string) => void): () => void;
 
+  // ---- flow control ----
+  /** Writes the chunks straight into the pane's xterm.js (no PTY); resolves once all are parsed. */
+  terminalWriteDirect(tabId: string, chunks: string[]): Promise<boolean>;
+
   // ---- tab bar ----
   /** The window bridge store's per-tab switches (stall recovery). */
   windowBridgeTabSettings(): Record<string, TabBridgeSettings>;
@@ -128,6 +132,14 @@ export function createTestHook(windowLabel: string | null): HarrowmintTestHook {
     terminalPreview: (tabId) => terminalRegistry.capturePreviewDataUrl(tabId),
     terminalSelectRow: (tabId, row) => mountedPaneControllers().get(tabId)?.selectScreenRow(row) ?? '',
     terminalObserveWrites: (tabId, observer) => mountedPaneControllers().get(tabId)?.observeWrites(observer) ?? (() => {}),
+    // ---- flow control ----
+    terminalWriteDirect: (tabId, chunks) => {
+      const pane = mountedPaneControllers().get(tabId);
+      if (!pane || chunks.length === 0) return Promise.resolve(false);
+      return new Promise((resolve) => {
+        chunks.forEach((chunk, i) => pane.view.write(chunk, i === chunks.length - 1 ? () => resolve(true) : undefined));
+      });
+    },
 
     // ---- tab bar ----
     windowBridgeTabSettings: () => ({ ...useWindowBridgeStore.getState().tabSettings }),

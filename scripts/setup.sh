@@ -17,8 +17,14 @@ PACKAGES=(
   librsvg2-bin brotli
   # running and end-to-end testing without a display
   xvfb xauth x11-apps webkit2gtk-driver dbus-x11 at-spi2-core fonts-dejavu-core
+  # WebKit's web process sandbox
+  bubblewrap xdg-dbus-proxy
   # reading the X clipboard back in the end-to-end suites
   xclip
+  # real mouse and key input (the native menu suite, moving focus between windows)
+  xdotool
+  # a window manager on each test display, so focus moves between windows
+  openbox
   # headless WebGL check of the UI's shaders
   chromium
   # real shells and tools the tests drive

@@ -62,6 +62,11 @@ export function resizePty(id: number, cols: number, rows: number): Promise<void>
   return invoke<void>('resize_pty', { id, cols, rows });
 }
 
+/** The page has taken `length` units (UTF-16 code units) of the terminal's output in. */
+export function acknowledgePtyOutput(id: number, length: number): Promise<void> {
+  return invoke<void>('acknowledge_pty_output', { id, length });
+}
+
 export function closePty(id: number): Promise<void> {
   return invoke<void>('close_pty', { id });
 }
@@ -125,10 +130,16 @@ export function loadConfig(): Promise<string> {
 export interface SaveConfigOptions {
   /** Keep the file being replaced beside it as config.json.unreadable-<ms> (it could not be read). */
   keepPrevious?: boolean;
+  /** The profile the document was loaded for: refused once that profile is no longer active. */
+  profile?: string | null;
 }
 
 export function saveConfig(config: string, options: SaveConfigOptions = {}): Promise<void> {
-  return invoke<void>('save_config', { config, keepPrevious: options.keepPrevious ?? false });
+  return invoke<void>('save_config', {
+    config,
+    keepPrevious: options.keepPrevious ?? false,
+    profile: options.profile ?? null,
+  });
 }
 
 export function getConfigPathDisplay(): Promise<string> {

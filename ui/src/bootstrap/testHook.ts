@@ -11,14 +11,16 @@ import { useProfileStore } from '../stores/profileStore';
 import { useWorkspaceStore } from '../stores/workspaceStore';
 import { workspaceTestHook, type WorkspaceTestHook } from './workspaceTestHook';
 import { firstRunTestHook, type FirstRunTestHook } from './firstRunTestHook';
+import { vaultTestHook, type VaultTestHook } from './vaultTestHook';
 import { mountedPaneControllers } from '../terminal/mountedPanes';
 import type { PaneController } from '../terminal/paneController';
 import { terminalRegistry, type TerminalRuntimeInfo } from '../terminal/registry';
 import { useWindowBridgeStore, type TabBridgeSettings } from '../stores/windowBridgeStore';
+import { useAssistantPanelStore } from '../assistant/assistantPanelStore';
 import { useBootSplashStore } from '../firstrun/firstRunSteps';
 import { shaderLabPresetById } from '../shaders/presets';
 
-export interface HarrowmintTestHook extends WorkspaceTestHook, FirstRunTestHook {
+export interface HarrowmintTestHook extends WorkspaceTestHook, FirstRunTestHook, VaultTestHook {
   readonly windowLabel: string | null;
   config(): AppConfig;
   state(): {
@@ -57,18 +59,32 @@ export interface HarrowmintTestHook extends WorkspaceTestHook, FirstRunTestHook 
   /** Calls `observer` with each output chunk once xterm.js has parsed it; answers the stop. */
   terminalObserveWrites(tabId: string, observer: (text: string) => void): () => void;
 
+  // ---- flow control ----
+  /** Writes the chunks straight into the pane's xterm.js (no PTY); resolves once all are parsed. */
+  terminalWriteDirect(tabId: string, chunks: string[]): Promise<boolean>;
+
   // ---- tab bar ----
   /** The window bridge store's per-tab switches (stall recovery). */
   windowBridgeTabSettings(): Record<string, TabBridgeSettings>;
 
+  // ---- AI Help ----
+  /** The AI Help panel: its conversation, error and loading flag, and this window's notifications. */
+  assistantPanel(): {
+    messages: { role: string; text: string; isStreaming: boolean; requestError: string | null; commands: string[] }[];
+    error: string | null;
+    isLoading: boolean;
+    /** The stream id of the last request. */
+    requestId: string | null;
+    notifications: { color: string; message: string }[];
+  };
   // ---- visual effects ----
   /** The emulator's current selection in a pane. */
   effectsSelection(tabId: string): string;
   /** Shows the boot splash again (it is normally shown only at start). */
   effectsShowBootSplash(): void;
-  /** Animation frames and emulator renders of a pane counted over `ms`. */
   /** The source of a built-in Shader Lab preset. */
   effectsPresetSource(id: string): string;
+  /** Animation frames and emulator renders of a pane counted over `ms`. */
   effectsCountFrames(tabId: string, ms: number): Promise<{ frames: number; renders: number; seconds: number }>;
 }
 
@@ -127,6 +143,14 @@ export function createTestHook(windowLabel: string | null): HarrowmintTestHook {
     terminalPreview: (tabId) => terminalRegistry.capturePreviewDataUrl(tabId),
     terminalSelectRow: (tabId, row) => mountedPaneControllers().get(tabId)?.selectScreenRow(row) ?? '',
     terminalObserveWrites: (tabId, observer) => mountedPaneControllers().get(tabId)?.observeWrites(observer) ?? (() => {}),
+    // ---- flow control ----
+    terminalWriteDirect: (tabId, chunks) => {
+      const pane = mountedPaneControllers().get(tabId);
+      if (!pane || chunks.length === 0) return Promise.resolve(false);
+      return new Promise((resolve) => {
+        chunks.forEach((chunk, i) => pane.view.write(chunk, i === chunks.length - 1 ? () => resolve(true) : undefined));
+      });
+    },
 
     // ---- tab bar ----
     windowBridgeTabSettings: () => ({ ...useWindowBridgeStore.getState().tabSettings }),
@@ -157,6 +181,27 @@ export function createTestHook(windowLabel: string | null): HarrowmintTestHook {
 
     // ---- first-run screens ----
     ...firstRunTestHook(),
+
+    // ---- secret vault ----
+    ...vaultTestHook(),
+
+    // ---- AI Help ----
+    assistantPanel: () => {
+      const panel = useAssistantPanelStore.getState();
+      return {
+        messages: panel.messages.map((m) => ({
+          role: m.role,
+          text: m.text,
+          isStreaming: m.isStreaming === true,
+          requestError: m.requestError ?? null,
+          commands: (m.commands ?? []).map((c) => c.command ?? c.control ?? ''),
+        })),
+        error: panel.error,
+        isLoading: panel.isLoading,
+        requestId: panel.debugSnapshot?.requestId ?? null,
+        notifications: useNotificationStore.getState().notifications.map((n) => ({ color: n.color, message: n.message })),
+      };
+    },
   };
   return Object.freeze(hook);
 }

@@ -5,7 +5,7 @@ import { useEffect, useRef, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { ShaderLabPreviewScope } from '../config/types';
 import { Check, EffectCard, Slider, updateEffects, useEffectsSettings } from '../effects/controls';
-import { isFeatureAvailable } from '../services/features';
+import { useFeatureAccess } from '../services/features';
 import { SHADER_LAB_UNIFORM_LINE } from './contract';
 import { shaderGenerationActions, useShaderGenerationPanel } from './generationSlot';
 import { SHADER_LAB_PRESETS, shaderLabPresetById } from './presets';
@@ -28,7 +28,7 @@ export function ShaderLabCard({ generationPanel }: { generationPanel?: ReactNode
   const { t } = useTranslation();
   const effects = useEffectsSettings();
   const editor = useShaderLabEditor();
-  const available = isFeatureAvailable('shaderLab');
+  const { available } = useFeatureAccess('shaderLab');
   const GenerationPanel = useShaderGenerationPanel();
   const active = effects.shaderLabFragmentShader;
   const identity = currentShaderIdentity(active);

@@ -3,6 +3,7 @@
 
 import { fontFamilyOf, type DefaultStackKind } from '../../fonts/catalogue';
 import type { TypographyZone } from '../../config/types';
+import { sizedChrome } from './chrome';
 import { ansiFromList } from './gogh';
 import { mix, rgba } from './colour';
 import type { CompactThemeSpec, ThemePatch } from './types';
@@ -361,7 +362,6 @@ export function expandCompactSpec(spec: CompactThemeSpec): ThemePatch {
   const Si = mix(S, B, L ? 0.14 : 0.18);
   const I = mix(S, A, L ? 0.12 : 0.18);
   const Lo = mix(B, A, L ? 0.08 : 0.16);
-  const panel = { background: S, headerBackground: Si, buttonBackground: N, buttonHover: R, widthAccent: A };
   const baseColours = [spec.ansi.black, spec.ansi.red, spec.ansi.green, spec.ansi.yellow, spec.ansi.blue, spec.ansi.magenta, spec.ansi.cyan, spec.ansi.white];
   const brights = baseColours.map((colour, i) =>
     L ? mix(colour, '#000000', LIGHT_BRIGHT[i]!) : mix(colour, '#ffffff', DARK_BRIGHT[i]!),
@@ -389,7 +389,7 @@ export function expandCompactSpec(spec: CompactThemeSpec): ThemePatch {
   if (spec.gradientRadialShape !== undefined) terminal.gradientRadialShape = spec.gradientRadialShape;
   if (spec.gradientRadialPosition !== undefined) terminal.gradientRadialPosition = spec.gradientRadialPosition;
   const patch: ThemePatch = {
-    app: {
+    app: sizedChrome({
       shell: { ...spec.shell, shadowColor: L ? 'rgba(20, 24, 30, 0.12)' : 'rgba(0, 0, 0, 0.58)' },
       tabs: {
         background: S,
@@ -399,25 +399,12 @@ export function expandCompactSpec(spec: CompactThemeSpec): ThemePatch {
         activeBorder: A,
         textActive: spec.shell.textMain,
         textIdle: spec.shell.textDim,
-        height: 34,
-        paddingX: 10,
-        gap: 4,
-        radius: 5,
       },
-      presetDock: { ...panel, padding: 10, itemGap: 8 },
-      settings: { ...panel, padding: 16, itemGap: 12 },
-      assistant: { background: B, headerBackground: S, buttonBackground: N, buttonHover: R, widthAccent: A, padding: 12, itemGap: 8 },
-      statusBar: { background: Lo, text: spec.shell.textMain, accent: spec.shell.accentHover, border: spec.shell.border, height: 24 },
-      controls: {
-        buttonRadius: 4,
-        buttonPaddingX: 14,
-        buttonPaddingY: 8,
-        inputRadius: 4,
-        inputBorder: spec.shell.border,
-        inputBackground: N,
-        focusRing: rgba(A, L ? 0.18 : 0.22),
-      },
-    },
+      panel: { background: S, headerBackground: Si, buttonBackground: N, buttonHover: R, widthAccent: A },
+      assistant: { background: B, headerBackground: S, buttonBackground: N, buttonHover: R, widthAccent: A },
+      statusBar: { background: Lo, text: spec.shell.textMain, accent: spec.shell.accentHover, border: spec.shell.border },
+      controls: { inputBorder: spec.shell.border, inputBackground: N, focusRing: rgba(A, L ? 0.18 : 0.22) },
+    }),
     typography: {
       shell: zone(spec.uiFont, 'ui'),
       settings: zone(spec.uiFont, 'ui'),

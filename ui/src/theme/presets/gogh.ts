@@ -18,6 +18,7 @@
 import schemes from 'virtual:gogh-schemes';
 import type { AnsiColors } from '../../config/types';
 import { contrastRatio, relativeLuminance } from '../contrast';
+import { sizedChrome } from './chrome';
 import { mix, oklchChroma } from './colour';
 import type { PresetMood, ThemePatch } from './types';
 
@@ -160,9 +161,8 @@ export function convertGoghScheme(scheme: GoghScheme): ThemePatch {
   const C = mix(Lo, A, 0.18);
   const D = mix(F, B, 0.42);
   const Sel = mix(A, B, 0.68);
-  const panel = { background: T2, headerBackground: R, buttonBackground: Lo, buttonHover: C, widthAccent: A };
   return {
-    app: {
+    app: sizedChrome({
       shell: {
         background: B,
         backgroundSecondary: T2,
@@ -173,33 +173,12 @@ export function convertGoghScheme(scheme: GoghScheme): ThemePatch {
         accentHover: H,
         shadowColor: L ? 'rgba(0, 0, 0, 0.08)' : 'rgba(0, 0, 0, 0.38)',
       },
-      tabs: {
-        background: T2,
-        idleBackground: R,
-        activeBackground: B,
-        hoverBackground: Si,
-        activeBorder: A,
-        textActive: F,
-        textIdle: D,
-        height: 34,
-        paddingX: 10,
-        gap: 4,
-        radius: 5,
-      },
-      presetDock: { ...panel, padding: 10, itemGap: 8 },
-      settings: { ...panel, padding: 16, itemGap: 12 },
-      assistant: { background: B, headerBackground: T2, buttonBackground: Lo, buttonHover: C, widthAccent: A, padding: 12, itemGap: 8 },
-      statusBar: { background: I, text: F, accent: H, border: N, height: 24 },
-      controls: {
-        buttonRadius: 4,
-        buttonPaddingX: 14,
-        buttonPaddingY: 8,
-        inputRadius: 4,
-        inputBorder: N,
-        inputBackground: Lo,
-        focusRing: L ? 'rgba(0, 0, 0, 0.14)' : 'rgba(255, 255, 255, 0.14)',
-      },
-    },
+      tabs: { background: T2, idleBackground: R, activeBackground: B, hoverBackground: Si, activeBorder: A, textActive: F, textIdle: D },
+      panel: { background: T2, headerBackground: R, buttonBackground: Lo, buttonHover: C, widthAccent: A },
+      assistant: { background: B, headerBackground: T2, buttonBackground: Lo, buttonHover: C, widthAccent: A },
+      statusBar: { background: I, text: F, accent: H, border: N },
+      controls: { inputBorder: N, inputBackground: Lo, focusRing: L ? 'rgba(0, 0, 0, 0.14)' : 'rgba(255, 255, 255, 0.14)' },
+    }),
     terminal: {
       background: B,
       foreground: F,

@@ -1,6 +1,7 @@
 // The shapes of the built-in theme preset library.
 
 import type {
+  AnsiColors,
   AppChromeTheme,
   EffectsSettings,
   GradientRadialPosition,
@@ -30,16 +31,8 @@ export interface ThemePatch {
   effects?: Partial<EffectsSettings>;
 }
 
-export interface CompactAnsi {
-  black: string;
-  red: string;
-  green: string;
-  yellow: string;
-  blue: string;
-  magenta: string;
-  cyan: string;
-  white: string;
-}
+/** The eight base colours of a compact specification. */
+export type CompactAnsi = Pick<AnsiColors, 'black' | 'red' | 'green' | 'yellow' | 'blue' | 'magenta' | 'cyan' | 'white'>;
 
 /** A generated preset's whole design: shell colours, three fonts, a gradient and eight base colours. */
 export interface CompactThemeSpec {

@@ -61,6 +61,19 @@ test('search "wombat", apply it: the main window and config.json follow; "zzzz" 
   const v4Cards = () => s.execute(`return document.querySelectorAll('[data-testid="preset-group-v4"] [data-testid="preset-card"]').length;`);
   assert.equal(await s.execute(`return document.querySelector('[data-testid="preset-group-v4"]').dataset.expanded;`), 'false');
   assert.equal(await v4Cards(), 0);
+  // Unfolding the group draws its 364 cards (the time is reported, not asserted).
+  await s.execute(`window.__unfoldAt = performance.now();
+    new MutationObserver((_, observer) => {
+      if (document.querySelectorAll('[data-testid="preset-group-v4"] [data-testid="preset-card"]').length === 364) {
+        window.__unfoldedMs = performance.now() - window.__unfoldAt;
+        observer.disconnect();
+      }
+    }).observe(document.body, { childList: true, subtree: true });`);
+  await s.cmd('POST', `/element/${await find(s, '[data-testid="preset-group-toggle-v4"]')}/click`, {});
+  const unfolded = await waitFor(() => s.execute('return window.__unfoldedMs ?? null;'), { what: 'the unfolded Gogh group' });
+  console.log(`Unfolding the 364 Gogh cards: ${Math.round(unfolded)} ms`);
+  await s.cmd('POST', `/element/${await find(s, '[data-testid="preset-group-toggle-v4"]')}/click`, {});
+  await waitFor(async () => (await v4Cards()) === 0, { what: 'the folded Gogh group' });
 
   const search = await find(s, '[data-testid="preset-search"]');
   await s.cmd('POST', `/element/${search}/value`, { text: 'wombat' });

@@ -1,7 +1,7 @@
 // The Themes page's own state: the theme library of the active profile, the name
-// and description fields, the status line, the apply-scope switches and the
-// built-in preset library's search, selection and open groups. Window state only; the documents live in the
-// profile's themes folder and the configuration records the last one applied.
+// and description fields, the status line, the apply-scope switches and the built-in
+// preset library's search, selection and open groups. Window state only; the documents
+// live in the profile's themes folder and the configuration records the last one applied.
 
 import { create } from 'zustand';
 import { getCustomThemesPathDisplay, listCustomThemes, openExternalLink, saveCustomTheme } from '../backend';

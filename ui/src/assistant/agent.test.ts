@@ -176,6 +176,18 @@ describe('agent mode', () => {
     expect(agent().task).toMatchObject({ executedSteps: 1, lastSettleOutcome: 'timeout', lastActionPreview: 'watch' });
   });
 
+  it('with terminal context off the follow-up carries only the agent state', async () => {
+    configure({ fullPermissionsMode: true, agentModeMaxSteps: 2 });
+    panel().setIncludeTerminalContext(false);
+    const prompts = autoModel(() => command('echo STEP'));
+    await askAssistant('go', 'chat');
+    await vi.advanceTimersByTimeAsync(5_000);
+    expect(prompts).toHaveLength(2);
+    expect(prompts[1]).not.toContain('<terminal_context>');
+    expect(prompts[1]).not.toContain('latest_action_delta');
+    expect(prompts[1]).toContain('<last_approved_action>echo STEP</last_approved_action>');
+  });
+
   it('ends the task with the refusal once its tab is gone', async () => {
     configure({ fullPermissionsMode: true });
     const prompts = autoModel(() => command('echo STEP'));

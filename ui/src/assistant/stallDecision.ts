@@ -91,8 +91,12 @@ function contextParts(context: StallContext): string[] {
   ];
 }
 
-function usable(settings: AssistantSettings | null): settings is AssistantSettings {
-  return !!settings && !!settings.apiKey.trim() && !!settings.endpoint.trim() && !!settings.model.trim();
+/** The provider settings of a slot, or why it cannot be asked ("Stall recovery provider ..."). */
+function slotSettings(assistant: AssistantSettings, providerId: string, modelOverride: string, prefix: string): AssistantSettings | string {
+  const settings = resolveProviderSlot(assistant, { providerId, modelOverride });
+  if (!settings) return `${prefix} provider slot is not configured.`;
+  if (!settings.apiKey.trim() || !settings.endpoint.trim() || !settings.model.trim()) return `${prefix} provider is missing endpoint, API key, or model.`;
+  return settings;
 }
 
 async function ask(settings: AssistantSettings, systemPrompt: string, userPrompt: string, complete: CompletionCall, image?: string) {
@@ -116,9 +120,8 @@ export async function evaluateStallText(
   complete: CompletionCall = requestAssistantCompletion,
 ): Promise<StallRecoveryDecision> {
   const { providerId, model } = assistant.idleDetection;
-  const settings = resolveProviderSlot(assistant, { providerId, modelOverride: model });
-  if (!settings) return { type: 'wait', reason: 'Stall recovery provider slot is not configured.' };
-  if (!usable(settings)) return { type: 'wait', reason: 'Stall recovery provider is missing endpoint, API key, or model.' };
+  const settings = slotSettings(assistant, providerId, model, 'Stall recovery');
+  if (typeof settings === 'string') return { type: 'wait', reason: settings };
   const userPrompt = [
     'Check whether this coding-agent terminal session looks stalled.',
     'This feature is specifically for unsticking coding agents that might be done, frozen, or waiting for a prompt.',
@@ -136,9 +139,8 @@ export async function evaluateStallVision(
   complete: CompletionCall = requestAssistantCompletion,
 ): Promise<StallRecoveryDecision> {
   const { visionProviderId, visionModel } = assistant.idleDetection;
-  const settings = resolveProviderSlot(assistant, { providerId: visionProviderId, modelOverride: visionModel });
-  if (!settings) throw new Error('Vision stall recovery provider slot is not configured.');
-  if (!usable(settings)) throw new Error('Vision stall recovery provider is missing endpoint, API key, or model.');
+  const settings = slotSettings(assistant, visionProviderId, visionModel, 'Vision stall recovery');
+  if (typeof settings === 'string') throw new Error(settings);
   const userPrompt = [
     'Check whether this coding-agent terminal session looks stalled.',
     'The comparison image contains two screenshots of the same terminal.',

@@ -9,7 +9,7 @@ import { resetConfigStore, setConfigStoreIO, useConfigStore } from '../stores/co
 import { useTerminalSessionStore } from '../stores/terminalSessionStore';
 import { resetWindowBridgeStore, useWindowBridgeStore } from '../stores/windowBridgeStore';
 import { useWorkspaceStore } from '../stores/workspaceStore';
-import { isSafeNudgeText, parseStallDecision, STALL_SYSTEM_PROMPT, VISION_STALL_SYSTEM_PROMPT } from './stallDecision';
+import { evaluateStallText, isSafeNudgeText, parseStallDecision, STALL_SYSTEM_PROMPT, VISION_STALL_SYSTEM_PROMPT } from './stallDecision';
 import { setStallRecoveryDeps, startStallWatcher } from './stallRecovery';
 
 const SAFETY = 'Suggested stall-recovery text was rejected by the safety filter.';
@@ -163,6 +163,21 @@ describe('the stall watcher', () => {
     expect(requests[0]!.systemPrompt).toBe(systemPrompt);
     expect(requests[0]!.referenceImageDataUrl).toBe(image);
     if (!image) expect(messages(log.logWarn)).toContain('Vision stall recovery failed; falling back to text context');
+  });
+});
+
+describe('the text question', () => {
+  it.each([
+    ['nope', 'Stall recovery provider slot is not configured.'],
+    ['empty', 'Stall recovery provider is missing endpoint, API key, or model.'],
+  ])('with provider slot %s waits: %s', async (providerId, reason) => {
+    configure({ providerId });
+    const assistant = useConfigStore.getState().config.assistant;
+    const settings = { ...assistant, namedProviders: [...assistant.namedProviders, { id: 'empty', name: 'E', endpoint: 'http://x', apiKey: '', model: 'm' }] };
+    const complete = vi.fn();
+    const context = { tabTitle: 't', shell: 'bash', lastInput: '', recentOutput: 'x' };
+    await expect(evaluateStallText(settings, context, complete)).resolves.toEqual({ type: 'wait', reason });
+    expect(complete).not.toHaveBeenCalled();
   });
 });
 

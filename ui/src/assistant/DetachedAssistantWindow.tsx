@@ -9,6 +9,7 @@ import { closeCurrentWindow } from '../services/windows';
 import { useConfigStore } from '../stores/configStore';
 import { useWorkspaceStore } from '../stores/workspaceStore';
 import { SURFACE } from './actionSender';
+import { installAgentMode, useAgentStore } from './agent';
 import { toggleAssistantDebugPanel } from './openers';
 import { ActionCard, FullPermissionsDialog, ReviewDialog } from './ActionViews';
 import { AssistantDebugPanel } from './AssistantDebugPanel';
@@ -113,6 +114,20 @@ function Messages() {
   );
 }
 
+/** The agent's status line and, while a task exists, its step count. */
+function AgentStatus() {
+  const { t } = useTranslation();
+  const status = useAgentStore((s) => s.status);
+  const task = useAgentStore((s) => s.task);
+  if (!status && !task) return null;
+  const steps = task ? t('assistantOverlay.agentSteps', { executedSteps: task.executedSteps, maxSteps: task.maxSteps }) : '';
+  return (
+    <p className="assistant-agent-status" role="status">
+      {[status ?? '', steps ? `(${steps})` : ''].filter(Boolean).join(' ')}
+    </p>
+  );
+}
+
 function Footer() {
   const { t } = useTranslation();
   const panel = useAssistantPanelStore();
@@ -133,6 +148,7 @@ function Footer() {
         />
         {t('assistantOverlay.includeContext')}
       </label>
+      <AgentStatus />
       {panel.isLoading ? (
         <p className="assistant-busy" aria-busy="true">
           {streamingHasText
@@ -195,12 +211,14 @@ export default function DetachedAssistantWindow() {
   useEffect(() => {
     const panel = useAssistantPanelStore.getState();
     panel.setOpen(true);
+    const uninstallAgent = installAgentMode();
     track('ai_help_opened', { surface: SURFACE });
     void startDetachedWindow();
     return () => {
       track('ai_help_closed', { surface: SURFACE }, { immediate: true });
       useAssistantPanelStore.getState().setOpen(false);
       stopAssistantRequest({ clearConversation: false });
+      uninstallAgent();
     };
   }, []);
 

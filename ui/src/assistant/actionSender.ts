@@ -25,6 +25,8 @@ export interface ActionWriteHooks {
   beforeWrite(action: AssistantAction, target: ActionTarget): unknown;
   /** After a written "run": the agent loop takes the action and its marker. */
   afterWrite(action: AssistantAction, target: ActionTarget, marker: unknown, mode: SendMode): void;
+  /** The write was refused or failed. */
+  writeFailed?(action: AssistantAction, target: ActionTarget, error: unknown): void;
 }
 
 const noHooks: ActionWriteHooks = { beforeWrite: () => null, afterWrite: () => {} };
@@ -88,7 +90,13 @@ export async function sendAction(action: AssistantAction, mode: SendMode, target
     showNotification({ color: 'red', message: 'That AI Help action did not include runnable terminal input.' });
     return;
   }
-  const marker = hooks.beforeWrite(effective, resolved);
+  // The marker is taken before the write starts, so nothing the write causes comes before it.
+  let marker: unknown = null;
+  try {
+    marker = await hooks.beforeWrite(effective, resolved);
+  } catch {
+    marker = null;
+  }
   const isCommand = effective.kind === 'command';
   const sendEnter = isCommand && effective.sendEnter === true;
   try {
@@ -100,6 +108,7 @@ export async function sendAction(action: AssistantAction, mode: SendMode, target
     });
   } catch (error) {
     showNotification({ color: 'red', message: errorMessage(error, 'Could not send the AI Help action to the terminal.') });
+    hooks.writeFailed?.(effective, resolved, error);
     return;
   }
   showNotification({

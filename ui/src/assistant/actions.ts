@@ -97,6 +97,13 @@ const CAUTION_RULES: [RegExp, string][] = [
   [/[>|]{1,2}\s*\S/i, 'This command writes or appends output to a file or stream.'],
 ];
 
+/** The level of the first danger or caution rule that a command text matches, else null. */
+export function commandRiskLevel(command: string): 'danger' | 'caution' | null {
+  if (DANGER_RULES.some(([pattern]) => pattern.test(command))) return 'danger';
+  if (CAUTION_RULES.some(([pattern]) => pattern.test(command))) return 'caution';
+  return null;
+}
+
 export function assessActionRisk(action: AssistantAction): RiskAssessment {
   if (action.kind === 'control') {
     if (action.control === 'enter') {

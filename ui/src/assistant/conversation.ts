@@ -11,6 +11,7 @@ import { useConfigStore } from '../stores/configStore';
 import { SURFACE, useActionReviewStore } from './actionSender';
 import { useAssistantPanelStore } from './assistantPanelStore';
 import { currentTerminalContext, mirroredTarget } from './mirror';
+import type { AgentTaskState } from './agent';
 import { buildAssistantRequest, type AgentPromptState, type AssistantMode, type AssistantPromptContext } from './prompts';
 import { checkForBenchmarkModel } from './providers';
 import { extractAnswerText, parseAssistantReply } from './replyParser';
@@ -52,10 +53,10 @@ export function setConversationDeps(next: Partial<ConversationDeps> | null): voi
   deps = next ? { ...nativeDeps, ...next } : nativeDeps;
 }
 
-/** What agent mode (a later piece) plugs in; without it there is no agent task. */
+/** What agent mode plugs in (`installAgentMode`); without it there is no agent task. */
 export interface AgentHooks {
   /** The agent's prompt state for this question, or null (and whether a task starts or ends). */
-  promptState(question: string, mode: AssistantMode, options: AskOptions): AgentPromptState | null;
+  promptState(question: string, mode: AssistantMode, options: AskOptions, target: { tabId: string; ptyId: number }): AgentPromptState | null;
   isRunning(): boolean;
   /** After a finished reply: the agent may ask its next step. */
   afterReply(messageId: string): void;
@@ -71,10 +72,13 @@ export function setAgentHooks(next: AgentHooks | null): void {
 
 export interface AskOptions {
   retryMessageId?: string;
-  agentTask?: boolean;
+  /** A continuation's task state (the agent's next step). */
+  agentTask?: AgentTaskState;
   agentContinuation?: boolean;
   skipUserMessage?: boolean;
   contextOverride?: AssistantPromptContext;
+  /** The tab the request is about, in place of the mirrored active tab (an agent task's own tab). */
+  target?: { tabId: string; ptyId: number };
 }
 
 let inFlight: string | null = null;
@@ -93,13 +97,13 @@ export async function askAssistant(text: string, mode: AssistantMode, options: A
   const panel = useAssistantPanelStore.getState;
   const question = text.trim();
   if (inFlight !== null || panel().isLoading || !question) return;
-  const target = mirroredTarget();
+  const target = options.target ?? mirroredTarget();
   if (!target) {
     panel().setError(NO_TARGET_MESSAGE);
     return;
   }
   const settings = useConfigStore.getState().config.assistant;
-  const agentState = agent.promptState(question, mode, options);
+  const agentState = agent.promptState(question, mode, options, target);
 
   let userMessageId: string | null = null;
   if (options.retryMessageId) userMessageId = options.retryMessageId;

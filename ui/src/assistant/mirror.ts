@@ -21,6 +21,8 @@ export const EMPTY_SNAPSHOT: TerminalContextSnapshot = Object.freeze({
   capturedAt: 0,
   recentOutput: '',
   idleDetectionEnabled: false,
+  tabId: null,
+  outputTotalChars: 0,
 });
 
 export function mirrorTerminalContext(snapshot: TerminalContextSnapshot): void {
@@ -56,6 +58,7 @@ export function mirrorTerminalContext(snapshot: TerminalContextSnapshot): void {
         lastInputAt: snapshot.lastInputAt,
         lastOutputAt: snapshot.lastOutputAt,
         lastUpdatedAt: Math.max(snapshot.capturedAt, snapshot.lastInputAt, snapshot.lastOutputAt),
+        outputTotalChars: snapshot.outputTotalChars ?? 0,
       },
     },
   });

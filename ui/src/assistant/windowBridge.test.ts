@@ -96,6 +96,24 @@ describe('the main window handler', () => {
     expect(display).toMatchObject({ ptyId: null, tabTitle: 'Notice', recentOutput: '' });
   });
 
+  it('describes a named tab with its output count and the output after a count, and reports it gone', async () => {
+    const ask = (payload: Record<string, unknown>) =>
+      mainWindowBridgeHandler({ requestId: 'r', sourceWindowLabel: 'assistant', kind: 'assistant:get-terminal-context', payload }) as Promise<Record<string, unknown>>;
+    backend.createPtyId.mockResolvedValueOnce(21).mockResolvedValueOnce(22);
+    const first = await ws().addTab('bash');
+    useTerminalSessionStore.getState().appendOutput(first, '1\n2\n3\n');
+    const marker = (await ask({ tabId: first, maxLines: 0 })).outputTotalChars as number;
+    useTerminalSessionStore.getState().appendOutput(first, '\x1b[1mSTEP-2\x1b[0m\r\n');
+    const second = await ws().addTab('bash');
+    ws().setActiveTab(second);
+    const snap = await ask({ tabId: first, sinceChars: marker, maxLines: 5 });
+    expect(snap).toMatchObject({ activeTabId: second, tabId: first, ptyId: 21, outputTotalChars: marker + 16, outputSinceChars: 'STEP-2\n' });
+    expect(await ask({ maxLines: 5 })).toMatchObject({ tabId: second, ptyId: 22, outputTotalChars: 0 });
+    expect((await ask({ maxLines: 5 })).outputSinceChars).toBeUndefined();
+    ws().removeTab(first);
+    expect(await ask({ tabId: first, sinceChars: 0 })).toMatchObject({ tabId: null, ptyId: null, outputSinceChars: '' });
+  });
+
   it('writes a command to the tab it was about, and refuses once that tab is gone', async () => {
     const write = (payload: Record<string, unknown>) =>
       mainWindowBridgeHandler({ requestId: 'r', sourceWindowLabel: 'assistant', kind: 'assistant:write-command', payload });

@@ -33,6 +33,12 @@ export interface TerminalContextSnapshot {
   capturedAt: number;
   recentOutput: string;
   idleDetectionEnabled: boolean;
+  /** The tab described: the one asked for (null once it is gone), else the active tab. */
+  tabId: string | null;
+  /** Characters of output the tab ever received. */
+  outputTotalChars: number;
+  /** With `sinceChars`: the cleaned output after that many characters. */
+  outputSinceChars?: string;
 }
 
 /** The event-level calls the bridge makes; tests hand in their own. */
@@ -119,14 +125,15 @@ export function listenWindowBridgeRequests(
   });
 }
 
-/** The main window's active tab as AI Help sees it. */
-export function buildTerminalContextSnapshot(maxLines: number): TerminalContextSnapshot {
+/** A tab of the main window as AI Help sees it: the one asked for, else the active tab. */
+export function buildTerminalContextSnapshot(maxLines: number, tabId?: string | null, sinceChars?: number): TerminalContextSnapshot {
   const workspace = useWorkspaceStore.getState();
   const activeTabId = workspace.activeTabId;
-  const tab = workspace.tabs.find((t) => t.id === activeTabId) ?? null;
+  const describedId = tabId ?? activeTabId;
+  const tab = workspace.tabs.find((t) => t.id === describedId) ?? null;
   const sessions = useTerminalSessionStore.getState();
-  const record = activeTabId ? sessions.sessions[activeTabId] : undefined;
-  return {
+  const record = tab ? sessions.sessions[tab.id] : undefined;
+  const snapshot: TerminalContextSnapshot = {
     activeTabId,
     ptyId: tab && tab.kind === 'terminal' ? tab.ptyId : null,
     tabTitle: tab ? tab.title : null,
@@ -135,9 +142,15 @@ export function buildTerminalContextSnapshot(maxLines: number): TerminalContextS
     lastInputAt: record?.lastInputAt ?? 0,
     lastOutputAt: record?.lastOutputAt ?? 0,
     capturedAt: Date.now(),
-    recentOutput: activeTabId ? sessions.getRecentTextByLines(activeTabId, maxLines) : '',
-    idleDetectionEnabled: isIdleDetectionEnabled(useWindowBridgeStore.getState().tabSettings, activeTabId),
+    recentOutput: tab ? sessions.getRecentTextByLines(tab.id, maxLines) : '',
+    idleDetectionEnabled: isIdleDetectionEnabled(useWindowBridgeStore.getState().tabSettings, tab ? tab.id : null),
+    tabId: tab ? tab.id : null,
+    outputTotalChars: record?.outputTotalChars ?? 0,
   };
+  if (typeof sinceChars === 'number' && Number.isFinite(sinceChars)) {
+    snapshot.outputSinceChars = tab ? sessions.getOutputSince(tab.id, Math.max(0, sinceChars)) : '';
+  }
+  return snapshot;
 }
 
 export const TAB_GONE_MESSAGE = 'The terminal tab this AI Help reply was about is no longer open.';
@@ -176,7 +189,11 @@ export async function mainWindowBridgeHandler(request: WindowBridgeRequest): Pro
   const payload = record(request.payload);
   switch (request.kind) {
     case 'assistant:get-terminal-context':
-      return buildTerminalContextSnapshot(typeof payload.maxLines === 'number' ? payload.maxLines : 120);
+      return buildTerminalContextSnapshot(
+        typeof payload.maxLines === 'number' ? payload.maxLines : 120,
+        typeof payload.tabId === 'string' ? payload.tabId : null,
+        typeof payload.sinceChars === 'number' ? payload.sinceChars : undefined,
+      );
     case 'assistant:set-idle-detection':
       useWindowBridgeStore.getState().setTabIdleDetectionEnabled(String(payload.tabId), payload.enabled === true);
       return { ok: true };

@@ -68,6 +68,24 @@ describe('TerminalSessionStore', () => {
     expect(store().getRecentTextByLines('t').split('\n')[0]).toBe('line 1');
   });
 
+  it('counts every character ever appended and answers the output after a count, past the tail limit too', () => {
+    expect(store().getOutputSince('missing', 0)).toBe('');
+    store().appendOutput('t', 'seq 1\r\n');
+    const marker = store().sessions.t.outputTotalChars;
+    expect(marker).toBe(7);
+    store().appendOutput('t', '\x1b[1mSTEP-2\x1b[0m\r\n');
+    expect(store().getOutputSince('t', marker)).toBe('STEP-2\n');
+    expect(store().getOutputSince('t', store().sessions.t.outputTotalChars)).toBe('');
+    // Far more output than the tail keeps: the count goes on, the delta is the newest part.
+    const before = store().sessions.t.outputTotalChars;
+    store().appendOutput('t', 'y'.repeat(OUTPUT_TAIL_LIMIT));
+    store().appendOutput('t', 'END\n');
+    expect(store().sessions.t.outputTotalChars).toBe(before + OUTPUT_TAIL_LIMIT + 4);
+    expect(store().getOutputSince('t', before + OUTPUT_TAIL_LIMIT)).toBe('END\n');
+    expect(store().getOutputSince('t', marker).endsWith('yyyEND\n')).toBe(true);
+    expect(store().getOutputSince('t', marker).length).toBe(OUTPUT_TAIL_LIMIT);
+  });
+
   it('resetSessions empties the map', () => {
     store().appendOutput('t', 'x');
     store().resetSessions();

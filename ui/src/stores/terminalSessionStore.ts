@@ -16,6 +16,8 @@ export interface TerminalSessionRecord {
   lastInputAt: number;
   lastOutputAt: number;
   lastUpdatedAt: number;
+  /** How many characters of output were ever appended (the tail keeps only the newest). */
+  outputTotalChars: number;
 }
 
 export interface TerminalSessionState {
@@ -26,6 +28,8 @@ export interface TerminalSessionState {
   resetSessions(): void;
   getRecentText(tabId: string, maxChars?: number): string;
   getRecentTextByLines(tabId: string, maxLines?: number): string;
+  /** The cleaned output appended after the first `sinceChars` characters (what the tail still holds of it). */
+  getOutputSince(tabId: string, sinceChars: number): string;
 }
 
 function freshRecord(now: number): TerminalSessionRecord {
@@ -37,6 +41,7 @@ function freshRecord(now: number): TerminalSessionRecord {
     lastInputAt: 0,
     lastOutputAt: 0,
     lastUpdatedAt: now,
+    outputTotalChars: 0,
   };
 }
 
@@ -65,6 +70,7 @@ export const useTerminalSessionStore = create<TerminalSessionState>()((set, get)
       update(tabId, (record, now) => ({
         plainTextTail: keepTail(record.plainTextTail + text, OUTPUT_TAIL_LIMIT),
         lastOutputAt: now,
+        outputTotalChars: (record.outputTotalChars ?? 0) + text.length,
       }));
     },
 
@@ -85,6 +91,16 @@ export const useTerminalSessionStore = create<TerminalSessionState>()((set, get)
       if (!record || !record.plainTextTail || !(maxChars > 0)) return '';
       const cleaned = cleanTerminalOutput(record.plainTextTail);
       return cleaned.length <= maxChars ? cleaned : cleaned.slice(cleaned.length - Math.floor(maxChars));
+    },
+
+    getOutputSince(tabId, sinceChars) {
+      const record = get().sessions[tabId];
+      if (!record) return '';
+      const total = record.outputTotalChars ?? record.plainTextTail.length;
+      if (!(sinceChars < total)) return '';
+      const tailStart = total - record.plainTextTail.length;
+      const from = Math.max(0, Math.floor(sinceChars) - tailStart);
+      return cleanTerminalOutput(record.plainTextTail.slice(from));
     },
 
     getRecentTextByLines(tabId, maxLines = 120) {

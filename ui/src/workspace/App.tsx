@@ -3,6 +3,7 @@
 
 import { useEffect, useRef, useState } from 'react';
 import { Group, Panel } from 'react-resizable-panels';
+import { useStallRecovery } from '../assistant/stallRecovery';
 import { FirstRunScreens } from '../firstrun/FirstRunScreens';
 import type { LanguageConfirmation } from '../firstrun/firstRunSteps';
 import { useConfigStore } from '../stores/configStore';
@@ -32,6 +33,7 @@ export default function App() {
   const localization = useConfigStore((s) => s.config.localization);
   const leftDockVisible = useConfigStore((s) => s.config.layout.leftPresetDockVisible);
   const bottomPanels = useConfigStore((s) => s.config.layout.bottomPanels);
+  useStallRecovery();
 
   useEffect(() => {
     if (started.current) return;

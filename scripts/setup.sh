@@ -17,6 +17,8 @@ PACKAGES=(
   librsvg2-bin brotli
   # running and end-to-end testing without a display
   xvfb xauth x11-apps webkit2gtk-driver dbus-x11 at-spi2-core fonts-dejavu-core
+  # WebKit's web process sandbox
+  bubblewrap xdg-dbus-proxy
   # reading the X clipboard back in the end-to-end suites
   xclip
   # headless WebGL check of the UI's shaders

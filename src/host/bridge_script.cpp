@@ -6,7 +6,8 @@ namespace hm::host {
 
 // window.__HARROWMINT__: invoke (one message with a one-shot reply), listeners keyed by
 // event name, and deliver(batch), which the native side calls with the events of one
-// main-loop turn as a JSON text [[name, payload], ...].
+// main-loop turn as a JSON text [[name, payload], ...]. A close request nobody listens to is
+// answered at once.
 // Installed only in pages of our own scheme; every call carries the window's key, so a
 // frame of another origin that posts to the message handler is ignored.
 std::string bridge_page_script(const std::string& window_label, const std::string& key) {
@@ -50,6 +51,8 @@ std::string bridge_page_script(const std::string& window_label, const std::strin
     var list = JSON.parse(batch);
     for (var i = 0; i < list.length; i++) {
       var set = listeners.get(list[i][0]);
+      // A page that does not listen to its close request has nothing to finish first.
+      if (!set && list[i][0] === 'harrowmint:window-close-requested') invoke('plugin:window|close_ready', {}).catch(function () {});
       if (!set) continue;
       var fns = Array.from(set.values());
       for (var j = 0; j < fns.length; j++) {

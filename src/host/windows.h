@@ -1,6 +1,6 @@
 #pragma once
 // Windows by label: what the window commands accept and which windows are the app's own.
-// Plain C++ (the GTK side lives in app.cpp).
+// Plain C++ (the GTK side lives in window_commands.cpp and navigation.cpp).
 
 #include <optional>
 #include <string>

@@ -23,6 +23,11 @@ void register_profile_commands(hm::host::CommandTable& table) {
   table.add_sync("save_config", [](const Call& c) {
     const std::string config = c.text("config");
     const bool keep_previous = c.bool_or_null("keepPrevious").value_or(false);
+    // A window still holding another profile's document never writes it into this one's file.
+    if (const auto profile = c.text_or_null("profile"); profile && *profile != read_active_profile()) {
+      throw hm::host::CommandError("The configuration was loaded for profile '" + *profile +
+                                   "', which is no longer active.");
+    }
     save_config(config, keep_previous);
     return json(nullptr);
   });

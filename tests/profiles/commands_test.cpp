@@ -102,6 +102,20 @@ TEST_F(ProfileCommands, KeepPreviousIsOptionalAndChecked) {
   EXPECT_EQ(ok("load_config"), "d");  // nothing written
 }
 
+TEST_F(ProfileCommands, SaveRefusesADocumentOfAProfileNoLongerActive) {
+  ok("create_profile", {{"name", "work"}});
+  ok("save_config", {{"config", "old"}, {"profile", "default"}});
+  ok("set_active_profile", {{"name", "work"}});
+  auto stale = call("save_config", {{"config", "default's"}, {"profile", "default"}});
+  ASSERT_TRUE(stale->error);
+  EXPECT_EQ(*stale->error, "The configuration was loaded for profile 'default', which is no longer active.");
+  EXPECT_EQ(ok("load_config"), "");
+  EXPECT_EQ(read(profile("default") / "config.json"), "old");
+  ok("save_config", {{"config", "work's"}, {"profile", "work"}});
+  ok("save_config", {{"config", "work's, no profile"}, {"profile", nullptr}});
+  EXPECT_EQ(ok("load_config"), "work's, no profile");
+}
+
 TEST_F(ProfileCommands, ArgumentAndFileErrorsAreAnswered) {
   auto missing = call("save_config");
   ASSERT_TRUE(missing->error);

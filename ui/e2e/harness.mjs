@@ -2,7 +2,7 @@
 // Run the suites inside `xvfb-run -a` (the app needs a display); see README.md.
 
 import { spawn, execFileSync } from 'node:child_process';
-import { mkdtempSync, rmSync, copyFileSync, chmodSync, existsSync } from 'node:fs';
+import { mkdtempSync, rmSync, copyFileSync, chmodSync, existsSync, readdirSync, readFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
@@ -91,7 +91,7 @@ export async function launch(options = {}) {
     return session;
   }
 
-  const handle = { home, driverUrl, session: await open().catch((e) => { stopDriver(); throw e; }) };
+  const handle = { home, driverUrl, driverPid: driver.pid, session: await open().catch((e) => { stopDriver(); throw e; }) };
   // Ends the app (DELETE /session closes its window) and starts it again with the same HOME.
   handle.restart = async () => {
     await handle.session.close();
@@ -151,4 +151,23 @@ export function removeDir(dir) {
   } catch (e) {
     console.warn(`could not remove ${dir}: ${e.message}`);
   }
+}
+
+/** Every process below `root` (the app under WebKitWebDriver, its WebKit processes), from /proc. */
+export function descendantPids(root) {
+  const parent = new Map();
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
+      parent.set(Number(entry), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
+    } catch { /* gone meanwhile */ }
+  }
+  const found = new Set([root]);
+  for (let grew = true; grew;) {
+    grew = false;
+    for (const [pid, ppid] of parent) if (!found.has(pid) && found.has(ppid)) { found.add(pid); grew = true; }
+  }
+  found.delete(root);
+  return [...found];
 }

@@ -138,12 +138,15 @@ describe('a failed write', () => {
     await hook(app.session, 'updateConfig', { window: { defaultCols: 77 } });
     await waitFor(async () => (await hook(app.session, 'state')).saveError !== null, { timeout: 5000, what: 'the failed write' });
     await hook(app.session, 'updateConfig', { window: { defaultCols: 78 } });
-    await sleep(700);
+    // The second failed write is logged too (on a loaded machine the page's timer may run late).
+    const logPath = join(fixture.baseDir, 'logs', 'debug.log');
+    const failures = () => readFileSync(logPath, 'utf8').split('\n')
+      .filter((line) => line.includes(':error:config] Failed to auto-save config')).length;
+    await waitFor(() => failures() >= 2, { timeout: 5000, what: 'the second failed write' });
+    await sleep(300);
     const state = await hook(app.session, 'state');
     assert.deepEqual(state.notifications.filter((id) => id === 'config-save-failed'), ['config-save-failed']);
-    const log = readFileSync(join(fixture.baseDir, 'logs', 'debug.log'), 'utf8');
-    const failures = log.split('\n').filter((line) => line.includes(':error:config] Failed to auto-save config'));
-    assert.equal(failures.length, 2, log);
+    assert.equal(failures(), 2, readFileSync(logPath, 'utf8'));
 
     rmSync(path, { recursive: true });
     writeFileSync(path, original);
@@ -284,7 +287,9 @@ describe('configuration across windows', () => {
       // for something else (a save, a poll) instead of travelling with the sync event.
       t.diagnostic(`arrived after ${seenAt - sentAt} ms`);
       assert.ok(seenAt - sentAt < 1000, `arrived after ${seenAt - sentAt} ms`);
-      await sleep(800);
+      // One write for the change (on a loaded machine the page's timer may run late), none from settings.
+      await waitFor(() => writes.count() >= 2, { timeout: 5000, what: 'the write of the change' });
+      await sleep(600);
       assert.equal(writes.count(), 2, 'one write for the change, none from the settings window');
       assert.equal((await hook(app.session, 'state')).hasPendingSave, false);
     } finally {

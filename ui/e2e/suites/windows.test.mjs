@@ -235,11 +235,13 @@ test('an answer given as ready JSON text keeps its key order: get_shell_info', a
 });
 
 describe('exit paths', () => {
-  function plainRun(home, record, { shell } = {}) {
+  // Started without WebDriver; the exit record is written only with --automation.
+  function plainRun(home, record, { shell, automation = true } = {}) {
     const env = { ...process.env, HOME: home, HARROWMINT_LOG: 'off,host=debug', HARROWMINT_EXIT_RECORD: record };
+    const args = automation ? ['--automation'] : [];
     const child = shell
-      ? spawn('/bin/sh', ['-c', `${shell}; exec "$0"`, appBinary()], { env, stdio: ['ignore', 'ignore', 'pipe'] })
-      : spawn(appBinary(), [], { env, stdio: ['ignore', 'ignore', 'pipe'] });
+      ? spawn('/bin/sh', ['-c', `${shell}; exec "$0" "$@"`, appBinary(), ...args], { env, stdio: ['ignore', 'ignore', 'pipe'] })
+      : spawn(appBinary(), args, { env, stdio: ['ignore', 'ignore', 'pipe'] });
     let err = '';
     child.stderr.on('data', (d) => { err += d; });
     const exited = new Promise((r) => child.on('exit', (code, signal) => r({ code, signal })));
@@ -261,6 +263,20 @@ describe('exit paths', () => {
       }
     });
   }
+
+  test('without --automation the exit record is never written', async () => {
+    const home = tempDir('hm-e2e-exit-');
+    const record = join(home, 'exit.txt');
+    try {
+      const run = plainRun(home, record, { automation: false });
+      await run.ready();
+      run.child.kill('SIGTERM');
+      assert.deepEqual(await run.exited, { code: 0, signal: null });
+      assert.equal(existsSync(record), false);
+    } finally {
+      removeDir(home);
+    }
+  });
 
   test('SIGHUP ignored at start (nohup) leaves the app running', async () => {
     const home = tempDir('hm-e2e-exit-');

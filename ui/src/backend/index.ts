@@ -125,10 +125,16 @@ export function loadConfig(): Promise<string> {
 export interface SaveConfigOptions {
   /** Keep the file being replaced beside it as config.json.unreadable-<ms> (it could not be read). */
   keepPrevious?: boolean;
+  /** The profile the document was loaded for: refused once that profile is no longer active. */
+  profile?: string | null;
 }
 
 export function saveConfig(config: string, options: SaveConfigOptions = {}): Promise<void> {
-  return invoke<void>('save_config', { config, keepPrevious: options.keepPrevious ?? false });
+  return invoke<void>('save_config', {
+    config,
+    keepPrevious: options.keepPrevious ?? false,
+    profile: options.profile ?? null,
+  });
 }
 
 export function getConfigPathDisplay(): Promise<string> {

@@ -50,6 +50,11 @@ export function closeCurrentWindow(): Promise<void> {
   return invoke<null>('plugin:window|close', {}).then(() => undefined);
 }
 
+/** The answer to the host's close request: this window has finished and may close. */
+export function closeReady(): Promise<void> {
+  return invoke<null>('plugin:window|close_ready', {}).then(() => undefined);
+}
+
 export function setCurrentWindowTitle(title: string): Promise<void> {
   return invoke<null>('plugin:window|set_title', { title }).then(() => undefined);
 }

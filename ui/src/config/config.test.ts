@@ -189,6 +189,30 @@ describe('normalisation', () => {
     expect(reread).toEqual({ ok: true, config });
   });
 
+  it('takes a "__proto__" member anywhere as an unknown key: defaults kept, the file readable', () => {
+    const defaults = freshDefaultConfig();
+    const text = JSON.stringify({ window: { defaultCols: 90 } }).replace(
+      '{"defaultCols":90}',
+      '{"__proto__":{"defaultRows":1,"polluted":true},"defaultCols":90}',
+    );
+    const top = '{"__proto__":{"theme":5},' + text.slice(1);
+    for (const doc of [text, top]) {
+      const read = readConfigText(doc);
+      expect(read.ok).toBe(true);
+      if (!read.ok) return;
+      expect(read.config.window.defaultCols).toBe(90);
+      expect(read.config.window.defaultRows).toBe(defaults.window.defaultRows);
+      expect(Object.getPrototypeOf(read.config.window)).toBe(Object.prototype);
+      expect(Object.getPrototypeOf(read.config)).toBe(Object.prototype);
+      expect(typeof read.config.theme).toBe('object');
+      expect(({} as Record<string, unknown>).polluted).toBeUndefined();
+      // Kept through a save like any unknown key, and read back the same.
+      expect(readConfigText(serializeConfig(read.config))).toEqual({ ok: true, config: read.config });
+    }
+    const merged = deepMergeConfig(defaults, JSON.parse('{"window":{"__proto__":{"defaultRows":2}}}'));
+    expect(merged.window.defaultRows).toBe(defaults.window.defaultRows);
+  });
+
   it('resets text transforms and maps fonts to built-in ones while web fonts are off', () => {
     const stored = {
       theme: {

@@ -8,12 +8,22 @@ export function isPlainRecord(value: unknown): value is Record<string, unknown> 
   return proto === Object.prototype || proto === null;
 }
 
+// Sets an own member, also one named "__proto__" (JSON.parse makes those), which plain
+// assignment would take as the prototype instead.
+function setOwn(target: Record<string, unknown>, key: string, value: unknown): void {
+  if (key === '__proto__') {
+    Object.defineProperty(target, key, { value, enumerable: true, writable: true, configurable: true });
+  } else {
+    target[key] = value;
+  }
+}
+
 /** A deep copy of JSON-like data (records and lists copied, other values shared). */
 export function deepCopy<T>(value: T): T {
   if (Array.isArray(value)) return value.map((item) => deepCopy(item)) as T;
   if (isPlainRecord(value)) {
     const copy: Record<string, unknown> = {};
-    for (const [key, item] of Object.entries(value)) copy[key] = deepCopy(item);
+    for (const [key, item] of Object.entries(value)) setOwn(copy, key, deepCopy(item));
     return copy as T;
   }
   return value;
@@ -27,8 +37,8 @@ export function deepMerge<T>(base: T, patch: unknown): T {
   const result: Record<string, unknown> = deepCopy(base);
   for (const [key, value] of Object.entries(patch)) {
     if (value === undefined) continue;
-    const current = result[key];
-    result[key] = isPlainRecord(current) && isPlainRecord(value) ? deepMerge(current, value) : deepCopy(value);
+    const current = Object.prototype.hasOwnProperty.call(result, key) ? result[key] : undefined;
+    setOwn(result, key, isPlainRecord(current) && isPlainRecord(value) ? deepMerge(current, value) : deepCopy(value));
   }
   return result as T;
 }

@@ -35,7 +35,7 @@ export function clampSecretDockHeight(value: unknown): number {
 }
 
 /** Merges a partial configuration over a base one. */
-export function deepMergeConfig(base: AppConfig, partial: DeepPartial<AppConfig> | Record<string, unknown>): AppConfig {
+export function deepMergeConfig(base: AppConfig, partial: DeepPartial<AppConfig>): AppConfig {
   return deepMerge(base, partial);
 }
 

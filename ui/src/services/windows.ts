@@ -141,9 +141,18 @@ async function openWindow(
   try {
     await createWindow({ ...options, center: true, transientFor: MAIN_WINDOW_LABEL });
   } catch (error) {
-    throw new Error(errorMessage(error, `Failed to create window: ${options.label}`));
+    throw new Error(errorMessage(error, text('common.createWindowFailed', 'Failed to create window: {{label}}', { label: options.label })));
   }
   return 'created';
+}
+
+// A text of the English table (family `common`), in the page's language.
+function text(key: string, english: string, values: Record<string, string> = {}): string {
+  try {
+    return appI18n().t(key, { defaultValue: english, ...values });
+  } catch {
+    return Object.entries(values).reduce((out, [name, value]) => out.replace(`{{${name}}}`, value), english);
+  }
 }
 
 function reportOpenFailure(error: unknown, userMessage: string, consoleMessage: string): never {
@@ -161,7 +170,7 @@ export async function openAssistantWindow(): Promise<void> {
       ...WINDOW_SIZES.assistant,
     });
   } catch (error) {
-    reportOpenFailure(error, 'Could not open AI Help.', 'Failed to open AI Help window');
+    reportOpenFailure(error, text('common.openAssistantFailed', 'Could not open AI Help.'), 'Failed to open AI Help window');
   }
 }
 
@@ -174,7 +183,7 @@ export async function openSettingsWindow(tab: string = DEFAULT_SETTINGS_TAB): Pr
       ...WINDOW_SIZES.settings,
     });
   } catch (error) {
-    reportOpenFailure(error, 'Could not open Settings.', 'Failed to open Settings window');
+    reportOpenFailure(error, text('common.openSettingsFailed', 'Could not open Settings.'), 'Failed to open Settings window');
   }
   // Once at once and once more, for a page that is still starting.
   const send = () => emitTo(SETTINGS_WINDOW_LABEL, SETTINGS_OPEN_TAB_EVENT, { tab }).catch(() => undefined);
@@ -205,9 +214,9 @@ export async function openWebPageWindow(url: string, title?: string | null): Pro
   const label = webPageWindowLabel(url);
   const trimmed = typeof title === 'string' ? title.trim() : '';
   try {
-    if (!isWebAddress(url)) throw new Error('Only http and https addresses open in a web page window.');
+    if (!isWebAddress(url)) throw new Error(text('common.webPageAddressOnly', 'Only http and https addresses open in a web page window.'));
     const outcome = await openWindow(
-      { label, url, title: trimmed || 'Web Page', ...WINDOW_SIZES.webPage },
+      { label, url, title: trimmed || text('common.webPageTitle', 'Web Page'), ...WINDOW_SIZES.webPage },
       // Another address with the same label: that window goes to the address asked for now.
       async () => {
         if (webPageAddress(label) === url) return;
@@ -217,6 +226,6 @@ export async function openWebPageWindow(url: string, title?: string | null): Pro
     );
     if (outcome === 'created') rememberWebPageAddress(label, url);
   } catch (error) {
-    reportOpenFailure(error, 'Could not open web page.', 'Failed to open web page window');
+    reportOpenFailure(error, text('common.openWebPageFailed', 'Could not open web page.'), 'Failed to open web page window');
   }
 }

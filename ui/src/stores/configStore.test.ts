@@ -47,7 +47,7 @@ function fakeWindow(options: { label?: string; windows?: string[]; stored?: stri
       state.emitted.push({ label: to, event, payload: payload as ConfigSyncPayload });
     },
     listen: async (event, handler) => {
-      expect(event).toBe(CONFIG_SYNC_EVENT);
+      if (event !== CONFIG_SYNC_EVENT) return () => undefined;
       state.handler = handler as (payload: unknown) => void;
       return () => {
         state.handler = null;
@@ -55,6 +55,8 @@ function fakeWindow(options: { label?: string; windows?: string[]; stored?: stri
     },
     windowLabel: () => label,
     seedThemes: async () => [],
+    activeProfile: async () => 'default',
+    pageEvents: () => null,
   });
   return state;
 }
@@ -167,7 +169,7 @@ describe('debounced save', () => {
 });
 
 describe('sync between windows', () => {
-  it('a received sync cancels the pending write, is adopted normalised and is not sent on', async () => {
+  it('a received sync is adopted normalised; a pending change of ours is put back on top, written and sent on', async () => {
     const win = fakeWindow({ label: 'settings' });
     await store().startConfigSync();
     await store().startConfigSync(); // installed once
@@ -178,10 +180,21 @@ describe('sync between windows', () => {
     const other = { ...freshDefaultConfig(), layout: { ...freshDefaultConfig().layout, leftPresetDockWidth: 1000 } };
     win.handler!({ sourceWindowLabel: 'main', config: other });
     expect(store().config.layout.leftPresetDockWidth).toBe(360);
-    expect(store().config.window.defaultCols).toBe(120);
+    expect(store().config.window.defaultCols).toBe(99);
+    await settle();
+    // The sender lacked our change: the merged document goes to the others.
+    expect(win.emitted.map((e) => [e.label, e.payload.config.window.defaultCols, e.payload.config.layout.leftPresetDockWidth]))
+      .toEqual([['main', 99, 360], ['assistant', 99, 360]]);
+    vi.advanceTimersByTime(200);
+    await settle();
+    expect(win.saved.map((s) => [s.config.window.defaultCols, s.config.layout.leftPresetDockWidth])).toEqual([[99, 360]]);
+    // Without a pending change a sync is only adopted: nothing written, nothing sent on.
+    win.emitted.length = 0;
+    win.handler!({ sourceWindowLabel: 'main', config: freshDefaultConfig() });
     vi.advanceTimersByTime(1000);
     await settle();
-    expect(win.saved).toHaveLength(0);
+    expect(store().config.window.defaultCols).toBe(freshDefaultConfig().window.defaultCols);
+    expect(win.saved).toHaveLength(1);
     expect(win.emitted).toHaveLength(0);
   });
 

@@ -11,12 +11,18 @@
 //   for a broadcast), so a window that opens never pushes an older file over a change
 //   another window has not written yet.
 // - A failed write is logged as an error and shown once, until a write succeeds again.
+// - Nothing shown is lost: a window that receives a sync while it holds changes not yet
+//   written puts the paths it changed back on top of the received document, keeps its
+//   write and sends the result on; a window about to close (or hidden) writes at once; a
+//   write names the profile its document was loaded for, and the native side refuses it
+//   once that profile is no longer active.
 
-import { create } from 'zustand';
-import { loadConfig as nativeLoadConfig, saveConfig as nativeSaveConfig } from '../backend';
+import { create, type StoreApi, type UseBoundStore } from 'zustand';
+import { getActiveProfile, loadConfig as nativeLoadConfig, saveConfig as nativeSaveConfig } from '../backend';
 import { currentWindowLabel as bridgeWindowLabel, emitTo, isNativeHost, listen } from '../bridge';
-import { listWindows } from '../bridge/windows';
+import { closeReady, listWindows } from '../bridge/windows';
 import { createNewConfig } from '../config/newConfig';
+import { isPlainRecord } from '../config/merge';
 import { deepMergeConfig, normalizeConfig, readConfigText, serializeConfig } from '../config/normalize';
 import type {
   AppChromeTheme,
@@ -35,7 +41,14 @@ import { seedHouseThemes } from '../theme/seedHouseThemes';
 
 export const CONFIG_SYNC_EVENT = 'harrowmint:config-sync';
 export const SETTINGS_OPEN_TAB_EVENT = 'harrowmint:settings-open-tab';
+/** Sent by the host to a window about to close; the page answers once it has written. */
+export const WINDOW_CLOSE_REQUESTED_EVENT = 'harrowmint:window-close-requested';
+/** A profile switch asks the other windows to write (or drop) their pending change first. */
+export const CONFIG_FLUSH_REQUEST_EVENT = 'harrowmint:config-flush-request';
+export const CONFIG_FLUSH_DONE_EVENT = 'harrowmint:config-flush-done';
 export const SAVE_DEBOUNCE_MS = 400;
+/** How long a profile switch waits for the other windows' writes. */
+export const FLUSH_REQUEST_TIMEOUT_MS = 1500;
 export const SAVE_FAILED_NOTIFICATION_ID = 'config-save-failed';
 export const LOAD_FAILED_NOTIFICATION_ID = 'config-load-failed';
 
@@ -44,6 +57,13 @@ const SCOPE = 'config';
 export interface ConfigSyncPayload {
   sourceWindowLabel: string;
   config: AppConfig;
+  /** The profile the document belongs to (absent from older senders). */
+  profile?: string | null;
+}
+
+export interface ConfigFlushPayload {
+  sourceWindowLabel: string;
+  requestId: string;
 }
 
 export interface SettingsOpenTabPayload {
@@ -62,27 +82,65 @@ export interface LoadOptions {
   broadcast?: boolean;
 }
 
+export interface SaveOptions {
+  keepPrevious: boolean;
+  /** The profile the document was loaded for; the native side refuses it once another is active. */
+  profile: string | null;
+}
+
 /** What the store needs from the native side; tests replace it. */
 export interface ConfigStoreIO {
   loadConfig(): Promise<string | null>;
-  saveConfig(text: string, options: { keepPrevious: boolean }): Promise<void>;
+  saveConfig(text: string, options: SaveOptions): Promise<void>;
+  activeProfile(): Promise<string>;
   listWindows(): Promise<string[]>;
   emitTo(label: string, event: string, payload: unknown): Promise<void>;
   listen<T>(event: string, handler: (payload: T) => void): Promise<() => void>;
   /** The label of this page's window, or null outside the native host. */
   windowLabel(): string | null;
   seedThemes(): Promise<unknown>;
+  /** Tells the host this window has finished and may close. */
+  closeReady(): Promise<void>;
+  /** Where `pagehide` is heard (the page's window), or null. */
+  pageEvents(): Pick<Window, 'addEventListener' | 'removeEventListener'> | null;
 }
 
 const nativeIO: ConfigStoreIO = {
   loadConfig: () => nativeLoadConfig(),
   saveConfig: (text, options) => nativeSaveConfig(text, options),
+  activeProfile: () => getActiveProfile(),
   listWindows: () => listWindows(),
   emitTo: (label, event, payload) => emitTo(label, event, payload),
   listen: (event, handler) => listen(event, handler),
   windowLabel: () => (isNativeHost() ? bridgeWindowLabel() : null),
   seedThemes: () => seedHouseThemes(),
+  closeReady: () => closeReady(),
+  pageEvents: () => (typeof window === 'undefined' ? null : window),
 };
+
+type Path = readonly string[];
+
+/** What the store keeps for itself; views never read it. */
+export interface ConfigStoreInternals {
+  io: ConfigStoreIO;
+  pendingTimer: ReturnType<typeof setTimeout> | null;
+  /** The configuration the pending write carries. */
+  pendingConfig: AppConfig | null;
+  /** The paths this window changed since its last write (leaves of the patches). */
+  ownChanges: Path[];
+  /** The profile the document was loaded for (null: not known, the write names none). */
+  profile: string | null;
+  syncListener: 'none' | 'installing' | 'installed';
+  unlisten: Array<() => void>;
+  /** The document on disk could not be read: the next write keeps it beside the new one. */
+  keepPreviousOnNextSave: boolean;
+  saveFailureShown: boolean;
+  /** Counts adopted syncs, so a load that finishes after one does not overwrite it. */
+  syncEpoch: number;
+  /** Flush requests of this window waiting for answers, by request id. */
+  flushWaits: Record<string, { waiting: Set<string>; done: () => void }>;
+  nextFlushRequest: number;
+}
 
 export interface ConfigStoreState {
   config: AppConfig;
@@ -91,13 +149,16 @@ export interface ConfigStoreState {
   writesSuspended: boolean;
   /** The text of the last failed write, cleared by the next successful one. */
   saveError: string | null;
+  internal: ConfigStoreInternals;
 
   loadConfig(options?: LoadOptions): Promise<void>;
   saveConfig(): Promise<void>;
   /** Writes a pending debounced change now; does nothing when none is pending. */
   flushPendingSave(): Promise<void>;
   hasPendingSave(): boolean;
-  updateConfig(patch: DeepPartial<AppConfig> | Record<string, unknown>, options?: UpdateOptions): void;
+  /** Asks every other window to write its pending change now; resolves when all answered (or after a while). */
+  flushOtherWindows(): Promise<void>;
+  updateConfig(patch: DeepPartial<AppConfig>, options?: UpdateOptions): void;
   updateTheme(patch: DeepPartial<ThemeSettings>, options?: UpdateOptions): void;
   updateTerminalTheme(patch: DeepPartial<TerminalTheme>, options?: UpdateOptions): void;
   updateTerminalFontSettings(
@@ -108,21 +169,13 @@ export interface ConfigStoreState {
   updateTypography(patch: DeepPartial<TypographySettings>, options?: UpdateOptions): void;
   updatePresetState(patch: Partial<ThemePresetState>, options?: UpdateOptions): void;
   updateEffects(patch: Partial<EffectsSettings>, options?: UpdateOptions): void;
-  /** Installs this page's `harrowmint:config-sync` listener; later calls do nothing. */
+  /** Installs this page's listeners (sync, flush requests, close request, pagehide); later calls do nothing. */
   startConfigSync(): Promise<void>;
+  /** Back to a fresh page: defaults, no timer, no listener; `io` replaces what it talks to. */
+  reset(io?: ConfigStoreIO): void;
 }
 
-// Page-wide state of the store that views never read.
-let io: ConfigStoreIO = nativeIO;
-let pendingTimer: ReturnType<typeof setTimeout> | null = null;
-let pendingConfig: AppConfig | null = null;
-let syncListener: 'none' | 'installing' | 'installed' = 'none';
-let unlistenSync: (() => void) | null = null;
-// The document on disk could not be read: the next write keeps it beside the new one.
-let keepPreviousOnNextSave = false;
-let saveFailureShown = false;
-// Counts adopted syncs, so a load that finishes after one does not overwrite it.
-let syncEpoch = 0;
+export type ConfigStore = UseBoundStore<StoreApi<ConfigStoreState>>;
 
 function translate(key: string, fallback: string, values: Record<string, unknown> = {}): string {
   try {
@@ -137,256 +190,448 @@ function errorText(error: unknown): string {
   return typeof error === 'string' ? error : String(error);
 }
 
-function cancelPendingSave(): void {
-  if (pendingTimer !== null) clearTimeout(pendingTimer);
-  pendingTimer = null;
-  pendingConfig = null;
+/** The leaves a patch changes: a record merges key by key, anything else replaces (see deepMerge). */
+export function patchPaths(patch: unknown, prefix: Path = []): Path[] {
+  if (!isPlainRecord(patch)) return prefix.length ? [prefix] : [];
+  const paths: Path[] = [];
+  for (const [key, value] of Object.entries(patch)) {
+    if (value === undefined) continue;
+    paths.push(...patchPaths(value, [...prefix, key]));
+  }
+  return paths;
 }
 
-export const useConfigStore = create<ConfigStoreState>()((set, get) => {
-  const reportSaveFailure = (message: string, error: unknown) => {
-    const text = errorText(error);
-    logError(SCOPE, message, { error: text });
-    set({ saveError: text });
-    if (!saveFailureShown) {
-      saveFailureShown = true;
-      showNotification({
-        id: SAVE_FAILED_NOTIFICATION_ID,
-        color: 'red',
-        title: translate('configStore.saveFailedTitle', 'Settings not saved'),
-        message: translate(
-          'configStore.saveFailedMessage',
-          'Your settings could not be saved: {{error}}. Harrowmint tries again with your next change.',
-          { error: text },
-        ),
-      });
+function valueAt(doc: unknown, path: Path): { found: boolean; value?: unknown } {
+  let at: unknown = doc;
+  for (const key of path) {
+    if (!isPlainRecord(at) || !Object.prototype.hasOwnProperty.call(at, key)) return { found: false };
+    at = at[key];
+  }
+  return { found: true, value: at };
+}
+
+/** `base` with the values `source` holds at `paths` put back on top (a new document). */
+function overlayPaths(base: AppConfig, source: AppConfig, paths: readonly Path[]): AppConfig {
+  let result = base;
+  for (const path of paths) {
+    const { found, value } = valueAt(source, path);
+    if (!found) continue;
+    let patch: unknown = value;
+    for (let i = path.length - 1; i >= 0; i -= 1) patch = { [path[i]]: patch };
+    result = deepMergeConfig(result, patch as DeepPartial<AppConfig>);
+  }
+  return result;
+}
+
+function sameJson(a: unknown, b: unknown): boolean {
+  return JSON.stringify(a) === JSON.stringify(b);
+}
+
+function addPaths(current: readonly Path[], added: readonly Path[]): Path[] {
+  const seen = new Set(current.map((path) => JSON.stringify(path)));
+  const result = [...current];
+  for (const path of added) {
+    const key = JSON.stringify(path);
+    if (!seen.has(key)) {
+      seen.add(key);
+      result.push(path);
     }
-  };
+  }
+  return result;
+}
 
-  const reportSaveSuccess = () => {
-    if (saveFailureShown || get().saveError !== null) {
-      saveFailureShown = false;
-      hideNotification(SAVE_FAILED_NOTIFICATION_ID);
-      set({ saveError: null });
-    }
-  };
-
-  // Writes `config`; never throws. Answers whether the document was written.
-  const write = async (config: AppConfig, failureMessage: string): Promise<boolean> => {
-    if (get().writesSuspended) {
-      logDebug(SCOPE, 'Skipped config write while the stored document is unreadable');
-      return false;
-    }
-    const keepPrevious = keepPreviousOnNextSave;
-    try {
-      await io.saveConfig(serializeConfig(config), { keepPrevious });
-    } catch (error) {
-      reportSaveFailure(failureMessage, error);
-      return false;
-    }
-    if (keepPrevious) keepPreviousOnNextSave = false;
-    reportSaveSuccess();
-    return true;
-  };
-
-  const broadcast = async (config: AppConfig) => {
-    if (get().writesSuspended) return;
-    try {
-      const own = io.windowLabel();
-      if (own === null) return;
-      const labels = await io.listWindows();
-      const payload: ConfigSyncPayload = { sourceWindowLabel: own, config };
-      await Promise.allSettled(
-        labels.filter((label) => label !== own).map((label) => io.emitTo(label, CONFIG_SYNC_EVENT, payload)),
-      );
-    } catch {
-      // Another window that cannot be reached catches up at its next load.
-    }
-  };
-
-  const seedThemes = () => {
-    void io.seedThemes().catch(() => undefined);
-  };
-
-  const scheduleSave = (config: AppConfig) => {
-    cancelPendingSave();
-    pendingConfig = config;
-    pendingTimer = setTimeout(() => {
-      const toWrite = pendingConfig;
-      pendingTimer = null;
-      pendingConfig = null;
-      if (toWrite) void write(toWrite, 'Failed to auto-save config');
-    }, SAVE_DEBOUNCE_MS);
-  };
-
-  const applyUpdate = (patch: unknown, options: UpdateOptions = {}) => {
-    const next = deepMergeConfig(get().config, patch as Record<string, unknown>);
-    set({ config: next });
-    if (get().writesSuspended) return;
-    if (options.persist !== false) scheduleSave(next);
-    if (options.broadcast !== false) void broadcast(next);
-  };
-
-  const onSync = (payload: unknown) => {
-    if (typeof payload !== 'object' || payload === null) return;
-    const { sourceWindowLabel, config } = payload as Partial<ConfigSyncPayload>;
-    if (typeof sourceWindowLabel !== 'string' || sourceWindowLabel === io.windowLabel()) return;
-    let adopted: AppConfig;
-    try {
-      adopted = normalizeConfig(config);
-    } catch (error) {
-      logError(SCOPE, 'Ignored a configuration from another window', { sourceWindowLabel, error: errorText(error) });
-      return;
-    }
-    // The sender writes it; a change of ours that it overtook is given up.
-    cancelPendingSave();
-    syncEpoch += 1;
-    set({ config: adopted, writesSuspended: false });
-    hideNotification(LOAD_FAILED_NOTIFICATION_ID);
-  };
-
+function freshInternals(io: ConfigStoreIO): ConfigStoreInternals {
   return {
-    config: createNewConfig(),
-    isLoading: false,
-    writesSuspended: false,
-    saveError: null,
+    io,
+    pendingTimer: null,
+    pendingConfig: null,
+    ownChanges: [],
+    profile: null,
+    syncListener: 'none',
+    unlisten: [],
+    keepPreviousOnNextSave: false,
+    saveFailureShown: false,
+    syncEpoch: 0,
+    flushWaits: {},
+    nextFlushRequest: 1,
+  };
+}
 
-    async loadConfig(options = {}) {
-      set({ isLoading: true });
-      cancelPendingSave();
-      const epoch = syncEpoch;
-      // A configuration adopted from another window while the read ran is newer than the file.
-      const overtaken = () => syncEpoch !== epoch;
-      try {
-        let text: string | null;
-        try {
-          text = await io.loadConfig();
-        } catch (error) {
-          throw new Error(errorText(error));
-        }
-        if (text !== null && text !== '') {
-          const result = readConfigText(text);
-          if (!result.ok) throw new Error(result.error);
-          keepPreviousOnNextSave = false;
-          if (!overtaken()) set({ config: result.config, writesSuspended: false });
-          hideNotification(LOAD_FAILED_NOTIFICATION_ID);
-        } else {
-          // No config.json yet: the profile starts with the defaults, written at once.
-          keepPreviousOnNextSave = false;
-          if (!overtaken()) {
-            const fresh = createNewConfig();
-            set({ config: fresh, writesSuspended: false });
-            hideNotification(LOAD_FAILED_NOTIFICATION_ID);
-            // A failed first write is reported like any failed save; the next change tries again.
-            await write(fresh, 'Failed to save config');
-          }
-        }
-        if (options.broadcast) await broadcast(get().config);
-        seedThemes();
-      } catch (error) {
-        const text = errorText(error);
-        logError(SCOPE, 'Failed to load config', { error: text });
-        keepPreviousOnNextSave = true;
-        if (!overtaken()) {
-          set({ config: createNewConfig(), writesSuspended: true });
-          showNotification({
-            id: LOAD_FAILED_NOTIFICATION_ID,
-            color: 'yellow',
-            title: translate('configStore.loadFailedTitle', 'Settings could not be read'),
-            message: translate(
-              'configStore.loadFailedMessage',
-              'Harrowmint is using default settings because your settings file could not be read ({{error}}). Your file is left as it is and changes are not saved.',
-              { error: text },
-            ),
-          });
-        }
-      } finally {
-        set({ isLoading: false });
+/** One window's configuration store; every page has one (`useConfigStore`), tests make several. */
+export function createConfigStore(initialIO: ConfigStoreIO = nativeIO): ConfigStore {
+  return create<ConfigStoreState>()((set, get) => {
+    const internal = () => get().internal;
+    const patchInternal = (patch: Partial<ConfigStoreInternals>) =>
+      set((state) => ({ internal: { ...state.internal, ...patch } }));
+
+    const cancelPendingSave = () => {
+      const { pendingTimer } = internal();
+      if (pendingTimer !== null) clearTimeout(pendingTimer);
+      patchInternal({ pendingTimer: null, pendingConfig: null, ownChanges: [] });
+    };
+
+    const reportSaveFailure = (message: string, error: unknown) => {
+      const text = errorText(error);
+      logError(SCOPE, message, { error: text });
+      set({ saveError: text });
+      if (!internal().saveFailureShown) {
+        patchInternal({ saveFailureShown: true });
+        showNotification({
+          id: SAVE_FAILED_NOTIFICATION_ID,
+          color: 'red',
+          title: translate('common.settingsNotSavedTitle', 'Settings not saved'),
+          message: translate(
+            'common.settingsNotSavedMessage',
+            'Your settings could not be saved: {{error}}. Harrowmint tries again with your next change.',
+            { error: text },
+          ),
+        });
       }
-    },
+    };
 
-    async saveConfig() {
-      cancelPendingSave();
-      await write(get().config, 'Failed to save config');
-    },
+    const reportSaveSuccess = () => {
+      if (internal().saveFailureShown || get().saveError !== null) {
+        patchInternal({ saveFailureShown: false });
+        hideNotification(SAVE_FAILED_NOTIFICATION_ID);
+        set({ saveError: null });
+      }
+    };
 
-    async flushPendingSave() {
-      if (pendingTimer === null || pendingConfig === null) return;
-      const toWrite = pendingConfig;
-      cancelPendingSave();
-      await write(toWrite, 'Failed to auto-save config');
-    },
-
-    hasPendingSave() {
-      return pendingTimer !== null;
-    },
-
-    updateConfig(patch, options) {
-      applyUpdate(patch, options);
-    },
-    updateTheme(patch, options) {
-      applyUpdate({ theme: patch }, options);
-    },
-    updateTerminalTheme(patch, options) {
-      applyUpdate({ theme: { terminal: patch } }, options);
-    },
-    updateTerminalFontSettings(patch, options) {
-      // Family, size and weight are kept equal in the terminal theme and its typography zone.
-      applyUpdate({ theme: { terminal: patch, typography: { terminal: patch } } }, options);
-    },
-    updateAppTheme(patch, options) {
-      applyUpdate({ theme: { app: patch } }, options);
-    },
-    updateTypography(patch, options) {
-      applyUpdate({ theme: { typography: patch } }, options);
-    },
-    updatePresetState(patch, options) {
-      applyUpdate({ theme: { presetState: patch } }, options);
-    },
-    updateEffects(patch, options) {
-      applyUpdate({ effects: patch }, options);
-    },
-
-    async startConfigSync() {
-      if (syncListener !== 'none') return;
-      syncListener = 'installing';
+    // Writes `config`; never throws. Answers whether the document was written.
+    const write = async (config: AppConfig, failureMessage: string): Promise<boolean> => {
+      if (get().writesSuspended) {
+        logDebug(SCOPE, 'Skipped config write while the stored document is unreadable');
+        return false;
+      }
+      const { keepPreviousOnNextSave: keepPrevious, profile, io } = internal();
       try {
-        const unlisten = await io.listen<unknown>(CONFIG_SYNC_EVENT, onSync);
-        if (syncListener !== 'installing') {
-          unlisten(); // the store was reset meanwhile
+        await io.saveConfig(serializeConfig(config), { keepPrevious, profile });
+      } catch (error) {
+        reportSaveFailure(failureMessage, error);
+        return false;
+      }
+      if (keepPrevious) patchInternal({ keepPreviousOnNextSave: false });
+      reportSaveSuccess();
+      return true;
+    };
+
+    const broadcast = async (config: AppConfig) => {
+      if (get().writesSuspended) return;
+      const { io, profile } = internal();
+      try {
+        const own = io.windowLabel();
+        if (own === null) return;
+        const labels = await io.listWindows();
+        const payload: ConfigSyncPayload = { sourceWindowLabel: own, config, profile };
+        await Promise.allSettled(
+          labels.filter((label) => label !== own).map((label) => io.emitTo(label, CONFIG_SYNC_EVENT, payload)),
+        );
+      } catch {
+        // Another window that cannot be reached catches up at its next load.
+      }
+    };
+
+    const seedThemes = () => {
+      void internal().io.seedThemes().catch(() => undefined);
+    };
+
+    const startTimer = () => {
+      const { pendingTimer } = internal();
+      if (pendingTimer !== null) clearTimeout(pendingTimer);
+      const timer = setTimeout(() => {
+        const toWrite = internal().pendingConfig;
+        patchInternal({ pendingTimer: null, pendingConfig: null, ownChanges: [] });
+        if (toWrite) void write(toWrite, 'Failed to auto-save config');
+      }, SAVE_DEBOUNCE_MS);
+      patchInternal({ pendingTimer: timer });
+    };
+
+    const applyUpdate = (patch: unknown, options: UpdateOptions = {}) => {
+      const next = deepMergeConfig(get().config, patch as DeepPartial<AppConfig>);
+      set({ config: next });
+      if (get().writesSuspended) return;
+      if (options.persist !== false) {
+        patchInternal({ pendingConfig: next, ownChanges: addPaths(internal().ownChanges, patchPaths(patch)) });
+        startTimer();
+      }
+      if (options.broadcast !== false) void broadcast(next);
+    };
+
+    const flushPendingSave = async () => {
+      const { pendingTimer, pendingConfig } = internal();
+      if (pendingTimer === null || pendingConfig === null) return;
+      cancelPendingSave();
+      await write(pendingConfig, 'Failed to auto-save config');
+    };
+
+    const onSync = (payload: unknown) => {
+      if (!isPlainRecord(payload)) return;
+      const { sourceWindowLabel, config, profile } = payload as Partial<ConfigSyncPayload>;
+      const { io } = internal();
+      if (typeof sourceWindowLabel !== 'string' || sourceWindowLabel === io.windowLabel()) return;
+      let adopted: AppConfig;
+      try {
+        adopted = normalizeConfig(config);
+      } catch (error) {
+        logError(SCOPE, 'Ignored a configuration from another window', { sourceWindowLabel, error: errorText(error) });
+        return;
+      }
+      const theirs = typeof profile === 'string' ? profile : null;
+      const own = internal();
+      const otherProfile = theirs !== null && own.profile !== null && theirs !== own.profile;
+      patchInternal({ syncEpoch: own.syncEpoch + 1, profile: theirs ?? own.profile });
+      if (!otherProfile && own.pendingTimer !== null && own.pendingConfig !== null && own.ownChanges.length > 0) {
+        // Changes of ours not yet written stay: put back on top, written with ours, sent on
+        // when the sender lacks them.
+        const merged = overlayPaths(adopted, own.pendingConfig, own.ownChanges);
+        patchInternal({ pendingConfig: merged });
+        set({ config: merged, writesSuspended: false });
+        hideNotification(LOAD_FAILED_NOTIFICATION_ID);
+        if (!sameJson(merged, adopted)) void broadcast(merged);
+        return;
+      }
+      // Nothing of ours is pending, or the document is another profile's: a change of ours
+      // for the old profile is given up rather than written into the new one.
+      cancelPendingSave();
+      set({ config: adopted, writesSuspended: false });
+      hideNotification(LOAD_FAILED_NOTIFICATION_ID);
+    };
+
+    const onFlushRequest = async (payload: unknown) => {
+      if (!isPlainRecord(payload)) return;
+      const { sourceWindowLabel, requestId } = payload as Partial<ConfigFlushPayload>;
+      const { io } = internal();
+      const own = io.windowLabel();
+      if (typeof sourceWindowLabel !== 'string' || typeof requestId !== 'string' || own === null) return;
+      if (sourceWindowLabel === own) return;
+      await flushPendingSave();
+      await io
+        .emitTo(sourceWindowLabel, CONFIG_FLUSH_DONE_EVENT, { sourceWindowLabel: own, requestId })
+        .catch(() => undefined);
+    };
+
+    const onFlushDone = (payload: unknown) => {
+      if (!isPlainRecord(payload)) return;
+      const { sourceWindowLabel, requestId } = payload as Partial<ConfigFlushPayload>;
+      if (typeof sourceWindowLabel !== 'string' || typeof requestId !== 'string') return;
+      const wait = internal().flushWaits[requestId];
+      if (!wait) return;
+      wait.waiting.delete(sourceWindowLabel);
+      if (wait.waiting.size === 0) wait.done();
+    };
+
+    const onCloseRequested = async () => {
+      await flushPendingSave();
+      await internal().io.closeReady().catch(() => undefined);
+    };
+
+    const onPageHide = () => {
+      void flushPendingSave();
+    };
+
+    return {
+      config: createNewConfig(),
+      isLoading: false,
+      writesSuspended: false,
+      saveError: null,
+      internal: freshInternals(initialIO),
+
+      async loadConfig(options = {}) {
+        set({ isLoading: true });
+        cancelPendingSave();
+        const epoch = internal().syncEpoch;
+        // A configuration adopted from another window while the read ran is newer than the file.
+        const overtaken = () => internal().syncEpoch !== epoch;
+        const { io } = internal();
+        try {
+          let text: string | null;
+          let profile: string | null = null;
+          try {
+            // The profile first: should a switch come between, the write is refused, never misplaced.
+            profile = await io.activeProfile().catch(() => null);
+            text = await io.loadConfig();
+          } catch (error) {
+            throw new Error(errorText(error));
+          }
+          if (text !== null && text !== '') {
+            const result = readConfigText(text);
+            if (!result.ok) throw new Error(result.error);
+            patchInternal({ keepPreviousOnNextSave: false });
+            if (!overtaken()) {
+              patchInternal({ profile });
+              set({ config: result.config, writesSuspended: false });
+            }
+            hideNotification(LOAD_FAILED_NOTIFICATION_ID);
+          } else {
+            // No config.json yet: the profile starts with the defaults, written at once.
+            patchInternal({ keepPreviousOnNextSave: false });
+            if (!overtaken()) {
+              const fresh = createNewConfig();
+              patchInternal({ profile });
+              set({ config: fresh, writesSuspended: false });
+              hideNotification(LOAD_FAILED_NOTIFICATION_ID);
+              // A failed first write is reported like any failed save; the next change tries again.
+              await write(fresh, 'Failed to save config');
+            }
+          }
+          if (options.broadcast) await broadcast(get().config);
+          seedThemes();
+        } catch (error) {
+          const text = errorText(error);
+          logError(SCOPE, 'Failed to load config', { error: text });
+          patchInternal({ keepPreviousOnNextSave: true });
+          if (!overtaken()) {
+            set({ config: createNewConfig(), writesSuspended: true });
+            showNotification({
+              id: LOAD_FAILED_NOTIFICATION_ID,
+              color: 'yellow',
+              title: translate('common.settingsUnreadableTitle', 'Settings could not be read'),
+              message: translate(
+                'common.settingsUnreadableMessage',
+                'Harrowmint is using default settings because your settings file could not be read ({{error}}). Your file is left as it is and changes are not saved.',
+                { error: text },
+              ),
+            });
+          }
+        } finally {
+          set({ isLoading: false });
+        }
+      },
+
+      async saveConfig() {
+        cancelPendingSave();
+        await write(get().config, 'Failed to save config');
+      },
+
+      flushPendingSave,
+
+      hasPendingSave() {
+        return internal().pendingTimer !== null;
+      },
+
+      async flushOtherWindows() {
+        const { io } = internal();
+        const own = io.windowLabel();
+        if (own === null) return;
+        let others: string[];
+        try {
+          others = (await io.listWindows()).filter((label) => label !== own);
+        } catch {
           return;
         }
-        unlistenSync = unlisten;
-        syncListener = 'installed';
-      } catch (error) {
-        syncListener = 'none';
-        logDebug(SCOPE, 'Config sync listener not installed', { error: errorText(error) });
-      }
-    },
-  };
-});
+        if (others.length === 0) return;
+        // Answers are heard only with the listeners installed; without them the request is sent, not awaited.
+        const hearsAnswers = internal().syncListener === 'installed';
+        const requestId = `${own}-${internal().nextFlushRequest}`;
+        patchInternal({ nextFlushRequest: internal().nextFlushRequest + 1 });
+        await new Promise<void>((resolve) => {
+          const timer = setTimeout(() => finish(), FLUSH_REQUEST_TIMEOUT_MS);
+          const finish = () => {
+            clearTimeout(timer);
+            const { [requestId]: _done, ...rest } = internal().flushWaits;
+            patchInternal({ flushWaits: rest });
+            resolve();
+          };
+          patchInternal({ flushWaits: { ...internal().flushWaits, [requestId]: { waiting: new Set(others), done: finish } } });
+          const payload: ConfigFlushPayload = { sourceWindowLabel: own, requestId };
+          for (const label of others) {
+            // A window that cannot be reached has nothing to write: it does not hold the switch up.
+            void io.emitTo(label, CONFIG_FLUSH_REQUEST_EVENT, payload).catch(() => onFlushDone({ sourceWindowLabel: label, requestId }));
+          }
+          if (!hearsAnswers) finish();
+        });
+      },
+
+      updateConfig(patch, options) {
+        applyUpdate(patch, options);
+      },
+      updateTheme(patch, options) {
+        applyUpdate({ theme: patch }, options);
+      },
+      updateTerminalTheme(patch, options) {
+        applyUpdate({ theme: { terminal: patch } }, options);
+      },
+      updateTerminalFontSettings(patch, options) {
+        // Family, size and weight are kept equal in the terminal theme and its typography zone.
+        applyUpdate({ theme: { terminal: patch, typography: { terminal: patch } } }, options);
+      },
+      updateAppTheme(patch, options) {
+        applyUpdate({ theme: { app: patch } }, options);
+      },
+      updateTypography(patch, options) {
+        applyUpdate({ theme: { typography: patch } }, options);
+      },
+      updatePresetState(patch, options) {
+        applyUpdate({ theme: { presetState: patch } }, options);
+      },
+      updateEffects(patch, options) {
+        applyUpdate({ effects: patch }, options);
+      },
+
+      async startConfigSync() {
+        if (internal().syncListener !== 'none') return;
+        patchInternal({ syncListener: 'installing' });
+        const { io } = internal();
+        const installed: Array<() => void> = [];
+        try {
+          installed.push(await io.listen<unknown>(CONFIG_SYNC_EVENT, onSync));
+          installed.push(await io.listen<unknown>(CONFIG_FLUSH_REQUEST_EVENT, (p) => void onFlushRequest(p)));
+          installed.push(await io.listen<unknown>(CONFIG_FLUSH_DONE_EVENT, onFlushDone));
+          installed.push(await io.listen<unknown>(WINDOW_CLOSE_REQUESTED_EVENT, () => void onCloseRequested()));
+        } catch (error) {
+          for (const unlisten of installed) unlisten();
+          patchInternal({ syncListener: 'none' });
+          logDebug(SCOPE, 'Config sync listener not installed', { error: errorText(error) });
+          return;
+        }
+        const page = io.pageEvents();
+        if (page) {
+          page.addEventListener('pagehide', onPageHide);
+          installed.push(() => page.removeEventListener('pagehide', onPageHide));
+        }
+        if (internal().syncListener !== 'installing' || internal().io !== io) {
+          for (const unlisten of installed) unlisten(); // the store was reset meanwhile
+          return;
+        }
+        patchInternal({ unlisten: installed, syncListener: 'installed' });
+      },
+
+      reset(io = nativeIO) {
+        cancelPendingSave();
+        for (const unlisten of internal().unlisten) unlisten();
+        for (const wait of Object.values(internal().flushWaits)) wait.done();
+        set({
+          config: createNewConfig(),
+          isLoading: false,
+          writesSuspended: false,
+          saveError: null,
+          internal: freshInternals(io),
+        });
+      },
+    };
+  });
+}
+
+export const useConfigStore = createConfigStore();
 
 /** Writes a pending change of this window now (before another window opens and reads the file). */
 export function flushPendingConfigSave(): Promise<void> {
   return useConfigStore.getState().flushPendingSave();
 }
 
-/** Replaces what the store talks to (tests, other hosts); missing members keep their default. */
+/** The IO a store uses when `next` replaces some members of the native one. */
+export function configStoreIO(next: Partial<ConfigStoreIO>): ConfigStoreIO {
+  return { ...nativeIO, ...next };
+}
+
+/** Replaces what the page's store talks to (tests, other hosts); missing members keep their default. */
 export function setConfigStoreIO(next: Partial<ConfigStoreIO>): void {
-  io = { ...nativeIO, ...next };
+  useConfigStore.setState((state) => ({ internal: { ...state.internal, io: configStoreIO(next) } }));
 }
 
 /** Back to a fresh page: defaults, no timer, no listener, the native IO. */
 export function resetConfigStore(): void {
-  cancelPendingSave();
-  unlistenSync?.();
-  unlistenSync = null;
-  syncListener = 'none';
-  keepPreviousOnNextSave = false;
-  saveFailureShown = false;
-  syncEpoch = 0;
-  io = nativeIO;
-  useConfigStore.setState({ config: createNewConfig(), isLoading: false, writesSuspended: false, saveError: null });
+  useConfigStore.getState().reset();
 }
 
 /** Listens to the tab requests of `harrowmint:settings-open-tab` (the settings window). */

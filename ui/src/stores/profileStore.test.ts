@@ -18,7 +18,7 @@ vi.mock('../services/usage', () => ({ track: vi.fn() }));
 
 import { freshDefaultConfig } from '../config/defaults';
 import { setDebugLogging, setLogForwarder } from '../services/logger';
-import { resetConfigStore, setConfigStoreIO, useConfigStore } from './configStore';
+import { CONFIG_SYNC_EVENT, resetConfigStore, setConfigStoreIO, useConfigStore } from './configStore';
 import { normalizeProfileList, resetProfileStore, TERMINAL_LAYOUT_SYNC_EVENT, useProfileStore } from './profileStore';
 import { spawnedPtys } from './spawnedPtySet';
 import { useTerminalSessionStore } from './terminalSessionStore';
@@ -74,8 +74,8 @@ beforeEach(() => {
       disk[active] = text;
     },
     listWindows: async () => ['main', 'settings'],
-    emitTo: async (label) => {
-      calls.push(`sync to ${label}`);
+    emitTo: async (label, event) => {
+      calls.push(`${event === CONFIG_SYNC_EVENT ? 'sync' : event} to ${label}`);
     },
     listen: async () => () => undefined,
     windowLabel: () => 'main',
@@ -161,8 +161,12 @@ describe('switchProfile', () => {
 
     await expect(profiles().switchProfile(' work ')).resolves.toBe(true);
 
-    expect(calls.slice(0, 3)).toEqual(['save default 101', ...oldPtys.map((id) => `close_pty ${id}`)]);
-    expect(calls.slice(3)).toEqual(['set_active_profile work', 'load work', 'sync to settings']);
+    expect(calls.slice(0, 2 + oldPtys.length)).toEqual([
+      'save default 101',
+      'harrowmint:config-flush-request to settings',
+      ...oldPtys.map((id) => `close_pty ${id}`),
+    ]);
+    expect(calls.slice(2 + oldPtys.length)).toEqual(['set_active_profile work', 'load work', 'sync to settings']);
     expect(profiles().activeProfile).toBe('work');
     expect(profiles().isSwitching).toBe(false);
     expect(useConfigStore.getState().config.window.defaultCols).toBe(200);

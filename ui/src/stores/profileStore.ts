@@ -134,6 +134,8 @@ export const useProfileStore = create<ProfileState>()((set, get) => {
       let workspaceReset = false;
       try {
         await useConfigStore.getState().saveConfig();
+        // Changes other windows have not written yet go to the old profile too.
+        await useConfigStore.getState().flushOtherWindows();
         await closeAllTerminals(targetProfile);
         spawnedPtys.clear();
         useWorkspaceStore.getState().resetTabs();

@@ -18,4 +18,15 @@ export const common = {
   category: 'Category',
   replyEmail: 'Reply email',
   message: 'Message',
+  settingsNotSavedTitle: 'Settings not saved',
+  settingsNotSavedMessage: 'Your settings could not be saved: {{error}}. Harrowmint tries again with your next change.',
+  settingsUnreadableTitle: 'Settings could not be read',
+  settingsUnreadableMessage:
+    'Harrowmint is using default settings because your settings file could not be read ({{error}}). Your file is left as it is and changes are not saved.',
+  openAssistantFailed: 'Could not open AI Help.',
+  openSettingsFailed: 'Could not open Settings.',
+  openWebPageFailed: 'Could not open web page.',
+  webPageAddressOnly: 'Only http and https addresses open in a web page window.',
+  webPageTitle: 'Web Page',
+  createWindowFailed: 'Failed to create window: {{label}}',
 };

@@ -1,0 +1,119 @@
+// Events to the pages: queued from any thread, flushed once per main-loop turn.
+#include "host/app_impl.h"
+
+#include "host/windows.h"
+
+namespace hm::host {
+
+std::optional<std::string> PageEvents::push(std::string label, std::string_view event, const nlohmann::json& payload) {
+  if (!is_valid_event_name(event)) return invalid_event_name_error(event);
+  return push_item(std::move(label), "[\"" + std::string(event) + "\"," + safe_dump(payload) + "]");
+}
+
+std::optional<std::string> PageEvents::push_item(std::string label, std::string item) {
+  bool schedule = false;
+  {
+    std::lock_guard lock(mutex_);
+    queue_.push_back({std::move(label), std::move(item)});
+    if (!scheduled_) scheduled_ = schedule = true;
+  }
+  if (schedule) {
+    // One flush per main-loop turn takes everything queued until then.
+    g_idle_add_full(
+        G_PRIORITY_DEFAULT,
+        [](gpointer self) -> gboolean {
+          static_cast<PageEvents*>(self)->flush();
+          return G_SOURCE_REMOVE;
+        },
+        this, nullptr);
+  }
+  return std::nullopt;
+}
+
+void PageEvents::flush() {
+  std::vector<Pending> batch;
+  {
+    std::lock_guard lock(mutex_);
+    batch.swap(queue_);
+    scheduled_ = false;
+  }
+  if (batch.empty()) return;
+  if (!batching_) {
+    for (auto& p : batch) {
+      for (auto& [label, w] : app_.windows)
+        if (p.label.empty() || p.label == label) app_.deliver(w, "[" + p.item + "]");
+    }
+    return;
+  }
+  for (auto& [label, w] : app_.windows) {
+    std::string text = "[";
+    for (auto& p : batch) {
+      if (!p.label.empty() && p.label != label) continue;
+      if (text.size() > 1) text += ',';
+      text += p.item;
+    }
+    if (text.size() == 1) continue;
+    text += ']';
+    app_.deliver(w, text);
+  }
+}
+
+void App::Impl::deliver(Window* w, const std::string& batch) {
+  // Only the top frame of the app's own pages in the app's own windows hears events.
+  if (!w->app_window) return;
+  const char* uri = webkit_web_view_get_uri(w->view);
+  if (!uri || !is_own_page(uri)) return;
+  GVariantBuilder builder;
+  g_variant_builder_init(&builder, G_VARIANT_TYPE("a{sv}"));
+  g_variant_builder_add(&builder, "{sv}", "b", g_variant_new_string(batch.c_str()));
+  webkit_web_view_call_async_javascript_function(
+      w->view, "window.__HARROWMINT__ && window.__HARROWMINT__.deliver(b)", -1, g_variant_builder_end(&builder),
+      nullptr, nullptr, nullptr,
+      [](GObject* source, GAsyncResult* result, gpointer) {
+        GError* error = nullptr;
+        JSCValue* value =
+            webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error);
+        if (value) g_object_unref(value);
+        if (error) g_error_free(error);
+      },
+      nullptr);
+}
+
+void App::set_event_batching(bool on) { impl_->events->set_batching(on); }
+
+void App::probe_delivery(const std::string& label, std::string batch, bool script,
+                         std::function<void(double)> done) {
+  Window* w = impl_->find_window(label);
+  if (!w) {
+    done(-1);
+    return;
+  }
+  struct Probe {
+    std::chrono::steady_clock::time_point start;
+    std::function<void(double)> done;
+  };
+  auto* probe = new Probe{std::chrono::steady_clock::now(), std::move(done)};
+  auto finished = +[](GObject* source, GAsyncResult* result, gpointer data) {
+    auto* p = static_cast<Probe*>(data);
+    GError* error = nullptr;
+    JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
+    if (value) g_object_unref(value);
+    if (error) g_error_free(error);
+    p->done(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - p->start).count());
+    delete p;
+  };
+  if (script) {
+    std::string text = "window.__HARROWMINT__.deliver(" + nlohmann::json(batch).dump() + ")";
+    webkit_web_view_evaluate_javascript(w->view, text.data(), static_cast<gssize>(text.size()), nullptr, nullptr,
+                                        nullptr, finished, probe);
+    return;
+  }
+  GVariantBuilder builder;
+  g_variant_builder_init(&builder, G_VARIANT_TYPE("a{sv}"));
+  g_variant_builder_add(&builder, "{sv}", "b", g_variant_new_string(batch.c_str()));
+  webkit_web_view_call_async_javascript_function(w->view, "window.__HARROWMINT__.deliver(b)", -1,
+                                                 g_variant_builder_end(&builder), nullptr, nullptr, nullptr,
+                                                 finished, probe);
+}
+
+}  // namespace hm::host

@@ -1,9 +1,11 @@
 import { defineConfig } from 'vitest/config';
 import react from '@vitejs/plugin-react';
+import { fileURLToPath } from 'node:url';
+import { bundledFontFiles } from './scripts/bundledFontsPlugin';
 
 // One bundle for every window; the native program embeds dist/ and serves it.
 export default defineConfig({
-  plugins: [react()],
+  plugins: [react(), bundledFontFiles(fileURLToPath(new URL('./public/fonts', import.meta.url)))],
   base: '/',
   build: {
     outDir: 'dist',
@@ -16,6 +18,8 @@ export default defineConfig({
     environment: 'jsdom',
     include: ['src/**/*.test.ts', 'src/**/*.test.tsx'],
     restoreMocks: true,
+    globalSetup: ['scripts/vitestFonts.ts'],
+    setupFiles: ['src/testSetup.ts'],
     testTimeout: 20_000,
   },
 });

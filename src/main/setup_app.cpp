@@ -3,6 +3,7 @@
 #include "control_api/control_api.h"
 #include "control_state/control_state.h"
 #include "helpers_install/install.h"
+#include "host/desktop_scheme.h"
 #include "pty/pty_manager.h"
 #include "pty/shells.h"
 
@@ -23,8 +24,10 @@ std::optional<std::string> setup_app(hm::host::AppHandle& app) {
   hm::helpers_install::install_mcp_helper_at_start(control_state->base_dir(), std::cerr);
   // the shell information warm-up thread;
   hm::pty::start_shell_warmup(app);
-  // the control state for the commands.
+  // the control state for the commands;
   hm::control::register_control_state(app, control_state);
+  // the desktop's light or dark preference, followed from now on.
+  hm::host::follow_desktop_color_scheme();
   return std::nullopt;
 }
 

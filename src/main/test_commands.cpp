@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "host/app.h"
+#include "host/desktop_scheme.h"
 #include "runtime/runtime.h"
 
 namespace hm::app {
@@ -170,6 +171,14 @@ void register_test_commands(hm::host::CommandTable& table) {
     co_return json{{"value", value}};
   });
 
+  // Stands in for the desktop flipping its light/dark preference: the same path a portal or GSettings change takes.
+  table.add_sync("test_set_desktop_color_scheme", [](const Call& call) -> json {
+    auto scheme = hm::host::scheme_from_name(call.text("scheme"));
+    if (!scheme) throw CommandError("scheme must be \"dark\", \"light\" or \"default\"");
+    hm::host::apply_desktop_scheme(*scheme);
+    return json{{"scheme", hm::host::scheme_name(hm::host::current_desktop_scheme())},
+                {"source", hm::host::desktop_scheme_source()}};
+  });
   table.add_sync("test_fail", [](const Call& call) -> json { throw CommandError(call.text("message")); });
 
   // Benchmarks: the page calls bench_mark in an awaited loop; the gaps between arrivals

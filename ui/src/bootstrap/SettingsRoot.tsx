@@ -3,7 +3,9 @@
 
 import { useEffect, useState } from 'react';
 import { useTranslation } from 'react-i18next';
+import { FontsPage } from '../fonts/FontsPage';
 import { listenSettingsOpenTab } from '../stores/configStore';
+import { ThemesPage } from '../theme/ThemesPage';
 import { ConfigSummary } from './ConfigSummary';
 import { startDetachedWindow } from './detachedStartup';
 
@@ -40,6 +42,8 @@ export default function SettingsRoot() {
         <dt>Tab</dt>
         <dd data-testid="settings-tab">{tab}</dd>
       </dl>
+      {/* The settings view will place these pages in its own tabs. */}
+      {tab === 'themes' ? <ThemesPage /> : tab === 'fonts' ? <FontsPage /> : null}
       <ConfigSummary />
     </main>
   );

@@ -6,11 +6,12 @@ import { getSystemLocale, rebuildAppMenu } from '../backend';
 import { setCurrentWindowTitle } from '../bridge/windows';
 import { AppLocalizationProvider, type LocalizationServices } from '../i18n/AppLocalizationProvider';
 import { useConfigStore } from '../stores/configStore';
+import { ThemeProvider as PageThemeProvider } from '../theme/ThemeProvider';
 import { NotificationStack } from './NotificationStack';
 
 export type ThemeProviderComponent = ComponentType<{ children?: ReactNode }>;
 
-/** Until the appearance provider exists, the theme reaches views through the store only. */
+/** A provider that adds nothing (tests that want no theming). */
 export function PassThroughTheme({ children }: { children?: ReactNode }) {
   return <>{children}</>;
 }
@@ -30,16 +31,15 @@ export interface WindowFrameProps {
   children?: ReactNode;
 }
 
-export function WindowFrame({ label, ThemeProvider = PassThroughTheme, children }: WindowFrameProps) {
+export function WindowFrame({ label, ThemeProvider = PageThemeProvider, children }: WindowFrameProps) {
   const localization = useConfigStore((s) => s.config.localization);
-  const shell = useConfigStore((s) => s.config.theme.app.shell);
   return (
     <AppLocalizationProvider settings={localization} windowLabel={label} services={servicesFor(label)}>
       <ThemeProvider>
         <div
           className="hm-window"
           data-window-label={label}
-          style={{ background: shell.background, color: shell.textMain }}
+          style={{ background: 'var(--app-bg)', color: 'var(--text-main)', fontFamily: 'var(--font-shell)' }}
         >
           {children}
           <NotificationStack />

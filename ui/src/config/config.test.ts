@@ -224,7 +224,7 @@ describe('normalisation', () => {
       },
     };
     const off = normalizeConfig(stored);
-    expect(off.theme.typography.tabs).toMatchObject({ textTransform: 'none', googleFont: '', fontSize: 15, fontFamily: `'Go Noto Current Bundled', ${DEFAULT_FONT_STACKS.ui}` });
+    expect(off.theme.typography.tabs).toMatchObject({ textTransform: 'none', googleFont: '', fontSize: 15, fontFamily: `'Roboto Bundled', ${DEFAULT_FONT_STACKS.ui}` });
     expect(off.theme.terminal.fontWeight).toBe(100);
     expect(off.theme.terminal.fontFamily).toBe(`'Jet Brains Mono Bundled', ${DEFAULT_FONT_STACKS.mono}`);
 

@@ -16,3 +16,14 @@ export const AI_PROVIDER_PAGES = Object.freeze({
   groq: 'https://groq.com/',
   mistral: 'https://mistral.ai/',
 });
+
+/** The web-font stylesheet service, used only while web fonts are switched on. */
+export const WEB_FONT_HOST = 'fonts.googleapis.com';
+
+const WEB_FONT_WEIGHTS = '100;200;300;400;500;600;700;800;900';
+
+/** The stylesheet address of a web font: the name percent-encoded, blanks as "+". */
+export function webFontStylesheetUrl(name: string, host: string = WEB_FONT_HOST): string {
+  const family = encodeURIComponent(name).replace(/%20/g, '+');
+  return `https://${host}/css2?family=${family}:wght@${WEB_FONT_WEIGHTS}&display=swap`;
+}

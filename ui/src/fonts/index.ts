@@ -1,3 +1,4 @@
 export * from './registry';
 export * from './catalogue';
 export * from './mapping';
+export * from './loading';

@@ -1,6 +1,8 @@
 // Built-in font registry: the font files that ship with the UI, grouped into
 // families by their file names. Data and naming logic only; loading the faces
-// into a page lives elsewhere.
+// into a page lives in ./loading.ts.
+
+import shippedFontFiles from 'virtual:bundled-font-files';
 
 export type BundledFontKind = 'ui' | 'mono' | 'novelty';
 export type FontStyle = 'normal' | 'italic';
@@ -22,35 +24,6 @@ export interface BundledFontFamily {
 /** Where the shipped font files are served from. */
 export const BUNDLED_FONT_BASE_URL = '/fonts/';
 
-/** The font files that ship with the UI. */
-export const BUNDLED_FONT_FILES: readonly string[] = [
-  'cnr.otf',
-  'CommitMono-200-Regular.otf',
-  'DaddyTimeMono.otf',
-  'FiraCode-Regular.ttf',
-  'GoNotoCurrent-Regular.ttf',
-  'iAWriterMonoS-Regular.ttf',
-  'JetBrainsMono-Thin.ttf',
-  'JetBrainsMono-ExtraLight.ttf',
-  'JetBrainsMono-Light.ttf',
-  'JetBrainsMono-Regular.ttf',
-  'monof55.ttf',
-  'monof56.ttf',
-  'Monoisome-Regular.ttf',
-  'NotoColorEmoji.ttf',
-  'RecursiveMonoCslSt-Light.ttf',
-  'RecursiveMonoLnrSt-Light.ttf',
-  'RecursiveSansCslSt-Light.ttf',
-  'RecursiveSansLnrSt-Light.ttf',
-  'Roboto-Thin.ttf',
-  'Roboto-Light.ttf',
-  'Roboto-LightItalic.ttf',
-  'Roboto-Regular.ttf',
-  'Roboto-Medium.ttf',
-  'saxmono.ttf',
-  'SeriousShanns-Light.otf',
-  'SymbolsNerdFontMono-Regular.ttf',
-];
 
 const FONT_EXTENSION = /\.(ttf|otf|woff2?)$/i;
 
@@ -132,8 +105,11 @@ export function buildFontRegistry(
   return families.sort((a, b) => collator.compare(a.displayName, b.displayName));
 }
 
+/** The names in the served fonts folder, as gathered by the fonts step (scripts/gather-fonts.mjs). */
+export const SHIPPED_FONT_FILES: readonly string[] = shippedFontFiles;
+
 /** The registry of the fonts that ship with the UI, built once. */
-export const BUNDLED_FONT_REGISTRY: readonly BundledFontFamily[] = buildFontRegistry(BUNDLED_FONT_FILES);
+export const BUNDLED_FONT_REGISTRY: readonly BundledFontFamily[] = buildFontRegistry(SHIPPED_FONT_FILES);
 
 export function findBundledFamily(name: string): BundledFontFamily | undefined {
   return BUNDLED_FONT_REGISTRY.find((entry) => entry.family === name);

@@ -30,6 +30,7 @@ import { currentPlatform, type InputPlatform } from './platform';
 import { previewDataUrl } from './preview';
 import { PtyBinding } from './ptyBinding';
 import { terminalRegistry, type TerminalPaneActions, type TerminalRenderer } from './registry';
+import { waitForFontStack } from '../fonts/loading';
 import { TerminalView } from './terminalView';
 
 const SCOPE = 'terminal';
@@ -67,14 +68,12 @@ function sleep(ms: number): Promise<void> {
   return new Promise((resolve) => setTimeout(resolve, ms));
 }
 
-/** Waits until the configured font face can be drawn; failures are logged, never thrown. */
-async function fontReady(family: string, size: number, weight: number): Promise<void> {
-  const fonts = typeof document === 'undefined' ? undefined : document.fonts;
-  if (!fonts || typeof fonts.load !== 'function') return;
+/** Waits until the configured font can be drawn (its built-in faces loaded); failures are logged, never thrown. */
+async function fontReady(family: string, _size: number, weight: number): Promise<void> {
   try {
-    await fonts.load(`${weight} ${size}px ${family}`);
+    await waitForFontStack(family, weight);
   } catch (error) {
-    logWarn(SCOPE, 'Terminal font did not become ready', { family, error: errorText(error) });
+    logWarn(SCOPE, 'Font readiness check failed', { family, error: errorText(error) });
   }
 }
 

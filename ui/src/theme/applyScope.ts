@@ -14,6 +14,7 @@ import type {
 } from '../config/types';
 import { mapTerminalToBuiltInFont, mapZoneToBuiltInFont, UI_TYPOGRAPHY_ZONES } from '../fonts/mapping';
 import { ALL_THEME_APPLY_SECTIONS } from './applyDefaultTheme';
+import { withSafeAppColours, withSafeEffectColours, withSafeTerminalColours } from './pageTheme';
 
 export type ThemeApplyScope = Record<ThemeApplySection, boolean>;
 
@@ -105,15 +106,24 @@ function mapTypographyZones(typography: Partial<TypographySettings>): Partial<Ty
   return result as Partial<TypographySettings>;
 }
 
-/** Applies the switched-on parts of a theme; answers whether anything was applied. */
+/**
+ * Applies the switched-on parts of a theme; answers whether anything was applied.
+ * Colours that are not plain CSS colours are left out of the apply.
+ */
 export function applyThemeWithScope(
-  input: ThemeApplyInput,
+  rawInput: ThemeApplyInput,
   scope: ThemeApplyScope,
   actions: ThemeApplyActions,
   googleFontsEnabled: boolean,
 ): boolean {
   const sections = ALL_THEME_APPLY_SECTIONS.filter((section) => scope[section]);
   if (sections.length === 0) return false;
+  const input: ThemeApplyInput = {
+    ...rawInput,
+    app: rawInput.app && withSafeAppColours(rawInput.app),
+    terminal: rawInput.terminal && withSafeTerminalColours(rawInput.terminal),
+    effects: rawInput.effects && withSafeEffectColours(rawInput.effects),
+  };
 
   const themePatch: DeepPartial<ThemeSettings> = {};
   if (scope.app) {

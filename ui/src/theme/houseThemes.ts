@@ -1,12 +1,13 @@
 // The house themes that ship with the UI, in the order the library shows them.
 
-import basic2 from './house/basic2.json';
 import { readThemeDocument, serializeThemeDocument, type CustomThemeFile } from './documents';
 
 export const DEFAULT_HOUSE_THEME_ID = 'basic2';
 
-// Every shipped house theme document, as stored.
-const SHIPPED_DOCUMENTS: readonly unknown[] = [basic2];
+// Every shipped house theme document (house/<id>.json), as stored.
+const SHIPPED_DOCUMENTS: readonly unknown[] = Object.values(
+  import.meta.glob<unknown>('./house/*.json', { eager: true, import: 'default' }),
+);
 
 const collator = new Intl.Collator();
 

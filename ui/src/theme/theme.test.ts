@@ -4,6 +4,7 @@ import { defaultConfig, freshDefaultConfig } from '../config/defaults';
 import { mapTerminalToBuiltInFont, mapTypographyToBuiltInFonts } from '../fonts/mapping';
 import { fontFileWeights, resolveCatalogueName } from '../fonts';
 import { DEFAULT_SHADER_LAB_PRESET } from '../shaders/presets';
+import { contrastRatio as contrast } from './contrast';
 import {
   HOUSE_THEMES,
   applyDefaultTheme,
@@ -38,18 +39,6 @@ function hue(hex: string): number {
   return (h * 60 + 360) % 360;
 }
 
-function luminance(hex: string): number {
-  const channel = (i: number) => {
-    const c = parseInt(hex.slice(i, i + 2), 16) / 255;
-    return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
-  };
-  return 0.2126 * channel(1) + 0.7152 * channel(3) + 0.0722 * channel(5);
-}
-
-function contrast(a: string, b: string): number {
-  const [hi, lo] = [luminance(a), luminance(b)].sort((x, y) => y - x) as [number, number];
-  return (hi + 0.05) / (lo + 0.05);
-}
 
 describe('house theme basic2', () => {
   it('is a complete version-1 document: nothing is filled from the defaults', () => {
@@ -162,8 +151,9 @@ describe('seeding house themes into a profile', () => {
 
   it('writes the house theme a profile lacks, as two-space JSON named after its id', async () => {
     const saveCustomTheme = vi.fn().mockResolvedValue('/p/themes/basic2.json');
+    const others = HOUSE_THEMES.filter((doc) => doc.metadata.id !== 'basic2').map(serializeThemeDocument);
     const written = await seedHouseThemes({
-      listCustomThemes: async () => ['not json', JSON.stringify({ version: 1, metadata: { id: 'basic2' } })],
+      listCustomThemes: async () => ['not json', JSON.stringify({ version: 1, metadata: { id: 'basic2' } }), ...others],
       saveCustomTheme,
     });
     expect(written).toEqual(['basic2']);
@@ -177,8 +167,10 @@ describe('seeding house themes into a profile', () => {
       listCustomThemes: async () => [serializeThemeDocument(userBasic2)],
       saveCustomTheme,
     });
-    expect(written).toEqual([]);
-    expect(saveCustomTheme).not.toHaveBeenCalled();
+    // The other 93 are written; basic2 stays as the user saved it.
+    expect(written).toHaveLength(93);
+    expect(written).not.toContain('basic2');
+    expect(saveCustomTheme.mock.calls.map(([id]) => id)).not.toContain('basic2');
   });
 
   it.each([

@@ -9,6 +9,7 @@ import { DisplayTabView } from '../tabbar/DisplayTabView';
 import { sendLayoutSync } from './layoutSync';
 import { MIN_PANE_SIZE } from './layoutTree';
 import { workspaceTerminalPane } from './panes';
+import { useWorkspaceGradient } from '../theme/ThemeProvider';
 
 /** Initial panel sizes of a branch: its sizes, an equal share where one is missing. */
 export function initialPanelSizes(childCount: number, sizes: readonly number[]): number[] {
@@ -112,6 +113,7 @@ export function TerminalWorkspace() {
   const layout = useWorkspaceStore((s) => s.workspaceLayout);
   const element = useRef<HTMLDivElement | null>(null);
   useWorkspaceSizeSync(element);
+  useWorkspaceGradient(element);
   const split = layout !== null;
   return (
     <div id="terminal-workspace" ref={element} className={split ? 'split-view' : 'single-view'} data-view={split ? 'split-view' : 'single-view'}>

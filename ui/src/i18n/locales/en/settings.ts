@@ -1,5 +1,8 @@
 // The settings window. Each page keeps its texts under its own key.
 
+import { fontsPage } from './fontsPage';
+import { themesPage } from './themesPage';
+
 export const settings = {
   localization: {
     heading: 'Language & Region',
@@ -9,4 +12,6 @@ export const settings = {
     detected: 'Detected system language: {{language}}',
     applyNote: 'Changes apply immediately in the main window, detached windows, and native menus.',
   },
+  themes: themesPage,
+  fonts: fontsPage,
 };

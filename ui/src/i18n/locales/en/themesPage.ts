@@ -1,0 +1,53 @@
+// The settings window's Themes page: the house themes, the theme library and the apply scope.
+
+export const themesPage = {
+  house: {
+    heading: 'Bundled House Themes',
+    note: 'These shipped JSON themes are bundled with the app, shown first here, and copied into your profile theme folder when the app starts.',
+    fallbackDescription: 'Bundled custom theme',
+    label: 'bundled',
+  },
+  library: {
+    heading: 'Custom Theme Library',
+    note: 'Save the current fonts, colors, gradients, and effects into your active profile, then export a copy as JSON whenever you want to share or back it up.',
+    nameLabel: 'Theme name',
+    namePlaceholder: 'e.g. Neon Ops',
+    descriptionLabel: 'Description',
+    descriptionPlaceholder: 'Short note about this look',
+    save: 'Save current theme',
+    export: 'Export current theme',
+    import: 'Import theme JSON',
+    openFolder: 'Open theme folder',
+    folder: 'Profile theme folder: ',
+    fallbackDescription: 'Custom saved theme',
+    label: 'custom',
+    loading: 'Loading saved themes...',
+    empty: 'No profile-only saved themes yet.',
+  },
+  card: {
+    apply: 'Apply',
+    export: 'Export',
+  },
+  scope: {
+    heading: 'Theme Apply Scope',
+    note: 'Choose exactly which appearance sections applying a theme should change, or randomize the bundled fonts without changing the rest of the current look.',
+    app: 'App chrome',
+    terminal: 'Terminal colors',
+    fonts: 'Fonts',
+    gradient: 'Gradients',
+    effects: 'Special effects',
+    randomize: 'Randomize Bundled Fonts',
+  },
+  status: {
+    loadFailed: 'Could not load saved custom themes.',
+    nameMissing: 'Give the theme a name before saving it.',
+    saved: 'Saved "{{name}}" to your profile theme folder.',
+    saveFailed: 'Could not save the custom theme.',
+    exported: 'Exported "{{name}}" through the system download flow.',
+    importInvalid: 'That file is not a valid Harrowmint theme export.',
+    imported: 'Imported "{{name}}".',
+    importFailed: 'Could not import the selected theme file.',
+    applied: 'Applied "{{name}}".',
+    openFailed: 'Could not open the theme folder.',
+  },
+};

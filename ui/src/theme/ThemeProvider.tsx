@@ -1,0 +1,84 @@
+// The theming provider every window's root sits in: the component library's theme
+// and colour scheme, and the page's custom properties and fonts, kept in step with
+// the configuration.
+
+// Layered, so the window's own style sheets keep the last word.
+import '@mantine/core/styles.layer.css';
+import './theme.css';
+import { MantineProvider, createTheme, type MantineThemeOverride } from '@mantine/core';
+import { useEffect, useMemo, useState, type ReactNode, type RefObject } from 'react';
+import type { AppConfig, TerminalTheme, ThemeMode } from '../config/types';
+import { useConfigStore } from '../stores/configStore';
+import { applyThemeVariables, applyWorkspaceGradient, loadConfiguredFonts } from './pageTheme';
+
+export type ColorScheme = 'dark' | 'light';
+
+const DARK_QUERY = '(prefers-color-scheme: dark)';
+
+/** The component library's theme for a configuration. */
+export function componentTheme(theme: AppConfig['theme']): MantineThemeOverride {
+  const fontFamily = theme.typography.shell.fontFamily || theme.terminal.fontFamily;
+  return createTheme({
+    fontFamily,
+    fontFamilyMonospace: theme.terminal.fontFamily,
+    headings: { fontFamily: theme.typography.settings.fontFamily || fontFamily },
+    primaryColor: 'blue',
+    defaultRadius: 'sm',
+    components: { Button: { defaultProps: { variant: 'default' } } },
+  });
+}
+
+/** "dark" and "light" force their scheme; "system" follows the platform's preference and its changes. */
+export function useColorScheme(mode: ThemeMode, media: ((query: string) => MediaQueryList) | undefined = globalThis.matchMedia): ColorScheme {
+  // Dark until the first evaluation.
+  const [systemScheme, setSystemScheme] = useState<ColorScheme>('dark');
+  useEffect(() => {
+    if (mode !== 'system' || typeof media !== 'function') return undefined;
+    const query = media.call(globalThis, DARK_QUERY);
+    const update = () => setSystemScheme(query.matches ? 'dark' : 'light');
+    update();
+    query.addEventListener('change', update);
+    return () => query.removeEventListener('change', update);
+  }, [mode, media]);
+  return mode === 'system' ? systemScheme : mode;
+}
+
+/** Applies the theme variables and fonts whenever web fonts, the chrome, the terminal or the typography change. */
+export function usePageTheme(): void {
+  const googleFontsEnabled = useConfigStore((s) => s.config.features.googleFontsEnabled);
+  const app = useConfigStore((s) => s.config.theme.app);
+  const terminal = useConfigStore((s) => s.config.theme.terminal);
+  const typography = useConfigStore((s) => s.config.theme.typography);
+  useEffect(() => {
+    const { config } = useConfigStore.getState();
+    applyThemeVariables(config);
+    loadConfiguredFonts(config);
+  }, [googleFontsEnabled, app, terminal, typography]);
+}
+
+/** The main window's gradient hook: the workspace element wears `theme.terminal`'s background. */
+export function useWorkspaceGradient(element: RefObject<HTMLElement | null>): void {
+  const terminal: TerminalTheme = useConfigStore((s) => s.config.theme.terminal);
+  useEffect(() => {
+    if (element.current) applyWorkspaceGradient(element.current, terminal);
+  }, [element, terminal]);
+}
+
+export function ThemeProvider({ children }: { children?: ReactNode }) {
+  const theme = useConfigStore((s) => s.config.theme);
+  const scheme = useColorScheme(theme.mode);
+  const mantineTheme = useMemo(
+    () => componentTheme(theme),
+    // Only the fonts feed the component theme.
+    [theme.typography.shell.fontFamily, theme.typography.settings.fontFamily, theme.terminal.fontFamily],
+  );
+  usePageTheme();
+  useEffect(() => {
+    document.documentElement.dataset.colorScheme = scheme;
+  }, [scheme]);
+  return (
+    <MantineProvider theme={mantineTheme} forceColorScheme={scheme}>
+      {children}
+    </MantineProvider>
+  );
+}

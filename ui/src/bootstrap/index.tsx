@@ -19,7 +19,7 @@ export type RootLoaders = Record<RootKind, () => Promise<RootModule>>;
 export const ROOT_LOADERS: RootLoaders = {
   main: () => import('../workspace/App'),
   settings: () => import('./SettingsRoot'),
-  assistant: () => import('./AssistantRoot'),
+  assistant: () => import('../assistant/DetachedAssistantWindow'),
 };
 
 /** "assistant" and "settings" have their own views; every other label (and none) is the main window. */

@@ -2,6 +2,7 @@
 // A handler that belongs to the main window (listeners of native or cross-window
 // events, watchers of the workspace) gets one entry in MAIN_WINDOW_HANDLERS.
 
+import { installAssistantBridgeHandler } from '../assistant/windowBridge';
 import { logError } from '../services/logger';
 import { installMainWindowErrorLogging, installMainWindowLogging } from '../services/mainWindow';
 import { watchMainThreadStalls } from '../services/stallDetector';
@@ -28,6 +29,7 @@ export const MAIN_WINDOW_HANDLERS: readonly WindowHandler[] = [
   { name: 'native menu events', install: () => listenMenuEvents() },
   { name: 'control API tab sync', install: () => startTabSync() },
   { name: 'control bridge', install: () => installControlBridgeHandler() },
+  { name: 'AI Help window bridge', install: () => installAssistantBridgeHandler() },
   { name: 'workspace consistency repairs', install: () => startConsistencyRepairs() },
   { name: 'start-up display after profile switches', install: () => watchProfileForStartupDisplay() },
 ];

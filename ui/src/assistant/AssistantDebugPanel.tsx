@@ -1,0 +1,49 @@
+// "AI Debug": what the last request sent and what came back.
+
+import { useTranslation } from 'react-i18next';
+import { useAssistantPanelStore } from './assistantPanelStore';
+import { debugSectionTexts } from './debugPanel';
+
+const PLACEHOLDERS = {
+  summary: null,
+  messages: null,
+  context: 'assistantOverlay.debug.contextNone',
+  history: 'assistantOverlay.debug.historyNone',
+  raw: 'assistantOverlay.debug.rawNone',
+  rendered: 'assistantOverlay.debug.renderedNone',
+  error: 'assistantOverlay.debug.errorNone',
+} as const;
+
+const HEADINGS = {
+  summary: 'assistantOverlay.debug.summary',
+  messages: 'assistantOverlay.debug.messages',
+  context: 'assistantOverlay.debug.context',
+  history: 'assistantOverlay.debug.history',
+  raw: 'assistantOverlay.debug.raw',
+  rendered: 'assistantOverlay.debug.rendered',
+  error: 'assistantOverlay.debug.error',
+} as const;
+
+export function AssistantDebugPanel() {
+  const { t } = useTranslation();
+  const snapshot = useAssistantPanelStore((s) => s.debugSnapshot);
+  const texts = debugSectionTexts(snapshot);
+  return (
+    <aside className="assistant-debug-panel" aria-label={t('assistantOverlay.debug.title')}>
+      <h2>{t('assistantOverlay.debug.title')}</h2>
+      <p className="assistant-muted">{t('assistantOverlay.debug.subtitle')}</p>
+      {(Object.keys(HEADINGS) as (keyof typeof HEADINGS)[]).map((key) => {
+        const text = texts[key];
+        const placeholder = PLACEHOLDERS[key];
+        const body = text === null ? t('assistantOverlay.debug.none') : text || (placeholder ? t(placeholder) : '');
+        return (
+          <section key={key} className="assistant-debug-section" data-section={key}>
+            <h3>{t(HEADINGS[key])}</h3>
+            {key === 'history' && snapshot ? <p className="assistant-muted">{t('assistantOverlay.debug.historyNote')}</p> : null}
+            <pre>{body}</pre>
+          </section>
+        );
+      })}
+    </aside>
+  );
+}

@@ -1,0 +1,264 @@
+// The root view of the window "assistant". It owns no terminal: every 900 ms it mirrors the
+// main window's active tab over the window bridge and works on that mirror.
+
+import { useEffect, useRef } from 'react';
+import { useTranslation } from 'react-i18next';
+import { startDetachedWindow } from '../bootstrap/detachedStartup';
+import { track } from '../services/usage';
+import { closeCurrentWindow } from '../services/windows';
+import { useConfigStore } from '../stores/configStore';
+import { useWorkspaceStore } from '../stores/workspaceStore';
+import { SURFACE } from './actionSender';
+import { ActionCard, FullPermissionsDialog, ReviewDialog } from './ActionViews';
+import { AssistantDebugPanel } from './AssistantDebugPanel';
+import { AssistantSettingsPanel } from './AssistantSettingsPanel';
+import { useAssistantPanelStore, type AssistantMessage } from './assistantPanelStore';
+import { askAssistant, askFixedQuestion, retryMessage, stopAssistantRequest } from './conversation';
+import { EMPTY_SNAPSHOT, MIRROR_INTERVAL_MS, MIRROR_MIN_LINES, mirrorTerminalContext } from './mirror';
+import { sendWindowBridgeRequest, type TerminalContextSnapshot } from './windowBridge';
+import './assistant.css';
+
+export const ZOOM_MIN = 11;
+export const ZOOM_MAX = 24;
+
+/** Asks the main window for its active tab now and every 900 ms; one request at a time. */
+export function startTerminalMirror(lineLimit: number): () => void {
+  let stopped = false;
+  let pending = false;
+  const poll = () => {
+    if (stopped || pending) return;
+    pending = true;
+    sendWindowBridgeRequest<TerminalContextSnapshot>('assistant:get-terminal-context', { maxLines: Math.max(lineLimit, MIRROR_MIN_LINES) })
+      .then(
+        (snapshot) => {
+          if (!stopped) mirrorTerminalContext(snapshot);
+        },
+        () => {
+          if (!stopped) mirrorTerminalContext(EMPTY_SNAPSHOT);
+        },
+      )
+      .finally(() => {
+        pending = false;
+      });
+  };
+  poll();
+  const timer = setInterval(poll, MIRROR_INTERVAL_MS);
+  return () => {
+    stopped = true;
+    clearInterval(timer);
+  };
+}
+
+function MessageView({ message }: { message: AssistantMessage }) {
+  const { t } = useTranslation();
+  const isLoading = useAssistantPanelStore((s) => s.isLoading);
+  return (
+    <article className={`assistant-message assistant-message-${message.role}`} data-message-id={message.id} data-streaming={message.isStreaming ? 'true' : 'false'}>
+      <header className="assistant-message-role">{message.role === 'assistant' ? t('assistantOverlay.roleAssistant') : t('assistantOverlay.roleUser')}</header>
+      {message.isStreaming ? (
+        <p className="assistant-busy" aria-busy="true">
+          {message.text ? t('assistantOverlay.streaming') : t('assistantOverlay.waiting')}
+        </p>
+      ) : null}
+      <div className="assistant-message-text">{message.text}</div>
+      {message.role === 'user' && message.requestError ? (
+        <div className="assistant-message-error">
+          <p>{message.requestError}</p>
+          <button type="button" disabled={isLoading} onClick={() => void retryMessage(message.id)}>
+            {t('assistantOverlay.retry')}
+          </button>
+        </div>
+      ) : null}
+      {message.role === 'assistant' && message.commands?.length ? (
+        <div className="assistant-actions">
+          {message.commands.map((action, index) => (
+            <ActionCard key={index} action={action} target={{ tabId: message.targetTabId ?? null, ptyId: message.targetPtyId ?? null }} />
+          ))}
+        </div>
+      ) : null}
+    </article>
+  );
+}
+
+function Messages() {
+  const { t } = useTranslation();
+  const messages = useAssistantPanelStore((s) => s.messages);
+  const end = useRef<HTMLDivElement | null>(null);
+  useEffect(() => {
+    end.current?.scrollIntoView?.({ behavior: 'smooth', block: 'end' });
+  }, [messages]);
+  if (messages.length === 0) {
+    return (
+      <div className="assistant-messages assistant-empty">
+        <p>{t('assistantOverlay.empty')}</p>
+        <div className="assistant-quick">
+          <button type="button" onClick={() => void askFixedQuestion('explain')}>
+            {t('assistantOverlay.explainOutput')}
+          </button>
+          <button type="button" onClick={() => void askFixedQuestion('suggest')}>
+            {t('assistantOverlay.suggestCommands')}
+          </button>
+        </div>
+      </div>
+    );
+  }
+  return (
+    <div className="assistant-messages" role="log">
+      {messages.map((m) => (
+        <MessageView key={m.id} message={m} />
+      ))}
+      <div ref={end} />
+    </div>
+  );
+}
+
+function Footer() {
+  const { t } = useTranslation();
+  const panel = useAssistantPanelStore();
+  const streamingHasText = panel.messages.some((m) => m.isStreaming && m.text);
+  const includeContext = panel.includeTerminalContext;
+  const assistantTitle = t('assistantOverlay.title');
+  return (
+    <footer className="assistant-footer">
+      <label className="assistant-check">
+        <input
+          type="checkbox"
+          name="includeTerminalContext"
+          checked={includeContext}
+          onChange={(e) => {
+            useConfigStore.getState().updateConfig({ assistant: { includeTerminalContext: e.target.checked } });
+            panel.setIncludeTerminalContext(e.target.checked);
+          }}
+        />
+        {t('assistantOverlay.includeContext')}
+      </label>
+      {panel.isLoading ? (
+        <p className="assistant-busy" aria-busy="true">
+          {streamingHasText
+            ? t('assistantOverlay.statusStreaming', { assistant: assistantTitle })
+            : t('assistantOverlay.statusWaiting', { assistant: assistantTitle })}
+        </p>
+      ) : null}
+      <textarea
+        name="question"
+        value={panel.draft}
+        placeholder={t('assistantOverlay.placeholder')}
+        onChange={(e) => panel.setDraft(e.target.value)}
+        onKeyDown={(e) => {
+          if (e.key === 'Enter' && (e.ctrlKey || e.metaKey)) {
+            e.preventDefault();
+            void askAssistant(useAssistantPanelStore.getState().draft, 'chat');
+          }
+        }}
+      />
+      {panel.error ? (
+        <p className="assistant-error" role="alert">
+          {panel.error}
+        </p>
+      ) : null}
+      <div className="assistant-footer-row">
+        <span className="assistant-muted">{t('assistantOverlay.hint')}</span>
+        <button type="button" disabled={panel.isLoading} onClick={() => void askFixedQuestion('wake')}>
+          {t('assistantOverlay.wake')}
+        </button>
+        {panel.isLoading ? (
+          <button type="button" className="assistant-stop" onClick={() => stopAssistantRequest({ clearConversation: false })}>
+            {t('assistantOverlay.stop')}
+          </button>
+        ) : null}
+        <button type="button" className="assistant-primary assistant-ask" onClick={() => void askAssistant(useAssistantPanelStore.getState().draft, 'chat')}>
+          {t('assistantOverlay.ask')}
+        </button>
+      </div>
+    </footer>
+  );
+}
+
+/** The header's zoom: the AI Help text size, 11 to 24 px. */
+export function zoomAssistantText(step: 1 | -1): void {
+  const store = useConfigStore.getState();
+  const size = store.config.theme.typography.assistant.fontSize;
+  const next = Math.min(ZOOM_MAX, Math.max(ZOOM_MIN, size + step));
+  if (next !== size) store.updateTypography({ assistant: { fontSize: next } });
+}
+
+/** The status bar's "AI Debug" button and the header's: flips the debug panel. */
+export function toggleAssistantDebugPanel(): void {
+  const store = useConfigStore.getState();
+  const enabled = !store.config.features.assistantDebugPanel;
+  store.updateConfig({ features: { assistantDebugPanel: enabled } });
+  track('ai_debug_panel_toggled', { surface: SURFACE, featureFlag: enabled ? 'enabled' : 'disabled' });
+}
+
+export default function DetachedAssistantWindow() {
+  const { t } = useTranslation();
+  const lineLimit = useConfigStore((s) => s.config.assistant.contextLineLimit);
+  const includeSetting = useConfigStore((s) => s.config.assistant.includeTerminalContext);
+  const fontSize = useConfigStore((s) => s.config.theme.typography.assistant.fontSize);
+  const debugPanel = useConfigStore((s) => s.config.features.assistantDebugPanel);
+  const showSettings = useAssistantPanelStore((s) => s.showSettings);
+  const tab = useWorkspaceStore((s) => s.tabs.find((x) => x.id === s.activeTabId) ?? null);
+
+  useEffect(() => {
+    const panel = useAssistantPanelStore.getState();
+    panel.setOpen(true);
+    track('ai_help_opened', { surface: SURFACE });
+    void startDetachedWindow();
+    return () => {
+      track('ai_help_closed', { surface: SURFACE }, { immediate: true });
+      useAssistantPanelStore.getState().setOpen(false);
+      stopAssistantRequest({ clearConversation: false });
+    };
+  }, []);
+
+  useEffect(() => startTerminalMirror(lineLimit), [lineLimit]);
+
+  useEffect(() => {
+    useAssistantPanelStore.getState().setIncludeTerminalContext(includeSetting);
+  }, [includeSetting]);
+
+  return (
+    <main className="assistant-window" style={{ fontSize: `${fontSize}px` }}>
+      <header className="assistant-header">
+        <div>
+          <h1>{t('assistantOverlay.title')}</h1>
+          <p className="assistant-target">{tab ? `${tab.title} · ${tab.shell}` : t('assistantOverlay.noTerminal')}</p>
+        </div>
+        <div className="assistant-header-buttons">
+          <button type="button" aria-label={t('assistantOverlay.zoomOut')} disabled={fontSize <= ZOOM_MIN} onClick={() => zoomAssistantText(-1)}>
+            −
+          </button>
+          <span className="assistant-zoom">{t('assistantOverlay.fontSize', { size: fontSize })}</span>
+          <button type="button" aria-label={t('assistantOverlay.zoomIn')} disabled={fontSize >= ZOOM_MAX} onClick={() => zoomAssistantText(1)}>
+            +
+          </button>
+          <button type="button" aria-pressed={debugPanel} onClick={toggleAssistantDebugPanel}>
+            {t('assistantOverlay.toggleDebug')}
+          </button>
+          <button
+            type="button"
+            aria-pressed={showSettings}
+            className="assistant-settings-toggle"
+            onClick={() => useAssistantPanelStore.getState().setShowSettings(!useAssistantPanelStore.getState().showSettings)}
+          >
+            {t('assistantOverlay.toggleSettings')}
+          </button>
+          <button type="button" onClick={() => stopAssistantRequest({ clearConversation: true })}>
+            {t('assistantOverlay.clear')}
+          </button>
+          <button type="button" onClick={() => void closeCurrentWindow()}>
+            {t('assistantOverlay.close')}
+          </button>
+        </div>
+      </header>
+      {showSettings ? <AssistantSettingsPanel /> : null}
+      <div className="assistant-body">
+        <Messages />
+        {debugPanel ? <AssistantDebugPanel /> : null}
+      </div>
+      <Footer />
+      <ReviewDialog />
+      <FullPermissionsDialog />
+    </main>
+  );
+}

@@ -16,7 +16,21 @@ import type { PaneController } from '../terminal/paneController';
 import { terminalRegistry, type TerminalRuntimeInfo } from '../terminal/registry';
 import { useWindowBridgeStore, type TabBridgeSettings } from '../stores/windowBridgeStore';
 
-export interface HarrowmintTestHook extends WorkspaceTestHook, FirstRunTestHook {
+// ---- settings window ----
+export interface SettingsTestHook {
+  /** A preview of `patch` in this window (never written). */
+  startPreview(patch: DeepPartial<AppConfig>): void;
+  isPreviewing(): boolean;
+}
+
+function settingsTestHook(): SettingsTestHook {
+  return {
+    startPreview: (patch) => useConfigStore.getState().startPreview(patch),
+    isPreviewing: () => useConfigStore.getState().isPreviewing(),
+  };
+}
+
+export interface HarrowmintTestHook extends WorkspaceTestHook, FirstRunTestHook, SettingsTestHook {
   readonly windowLabel: string | null;
   config(): AppConfig;
   state(): {
@@ -121,6 +135,9 @@ export function createTestHook(windowLabel: string | null): HarrowmintTestHook {
 
     // ---- first-run screens ----
     ...firstRunTestHook(),
+
+    // ---- settings window ----
+    ...settingsTestHook(),
   };
   return Object.freeze(hook);
 }

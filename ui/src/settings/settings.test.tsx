@@ -149,6 +149,9 @@ describe('the settings window', () => {
     const before = config().theme.app.shell.accent;
     fireEvent.change(screen.getByLabelText('Accent'), { target: { value: '#123456' } });
     expect(config().theme.app.shell.accent).toBe('#123456');
+    // The opener's second request (180 ms later) moves the open view; it keeps its snapshot.
+    await act(async () => (globalThis as { openSettings?: (tab: string) => void }).openSettings!('layout'));
+    expect(screen.getByTestId('settings-tab').dataset.tab).toBe('layout');
     await act(async () => fireEvent.click(screen.getByText('Revert & Close')));
     expect(JSON.parse(host.state.stored).theme.app.shell.accent).toBe(before);
     expect(config().theme.app.shell.accent).toBe(before);
@@ -186,7 +189,7 @@ describe('the settings window', () => {
     await expect(switchProfileFromSettings('work')).rejects.toThrow('The main window did not answer the profile switch.');
     expect(calls('plugin:window|close')).toHaveLength(0);
     const asked: unknown[] = [];
-    setSettingsWindowIO({ bridgeRequest: async (kind, payload, timeoutMs) => (asked.push([kind, payload, timeoutMs]), { changed: true }) });
+    setSettingsWindowIO({ bridgeRequest: async <T,>(kind: string, payload: unknown, timeoutMs: number) => (asked.push([kind, payload, timeoutMs]), { changed: true } as T) });
     await expect(switchProfileFromSettings('work')).resolves.toBe(true);
     expect(asked).toEqual([['profiles:switch', { profile: 'work' }, 30_000]]);
     expect(calls('plugin:window|close')).toHaveLength(1);

@@ -38,9 +38,17 @@ export function resetSettingsWindow(): void {
   io = nativeIO;
 }
 
-/** Opens the view on `tab`: statuses cleared, the snapshot taken (once the first load has finished). */
+/**
+ * Opens the view on `tab`: statuses cleared, the snapshot taken (once the first load has
+ * finished). A view already open only moves to the tab: its snapshot stays the one taken
+ * when it opened (the opener sends its request twice, and edits may come between).
+ */
 export function openSettingsView(tab: string = 'themes'): void {
   const view = useSettingsViewStore.getState();
+  if (view.open) {
+    view.setTab(tab);
+    return;
+  }
   view.show(tab);
   if (firstLoadDone) view.takeSnapshot(useConfigStore.getState().config);
   else useSettingsViewStore.setState({ snapshot: null, snapshotPending: true });

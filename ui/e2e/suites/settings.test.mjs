@@ -41,7 +41,8 @@ async function openSettings(tab) {
   await switchTo('settings');
   await waitForTestHook(app.session);
   await waitFor(() => app.session.execute(`const c = document.querySelector('[data-testid="settings-tab"]');
-    return !!c && c.dataset.tab === ${JSON.stringify(tab)};`), { timeout: 10000, what: `the ${tab} page` });
+    const v = window.__HARROWMINT_TEST__.settingsView();
+    return !!c && c.dataset.tab === ${JSON.stringify(tab)} && v.hasSnapshot;`), { timeout: 10000, what: `the ${tab} page, loaded` });
 }
 
 function click(text) {

@@ -15,18 +15,25 @@ import { mountedPaneControllers } from '../terminal/mountedPanes';
 import type { PaneController } from '../terminal/paneController';
 import { terminalRegistry, type TerminalRuntimeInfo } from '../terminal/registry';
 import { useWindowBridgeStore, type TabBridgeSettings } from '../stores/windowBridgeStore';
+import { useSettingsViewStore } from '../settings/viewStore';
 
 // ---- settings window ----
 export interface SettingsTestHook {
   /** A preview of `patch` in this window (never written). */
   startPreview(patch: DeepPartial<AppConfig>): void;
   isPreviewing(): boolean;
+  /** The settings view: open, its tab, and whether its snapshot is taken (the first load has finished). */
+  settingsView(): { open: boolean; tab: string; hasSnapshot: boolean };
 }
 
 function settingsTestHook(): SettingsTestHook {
   return {
     startPreview: (patch) => useConfigStore.getState().startPreview(patch),
     isPreviewing: () => useConfigStore.getState().isPreviewing(),
+    settingsView: () => {
+      const view = useSettingsViewStore.getState();
+      return { open: view.open, tab: view.tab, hasSnapshot: view.snapshot !== null };
+    },
   };
 }
 

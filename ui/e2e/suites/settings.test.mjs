@@ -4,22 +4,26 @@
 // disk (also after a restart), and a profile switch started from Settings.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync, readdirSync, readFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { invoke, waitFor } from '../harness.mjs';
 import { launchSeeded, waitForTestHook, hook } from '../fixtures/seededProfile.mjs';
 
 let app;
 let fixture;
+const recordDir = mkdtempSync(join(tmpdir(), 'hm-e2e-settings-'));
+const openRecord = join(recordDir, 'opened.txt');
 
 before(async () => {
-  app = await launchSeeded({ profiles: { work: {} } });
+  app = await launchSeeded({ profiles: { work: {} }, launch: { env: { HARROWMINT_OPEN_RECORD: openRecord } } });
   fixture = app.fixture;
   await waitForTestHook(app.session);
 });
 
 after(async () => {
   await app?.stop();
+  rmSync(recordDir, { recursive: true, force: true });
 });
 
 async function switchTo(label) {
@@ -73,6 +77,12 @@ test('Settings open on "layout", then opened for "advanced", shows Advanced', as
   // Still there after the event's second delivery, 180 ms later.
   await new Promise((r) => setTimeout(r, 400));
   assert.equal(await app.session.execute(`return document.querySelector('[data-testid="settings-tab"]').dataset.tab;`), 'advanced');
+  // "Open ~/.harrowmint Folder" opens the folder of the CLI command with the system.
+  await waitFor(() => app.session.execute(`const b = [...document.querySelectorAll('button')].find((x) => x.textContent.trim() === 'Open ~/.harrowmint Folder');
+    return !!b && !b.disabled;`), { timeout: 10000, what: 'the automation information' });
+  await click('Open ~/.harrowmint Folder');
+  await waitFor(() => existsSync(openRecord) && readFileSync(openRecord, 'utf8').includes(`file://${fixture.baseDir}`),
+    { timeout: 5000, what: 'the folder opened' });
 });
 
 test('two Blob downloads of the same name land as "x.json" and "x (2).json"', async () => {

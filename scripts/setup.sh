@@ -21,6 +21,8 @@ PACKAGES=(
   bubblewrap xdg-dbus-proxy
   # reading the X clipboard back in the end-to-end suites
   xclip
+  # a window manager on each test display, so focus moves between windows (xdotool windowactivate)
+  openbox xdotool
   # headless WebGL check of the UI's shaders
   chromium
   # real shells and tools the tests drive

@@ -55,6 +55,36 @@ async function waitFor(check, { timeout = 20000, interval = 50, what = 'conditio
 }
 export { waitFor };
 
+// One window manager (openbox) per X display, started by the first launch on it and ended with
+// this process: without one, nothing moves the keyboard focus between the app's windows.
+const windowManagers = new Map();
+function openboxPath() {
+  for (const dir of (process.env.PATH || '/usr/bin:/bin').split(':')) {
+    if (existsSync(join(dir, 'openbox'))) return join(dir, 'openbox');
+  }
+  return null;
+}
+async function ensureWindowManager(env) {
+  const display = env.DISPLAY;
+  if (!display || windowManagers.has(display)) return;
+  const program = openboxPath();
+  if (!program) return;
+  const wm = spawn(program, ['--sm-disable'], { env: { ...env }, stdio: 'ignore', detached: false });
+  wm.unref();
+  windowManagers.set(display, wm);
+  wm.on('exit', () => { if (windowManagers.get(display) === wm) windowManagers.delete(display); });
+  process.once('exit', () => { try { wm.kill('SIGTERM'); } catch { /* gone */ } });
+  // Give it a moment to take the display's window-manager selection.
+  await sleep(300);
+}
+
+/** Gives the visible X window whose name matches `title` (a regular expression) the keyboard focus. */
+export function activateWindow(title) {
+  const ids = execFileSync('xdotool', ['search', '--onlyvisible', '--name', title], { encoding: 'utf8' }).trim().split('\n').filter(Boolean);
+  if (ids.length === 0) throw new Error(`no visible window named ${title}`);
+  execFileSync('xdotool', ['windowactivate', '--sync', ids[ids.length - 1]]);
+}
+
 /**
  * Starts WebKitWebDriver and the app. Options:
  *   binary: the program (default appBinary()); home: HOME for the app (default: a new
@@ -69,6 +99,7 @@ export async function launch(options = {}) {
   const port = await freePort();
   const env = { ...process.env, HOME: home, XDG_CONFIG_HOME: join(home, '.config'), XDG_CACHE_HOME: join(home, '.cache'),
     XDG_DATA_HOME: join(home, '.local/share'), ...(options.env || {}) };
+  await ensureWindowManager(env);
   const driver = spawn('WebKitWebDriver', [`--port=${port}`], { env, stdio: ['ignore', 'ignore', 'pipe'] });
   let driverLog = '';
   driver.stderr.on('data', (d) => { driverLog += d; if (driverLog.length > 100000) driverLog = driverLog.slice(-50000); });

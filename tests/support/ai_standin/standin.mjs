@@ -16,6 +16,11 @@
 // chunk that many times, as fast as the client reads), stallMs (after the head,
 // before the body), holdOpen (never end the response), destroyAfterChunks (cut the connection
 // after the chunks), location (a Location header).
+// A path may instead have a list of plans: {"op":"plan","path":"/p","replies":[plan, plan]}: each
+// request takes the next one, and the last one answers every request after it.
+// A plan with `fill` (a regular expression, flags in `fillFlags`) is filled from the request: the
+// expression runs on the request body (as text) and "{{n}}" in body and chunk data becomes group n of
+// its first match, escaped as inside a JSON string (without quotes); no match leaves "" in its place.
 // Stdin closing ends the process.
 
 import http from 'node:http';
@@ -81,6 +86,25 @@ function checkAwaiters() {
   }
 }
 
+// The plan of the next request to a path: a single plan, or the next of a reply list.
+function nextPlan(pathname) {
+  const entry = plans.get(pathname);
+  if (!entry || !entry.replies) return entry;
+  const plan = entry.replies[Math.min(entry.next, entry.replies.length - 1)];
+  entry.next += 1;
+  return plan;
+}
+
+function fillPlan(plan, body) {
+  if (!plan || plan.fill === undefined) return plan;
+  const match = new RegExp(plan.fill, plan.fillFlags ?? '').exec(body);
+  const fill = (text) => text.replace(/\{\{(\d+)\}\}/g, (_, n) => JSON.stringify(match?.[Number(n)] ?? '').slice(1, -1));
+  const filled = { ...plan };
+  if (typeof plan.body === 'string') filled.body = fill(plan.body);
+  if (plan.chunks) filled.chunks = plan.chunks.map((c) => (typeof c.data === 'string' ? { ...c, data: fill(c.data) } : c));
+  return filled;
+}
+
 async function handle(req, res, tls) {
   const chunks = [];
   for await (const c of req) chunks.push(c);
@@ -105,7 +129,7 @@ async function handle(req, res, tls) {
   });
   checkAwaiters();
 
-  const plan = plans.get(url.pathname) ?? {
+  const plan = fillPlan(nextPlan(url.pathname), record.body) ?? {
     status: 404,
     headers: [['Content-Type', 'application/json']],
     body: JSON.stringify({ error: { message: `no plan for ${url.pathname}` } }),
@@ -186,7 +210,7 @@ const raw = net.createServer((socket) => {
       rawHeaders: [], body: data.subarray(end + 4, end + 4 + length).toString('utf8'), host: null,
       startedAtMs: Date.now(), closedAtMs: null, completed: true });
     checkAwaiters();
-    const plan = plans.get(pathname) ?? { status: 404, body: '' };
+    const plan = nextPlan(pathname) ?? { status: 404, body: '' };
     const body = bytesOf(plan);
     socket.end(Buffer.concat([Buffer.from(`HTTP/1.1 ${plan.status ?? 200} X\r\nContent-Length: ${body.length}\r\n` +
       'Content-Type: application/json\r\nConnection: close\r\n\r\n', 'latin1'), body]));
@@ -209,7 +233,7 @@ rl.on('line', (line) => {
   const { id, op } = msg;
   switch (op) {
     case 'plan':
-      plans.set(msg.path, msg.plan);
+      plans.set(msg.path, msg.replies ? { replies: msg.replies, next: 0 } : msg.plan);
       answer(id, { ok: true });
       break;
     case 'requests':

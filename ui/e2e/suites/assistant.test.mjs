@@ -3,41 +3,8 @@
 // cancelled stream stops and its connection closes; the payload keeps its key order.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
-import { createInterface } from 'node:readline';
-import { resolve } from 'node:path';
 import { launch, invoke, waitFor } from '../harness.mjs';
-
-const standinScript = resolve(new URL('.', import.meta.url).pathname, '../../../tests/support/ai_standin/standin.mjs');
-
-// Starts the stand-in and returns { http, call(op) }.
-async function startStandin() {
-  const child = spawn(process.execPath, [standinScript], { stdio: ['pipe', 'pipe', 'inherit'] });
-  const lines = createInterface({ input: child.stdout });
-  const waiting = new Map();
-  let hello;
-  const ready = new Promise((res) => { hello = res; });
-  let nextId = 1;
-  lines.on('line', (line) => {
-    const msg = JSON.parse(line);
-    if (msg.id === undefined) hello(msg);
-    else { waiting.get(msg.id)?.(msg); waiting.delete(msg.id); }
-  });
-  const ports = await ready;
-  return {
-    url: (path) => `http://127.0.0.1:${ports.http}${path}`,
-    call(message) {
-      const id = nextId++;
-      return new Promise((res) => {
-        waiting.set(id, res);
-        child.stdin.write(JSON.stringify({ ...message, id }) + '\n');
-      });
-    },
-    stop() { child.stdin.end(); },
-  };
-}
-
-const delta = (text) => `data: ${JSON.stringify({ choices: [{ delta: { content: text } }], model: 'standin-1' })}\n\n`;
+import { delta, startStandin } from '../fixtures/aiStandin.mjs';
 
 let app;
 let standin;

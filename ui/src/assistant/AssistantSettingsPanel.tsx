@@ -27,6 +27,39 @@ function errorKind(error: unknown): string {
   return error.name || 'error';
 }
 
+interface IntegerFieldProps {
+  label: string;
+  name: string;
+  min: number;
+  max: number;
+  fallback: number;
+  initial: number;
+  disabled?: boolean;
+  onValue(value: number): void;
+}
+
+/** A number field that keeps what is typed and stores its reading (clamped, or the fallback). */
+function IntegerField({ label, name, min, max, fallback, initial, disabled, onValue }: IntegerFieldProps) {
+  const [text, setText] = useState(String(initial));
+  return (
+    <label>
+      {label}
+      <input
+        name={name}
+        type="number"
+        min={min}
+        max={max}
+        disabled={disabled}
+        value={text}
+        onChange={(e) => {
+          setText(e.target.value);
+          onValue(readIntegerField(e.target.value, min, max, fallback));
+        }}
+      />
+    </label>
+  );
+}
+
 export function AssistantSettingsPanel() {
   const { t } = useTranslation();
   const config = useConfigStore((s) => s.config);
@@ -40,8 +73,6 @@ export function AssistantSettingsPanel() {
   const [search, setSearch] = useState('');
   const [listOpen, setListOpen] = useState(false);
   const searchBox = useRef<HTMLDivElement | null>(null);
-  const [contextLinesText, setContextLinesText] = useState(String(assistant.contextLineLimit));
-  const [maxStepsText, setMaxStepsText] = useState(String(assistant.agentModeMaxSteps));
 
   const loader = useMemo(
     () => new ModelAutoLoader({ setStatus: setModelsStatus, setModels, setLoading: setLoadingModels }),
@@ -212,20 +243,15 @@ export function AssistantSettingsPanel() {
         />
         {t('assistantOverlay.settings.includeByDefault')}
       </label>
-      <label>
-        {t('assistantOverlay.settings.contextLines')}
-        <input
-          name="contextLines"
-          type="number"
-          min={20}
-          max={400}
-          value={contextLinesText}
-          onChange={(e) => {
-            setContextLinesText(e.target.value);
-            updateConfig({ assistant: { contextLineLimit: readIntegerField(e.target.value, 20, 400, 120) } });
-          }}
-        />
-      </label>
+      <IntegerField
+        label={t('assistantOverlay.settings.contextLines')}
+        name="contextLines"
+        min={20}
+        max={400}
+        fallback={120}
+        initial={assistant.contextLineLimit}
+        onValue={(contextLineLimit) => updateConfig({ assistant: { contextLineLimit } })}
+      />
       <label className="assistant-check">
         <input
           type="checkbox"
@@ -238,21 +264,16 @@ export function AssistantSettingsPanel() {
         />
         {t('assistantOverlay.settings.agentMode')}
       </label>
-      <label>
-        {t('assistantOverlay.settings.maxSteps')}
-        <input
-          name="maxSteps"
-          type="number"
-          min={1}
-          max={12}
-          disabled={!assistant.agentModeEnabled}
-          value={maxStepsText}
-          onChange={(e) => {
-            setMaxStepsText(e.target.value);
-            updateConfig({ assistant: { agentModeMaxSteps: readIntegerField(e.target.value, 1, 12, 6) } });
-          }}
-        />
-      </label>
+      <IntegerField
+        label={t('assistantOverlay.settings.maxSteps')}
+        name="maxSteps"
+        min={1}
+        max={12}
+        fallback={6}
+        disabled={!assistant.agentModeEnabled}
+        initial={assistant.agentModeMaxSteps}
+        onValue={(agentModeMaxSteps) => updateConfig({ assistant: { agentModeMaxSteps } })}
+      />
       <label className="assistant-check">
         <input
           type="checkbox"

@@ -9,6 +9,7 @@ import { closeCurrentWindow } from '../services/windows';
 import { useConfigStore } from '../stores/configStore';
 import { useWorkspaceStore } from '../stores/workspaceStore';
 import { SURFACE } from './actionSender';
+import { toggleAssistantDebugPanel } from './openers';
 import { ActionCard, FullPermissionsDialog, ReviewDialog } from './ActionViews';
 import { AssistantDebugPanel } from './AssistantDebugPanel';
 import { AssistantSettingsPanel } from './AssistantSettingsPanel';
@@ -182,14 +183,6 @@ export function zoomAssistantText(step: 1 | -1): void {
   if (next !== size) store.updateTypography({ assistant: { fontSize: next } });
 }
 
-/** The status bar's "AI Debug" button and the header's: flips the debug panel. */
-export function toggleAssistantDebugPanel(): void {
-  const store = useConfigStore.getState();
-  const enabled = !store.config.features.assistantDebugPanel;
-  store.updateConfig({ features: { assistantDebugPanel: enabled } });
-  track('ai_debug_panel_toggled', { surface: SURFACE, featureFlag: enabled ? 'enabled' : 'disabled' });
-}
-
 export default function DetachedAssistantWindow() {
   const { t } = useTranslation();
   const lineLimit = useConfigStore((s) => s.config.assistant.contextLineLimit);
@@ -232,7 +225,7 @@ export default function DetachedAssistantWindow() {
           <button type="button" aria-label={t('assistantOverlay.zoomIn')} disabled={fontSize >= ZOOM_MAX} onClick={() => zoomAssistantText(1)}>
             +
           </button>
-          <button type="button" aria-pressed={debugPanel} onClick={toggleAssistantDebugPanel}>
+          <button type="button" aria-pressed={debugPanel} onClick={() => toggleAssistantDebugPanel()}>
             {t('assistantOverlay.toggleDebug')}
           </button>
           <button

@@ -116,6 +116,17 @@ describe('asking', () => {
     expect(panel().messages).toHaveLength(3);
   });
 
+  it('clearing the conversation during a request cancels it and empties the list', async () => {
+    const stream = fakeStream();
+    const done = askAssistant('q', 'chat');
+    await flush();
+    stream.delta('<answer>so far');
+    stopAssistantRequest({ clearConversation: true });
+    await done;
+    expect(panel()).toMatchObject({ messages: [], isLoading: false, error: null, debugSnapshot: null });
+    expect(stream.listeners()).toBe(0);
+  });
+
   it('a failure marks the question; Retry sends it again without a new user message', async () => {
     const stream = fakeStream();
     const done = askAssistant('q', 'suggest-commands');

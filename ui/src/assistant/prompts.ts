@@ -5,6 +5,7 @@
 import type { AssistantCompletionRequest } from '../backend/types';
 import type { AssistantSettings } from '../config/types';
 import { checkCompletionSettings } from './providers';
+import type { TerminalContextSnapshot } from './windowBridge';
 
 export type AssistantMode = 'chat' | 'explain-output' | 'suggest-commands';
 
@@ -18,18 +19,15 @@ export interface AgentPromptState {
   longerTaskModeEnabled: boolean;
 }
 
-export interface AssistantPromptContext {
-  tabTitle: string | null;
-  shell: string | null;
-  lastInput: string;
-  lastInputAt: number;
-  lastOutputAt: number;
-  capturedAt: number;
-  recentOutput: string;
+/** The terminal context a prompt carries; agent steps add what followed the last action. */
+export type AssistantPromptContext = Pick<
+  TerminalContextSnapshot,
+  'tabTitle' | 'shell' | 'lastInput' | 'lastInputAt' | 'lastOutputAt' | 'capturedAt' | 'recentOutput'
+> & {
   outputDeltaSinceLastAction?: string;
   lastActionPreview?: string | null;
   lastActionSettleOutcome?: 'settled' | 'timeout' | null;
-}
+};
 
 export interface PromptConversationEntry {
   role: string;

@@ -16,6 +16,7 @@ import type { PaneController } from '../terminal/paneController';
 import { terminalRegistry, type TerminalRuntimeInfo } from '../terminal/registry';
 import { useWindowBridgeStore, type TabBridgeSettings } from '../stores/windowBridgeStore';
 import { useSettingsViewStore } from '../settings/viewStore';
+import { useAssistantPanelStore } from '../assistant/assistantPanelStore';
 
 // ---- settings window ----
 export interface SettingsTestHook {
@@ -79,6 +80,17 @@ export interface HarrowmintTestHook extends WorkspaceTestHook, FirstRunTestHook,
   // ---- tab bar ----
   /** The window bridge store's per-tab switches (stall recovery). */
   windowBridgeTabSettings(): Record<string, TabBridgeSettings>;
+
+  // ---- AI Help ----
+  /** The AI Help panel: its conversation, error and loading flag, and this window's notifications. */
+  assistantPanel(): {
+    messages: { role: string; text: string; isStreaming: boolean; requestError: string | null; commands: string[] }[];
+    error: string | null;
+    isLoading: boolean;
+    /** The stream id of the last request. */
+    requestId: string | null;
+    notifications: { color: string; message: string }[];
+  };
 }
 
 type TerminalPaneDebug = PaneController['debugState'];
@@ -145,6 +157,24 @@ export function createTestHook(windowLabel: string | null): HarrowmintTestHook {
 
     // ---- settings window ----
     ...settingsTestHook(),
+
+    // ---- AI Help ----
+    assistantPanel: () => {
+      const panel = useAssistantPanelStore.getState();
+      return {
+        messages: panel.messages.map((m) => ({
+          role: m.role,
+          text: m.text,
+          isStreaming: m.isStreaming === true,
+          requestError: m.requestError ?? null,
+          commands: (m.commands ?? []).map((c) => c.command ?? c.control ?? ''),
+        })),
+        error: panel.error,
+        isLoading: panel.isLoading,
+        requestId: panel.debugSnapshot?.requestId ?? null,
+        notifications: useNotificationStore.getState().notifications.map((n) => ({ color: n.color, message: n.message })),
+      };
+    },
   };
   return Object.freeze(hook);
 }

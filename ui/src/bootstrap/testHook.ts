@@ -17,6 +17,7 @@ import { terminalRegistry, type TerminalRuntimeInfo } from '../terminal/registry
 import { useWindowBridgeStore, type TabBridgeSettings } from '../stores/windowBridgeStore';
 import { useSettingsViewStore } from '../settings/viewStore';
 import { useAssistantPanelStore } from '../assistant/assistantPanelStore';
+import { useBootSplashStore } from '../firstrun/firstRunSteps';
 
 // ---- settings window ----
 export interface SettingsTestHook {
@@ -91,6 +92,11 @@ export interface HarrowmintTestHook extends WorkspaceTestHook, FirstRunTestHook,
     requestId: string | null;
     notifications: { color: string; message: string }[];
   };
+  // ---- visual effects ----
+  /** The emulator's current selection in a pane. */
+  effectsSelection(tabId: string): string;
+  /** Shows the boot splash again (it is normally shown only at start). */
+  effectsShowBootSplash(): void;
 }
 
 type TerminalPaneDebug = PaneController['debugState'];
@@ -151,6 +157,10 @@ export function createTestHook(windowLabel: string | null): HarrowmintTestHook {
 
     // ---- tab bar ----
     windowBridgeTabSettings: () => ({ ...useWindowBridgeStore.getState().tabSettings }),
+
+    // ---- visual effects ----
+    effectsSelection: (tabId) => mountedPaneControllers().get(tabId)?.view.terminal.getSelection() ?? '',
+    effectsShowBootSplash: () => useBootSplashStore.getState().show(),
 
     // ---- first-run screens ----
     ...firstRunTestHook(),

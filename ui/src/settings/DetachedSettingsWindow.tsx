@@ -2,13 +2,13 @@
 
 import { useEffect, useRef, type ComponentType } from 'react';
 import { useTranslation } from 'react-i18next';
+import { EffectsPage } from '../effects/EffectCards';
 import { FontsPage } from '../fonts/FontsPage';
 import { ThemesPage } from '../theme/ThemesPage';
 import { track } from '../services/usage';
 import { AdvancedPage } from './AdvancedPage';
 import { AppLookPage } from './AppLookPage';
 import { AssistantPage } from './AssistantPage';
-import { useEffectsPage } from './effectsSlot';
 import { LayoutPage } from './LayoutPage';
 import { SETTINGS_SURFACE, SETTINGS_TABS, type SettingsTabId } from './settingsLogic';
 import { registerOpenSettings, revertAndClose, saveAndClose, startSettingsPage } from './settingsWindow';
@@ -16,18 +16,13 @@ import { TerminalPage } from './TerminalPage';
 import { useSettingsViewStore } from './viewStore';
 import './settings.css';
 
-function EffectsTab() {
-  const Page = useEffectsPage();
-  return Page ? <Page /> : <div className="hm-settings-page" data-page="effects" />;
-}
-
 const PAGES: Record<SettingsTabId, ComponentType> = {
   themes: ThemesPage,
   'app-look': AppLookPage,
   terminal: TerminalPage,
   fonts: FontsPage,
   layout: LayoutPage,
-  effects: EffectsTab,
+  effects: () => <EffectsPage />,
   assistant: AssistantPage,
   advanced: AdvancedPage,
 };

@@ -33,7 +33,7 @@ export function composeShaderLabSource(body: string): string {
 }
 
 /** The vertex shader the postprocess pass draws its full-screen quad with. */
-export const SHADER_LAB_VERTEX_SOURCE = `attribute vec2 a_position;
+export const SHADER_LAB_VERTEX_SOURCE = `attribute vec2 a_pos;
 void main() {
-  gl_Position = vec4(a_position, 0.0, 1.0);
+  gl_Position = vec4(a_pos, 0.0, 1.0);
 }`;

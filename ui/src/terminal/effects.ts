@@ -1,14 +1,15 @@
-// Where the post-processing renderers (HSync, Shader Lab) plug into a pane. The pane
-// decides which one runs and hands it the screen canvases on every render; the
-// renderers themselves are supplied by the effects module through `setPaneEffects`.
+// Where the post-processing passes (HSync, Shader Lab) plug into a pane. The pane
+// decides which one runs, rebuilds it when its inputs change and calls `capture` inside
+// every emulator render (drawing buffers are not kept past it); the passes themselves
+// are supplied by the effects module through `setPaneEffects`.
 
 import type { EffectsSettings } from '../config/types';
 
 export type PostProcessKind = 'shader-lab' | 'hsync';
 
 export interface PostProcessRenderer {
-  /** Draws the post-processed frame from the terminal's screen canvases. */
-  render(canvases: readonly HTMLCanvasElement[]): void;
+  /** Captures the screen canvases; called from the emulator's render event. */
+  capture(): void;
   /** The canvas shown in place of the screen, when it is shown. */
   outputCanvas(): HTMLCanvasElement | null;
   dispose(): void;
@@ -16,10 +17,15 @@ export interface PostProcessRenderer {
 
 export interface PostProcessContext {
   tabId: string;
-  /** The element the renderer may add its canvas (and debug panel) to. */
+  /** The element the pass adds its canvases (and debug panel) to. */
   container: HTMLElement;
+  /** The element the emulator opened in. */
+  host: HTMLElement;
   effects: EffectsSettings;
   showDebugPanel: boolean;
+  screenCanvases(): HTMLCanvasElement[];
+  /** Redraws every row, so the next render event captures at once. */
+  refreshAll(reason: string): void;
 }
 
 export interface PaneEffects {
@@ -42,4 +48,12 @@ export function choosePostProcess(effects: EffectsSettings, visible: boolean, fo
   if (effects.shaderLabEnabled && (effects.shaderLabPreviewScope === 'all-visible-panes' || focused)) return 'shader-lab';
   if (effects.hsyncEnabled) return 'hsync';
   return null;
+}
+
+/** What a pass is built from: a different key rebuilds it. */
+export function postProcessKey(effects: EffectsSettings, kind: PostProcessKind | null, visible: boolean): string {
+  if (!kind) return '';
+  const debug = visible && effects.hsyncDebugPanel === true;
+  if (kind === 'shader-lab') return JSON.stringify([kind, debug, effects.shaderLabStrength, effects.shaderLabFragmentShader]);
+  return JSON.stringify([kind, debug, effects.hsyncShiftRange, effects.hsyncWavePeriod, effects.hsyncSpeed, effects.hsyncUseGpu !== false]);
 }

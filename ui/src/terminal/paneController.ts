@@ -15,7 +15,7 @@ import { useTerminalSessionStore } from '../stores/terminalSessionStore';
 import { DEFAULT_SHELL, useWorkspaceStore } from '../stores/workspaceStore';
 import { terminalViewOptions } from '../theme/terminalOptions';
 import { clipboard } from './clipboard';
-import { choosePostProcess, paneEffects, type PostProcessKind, type PostProcessRenderer } from './effects';
+import { choosePostProcess, paneEffects, postProcessKey, type PostProcessKind, type PostProcessRenderer } from './effects';
 import { FitScheduler, browserClock, type FrameClock } from './fitScheduler';
 import {
   SlowPaster,
@@ -109,7 +109,7 @@ export class PaneController {
   private resizeTimer: ReturnType<typeof setTimeout> | null = null;
   private lastObservedSize = { width: 0, height: 0 };
   private chunkCount = 0;
-  private postProcess: { kind: PostProcessKind; renderer: PostProcessRenderer } | null = null;
+  private postProcess: { kind: PostProcessKind; key: string; renderer: PostProcessRenderer } | null = null;
   private cleanups: Array<() => void> = [];
   private writeObservers = new Set<(text: string) => void>();
 
@@ -521,7 +521,8 @@ export class PaneController {
     if (this.disposed) return;
     const effects = config().effects;
     const kind = choosePostProcess(effects, this.visible, this.focused);
-    if (this.postProcess?.kind === kind) return;
+    const key = postProcessKey(effects, kind, this.visible);
+    if ((this.postProcess?.key ?? '') === key) return;
     this.stopPostProcess();
     const provider = paneEffects();
     if (!kind || !provider || !this.effectsContainer) return;
@@ -529,10 +530,13 @@ export class PaneController {
       const renderer = provider.create(kind, {
         tabId: this.tabId,
         container: this.effectsContainer,
+        host: this.host,
         effects,
-        showDebugPanel: effects.hsyncDebugPanel,
+        showDebugPanel: this.visible && effects.hsyncDebugPanel === true,
+        screenCanvases: () => this.view.screenCanvases(),
+        refreshAll: () => this.view.redraw(),
       });
-      if (renderer) this.postProcess = { kind, renderer };
+      if (renderer) this.postProcess = { kind, key, renderer };
     } catch (error) {
       logWarn(SCOPE, 'Failed to start post-processing', { kind, error: errorText(error) });
     }
@@ -541,23 +545,23 @@ export class PaneController {
   private stopPostProcess(): void {
     const current = this.postProcess;
     this.postProcess = null;
-    this.setScreenHidden(false);
-    if (!current) return;
-    try {
-      current.renderer.dispose();
-    } catch {
-      // Nothing to keep.
+    if (current) {
+      try {
+        current.renderer.dispose();
+      } catch {
+        // Nothing to keep.
+      }
     }
+    this.setScreenHidden(false);
   }
 
   private renderPostProcess(): void {
     const current = this.postProcess;
     if (!current || this.disposed) return;
     try {
-      current.renderer.render(this.view.screenCanvases());
-      this.setScreenHidden(current.renderer.outputCanvas() !== null);
+      current.renderer.capture();
     } catch (error) {
-      logWarn(SCOPE, 'Post-processing render failed', { kind: current.kind, error: errorText(error) });
+      logWarn(SCOPE, 'Post-processing capture failed', { kind: current.kind, error: errorText(error) });
     }
   }
 

@@ -3,6 +3,7 @@
 // events, watchers of the workspace) gets one entry in MAIN_WINDOW_HANDLERS.
 
 import { installAssistantBridgeHandler } from '../assistant/windowBridge';
+import { installVisualEffects } from '../effects/install';
 import { logError } from '../services/logger';
 import { installMainWindowErrorLogging, installMainWindowLogging } from '../services/mainWindow';
 import { watchMainThreadStalls } from '../services/stallDetector';
@@ -32,6 +33,7 @@ export const MAIN_WINDOW_HANDLERS: readonly WindowHandler[] = [
   { name: 'AI Help window bridge', install: () => installAssistantBridgeHandler() },
   { name: 'workspace consistency repairs', install: () => startConsistencyRepairs() },
   { name: 'start-up display after profile switches', install: () => watchProfileForStartupDisplay() },
+  { name: 'visual effects', install: () => installVisualEffects() },
 ];
 
 function errorText(error: unknown): string {

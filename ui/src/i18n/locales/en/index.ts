@@ -4,6 +4,7 @@ import { assistantOverlay } from './assistantOverlay';
 import { contactPreferences } from './contactPreferences';
 import { appName, common, windowTitle } from './core';
 import { displayTab } from './displayTab';
+import { effects } from './effects';
 import { feedbackDialog } from './feedbackDialog';
 import { onboarding } from './onboarding';
 import { presetBar } from './presetBar';
@@ -28,4 +29,5 @@ export const en = {
   onboarding,
   feedbackDialog,
   contactPreferences,
+  effects,
 };

@@ -1,0 +1,187 @@
+// Visual effects in the real app: the HSync pass with its debug panel over a real shell,
+// selection through the warped pane, Shader Lab drafts typed in the settings window,
+// a saved shader that does not compile, context churn from strength moves, and the
+// animated boot logo.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { launch, waitFor } from '../harness.mjs';
+import { hook, seededHome, waitForTestHook } from '../fixtures/seededProfile.mjs';
+
+const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
+const BROKEN_SHADER = 'precision mediump float;\nvoid main() { gl_FragColor = brokenThing; }';
+
+let app;
+let session;
+let fixture;
+let tabId;
+
+before(async () => {
+  fixture = seededHome({
+    profiles: { default: { window: { defaultShell: '/bin/bash' }, effects: { hsyncEnabled: true, hsyncDebugPanel: true, hsyncSpeed: 0, hsyncShiftRange: 24, hsyncWavePeriod: 60 } } },
+  });
+  writeFileSync(
+    join(fixture.profileDir(), 'shaders', 'broken-glow.json'),
+    JSON.stringify({
+      version: 1,
+      metadata: { id: 'broken-glow', name: 'Broken Glow', description: 'does not compile', defaultStrength: 40, createdAt: '2026-01-01T00:00:00.000Z', updatedAt: '2026-01-01T00:00:00.000Z' },
+      shader: { fragmentShaderSource: BROKEN_SHADER },
+    }),
+  );
+  app = await launch({ home: fixture.home });
+  session = app.session;
+  await waitForTestHook(session);
+  await waitFor(() => hook(session, 'terminalPane').then((p) => p?.binding === 'attached'), { what: 'the first pane to spawn' });
+  tabId = await hook(session, 'activeTabId');
+});
+
+after(async () => {
+  await app?.stop();
+  await fixture?.remove();
+});
+
+async function switchTo(label) {
+  return waitFor(async () => {
+    for (const handle of await session.cmd('GET', '/window/handles')) {
+      await session.cmd('POST', '/window', { handle });
+      if ((await session.execute('return window.__HARROWMINT__ ? window.__HARROWMINT__.label : null;')) === label) return handle;
+    }
+    return null;
+  }, { timeout: 10000, what: `the window ${label}` });
+}
+
+const passState = () =>
+  session.execute(`const pane = document.querySelector('.hm-terminal-pane[data-visible="true"]');
+    const out = pane && pane.querySelector('canvas.terminal-postprocess-canvas');
+    const screen = pane && pane.querySelector('.xterm-screen');
+    const panel = pane && pane.querySelector('.hm-postprocess-debug');
+    return { output: !!out && !out.hidden, opacity: screen ? screen.style.opacity : null, panel: panel ? panel.innerText : '' };`);
+
+/** Leftmost lit x of each 4-pixel band of rows of the output canvas, and the canvas as PNG. */
+const outputRows = () =>
+  session.execute(`const out = document.querySelector('.hm-terminal-pane[data-visible="true"] canvas.terminal-postprocess-canvas');
+    const c = document.createElement('canvas'); c.width = out.width; c.height = out.height;
+    const g = c.getContext('2d'); g.drawImage(out, 0, 0);
+    const d = g.getImageData(0, 0, c.width, c.height).data;
+    const rows = [];
+    for (let y = 0; y < c.height; y += 4) {
+      let first = -1;
+      for (let x = 0; x < c.width; x += 1) { const i = (y * c.width + x) * 4; if (d[i] + d[i + 1] + d[i + 2] > 300 && d[i + 3] > 128) { first = x; break; } }
+      rows.push(first);
+    }
+    return { rows, png: out.toDataURL('image/png') };`);
+
+async function writeAndWait(text, marker) {
+  await hook(session, 'writeToTab', tabId, text);
+  await waitFor(async () => (await hook(session, 'terminalPane'))?.screenText.includes(marker), { timeout: 15000, what: marker });
+}
+
+test('HSync on the GPU shows its canvas over the near-transparent screen, with the debug panel', async () => {
+  await writeAndWait("clear; for i in $(seq 1 40); do echo '|'; done; echo DONE-$((6*7))\r", 'DONE-42');
+  await waitFor(async () => {
+    const s = await passState();
+    return s.output && s.opacity === '0.001' && /Cache\s*✓/.test(s.panel) && /GPU/.test(s.panel);
+  }, { timeout: 15000, what: 'the GPU pass with a cached composite' });
+  const state = await passState();
+  assert.match(state.panel, /POSTPROCESS DEBUG/);
+  assert.match(state.panel, /HSync/);
+});
+
+test('the column of bars shifts by row, and at speed 0 the picture stands still', async () => {
+  const first = await outputRows();
+  if (process.env.HM_EFFECTS_DUMP) {
+    const { writeFileSync: w } = await import('node:fs');
+    w('/tmp/hm-effects-out.png', Buffer.from(first.png.split(',')[1], 'base64'));
+    console.log((await hook(session, 'terminalPane')).screenText);
+  }
+  const lit = first.rows.filter((x) => x >= 0);
+  assert.ok(lit.length > 10, `lit rows: ${JSON.stringify(first.rows)}`);
+  assert.ok(new Set(lit).size > 3, `the bars should sit at several offsets: ${JSON.stringify(lit)}`);
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  // The cursor may blink meanwhile; where each row's bar sits must not move.
+  const bars = (rows) => rows.map((x) => (x >= 0 && x < 80 ? x : -1));
+  const second = await outputRows();
+  assert.deepEqual(bars(second.rows), bars(first.rows));
+});
+
+test('dragging over the warped pane selects the text under the pointer', async () => {
+  await writeAndWait("clear; printf 'SELECT-%s\\n' ME-PLEASE\r", 'SELECT-ME-PLEASE');
+  const row = await session.execute(`const pane = document.querySelector('.hm-terminal-pane[data-visible="true"] .xterm-screen');
+    const r = pane.getBoundingClientRect();
+    const h = window.__HARROWMINT_TEST__.terminalPane();
+    const cellW = r.width / h.cols, cellH = r.height / h.rows;
+    const line = h.screenText.split('\\n').findIndex((l) => l.startsWith('SELECT-ME-PLEASE'));
+    return { x: Math.round(r.left + cellW * 0.3), x2: Math.round(r.left + cellW * 15.7), y: Math.round(r.top + cellH * (line + 0.5)) };`);
+  await session.cmd('POST', '/actions', {
+    actions: [{ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions: [
+      { type: 'pointerMove', x: row.x, y: row.y, duration: 0 },
+      { type: 'pointerDown', button: 0 },
+      { type: 'pointerMove', x: Math.round((row.x + row.x2) / 2), y: row.y, duration: 50 },
+      { type: 'pointerMove', x: row.x2, y: row.y, duration: 50 },
+      { type: 'pointerUp', button: 0 },
+    ] }],
+  });
+  await session.cmd('DELETE', '/actions');
+  assert.equal(await hook(session, 'effectsSelection', tabId), 'SELECT-ME-PLEASE');
+});
+
+test('with the GPU renderer off the pass runs on the CPU', async () => {
+  await hook(session, 'updateConfig', { effects: { hsyncUseGpu: false } });
+  await waitFor(async () => /CPU/.test((await passState()).panel) && (await passState()).output, { timeout: 10000, what: 'the CPU pass shown' });
+});
+
+test('Shader Lab: a typed compile error keeps the live shader, the fix applies, a broken saved shader never goes live', async () => {
+  await hook(session, 'updateConfig', { effects: { hsyncEnabled: false, hsyncDebugPanel: false, shaderLabEnabled: true } });
+  const live = (await hook(session, 'config')).effects.shaderLabFragmentShader;
+  await hook(session, 'openSettingsWindow', 'effects');
+  await switchTo('settings');
+  await waitForTestHook(session);
+  const field = await waitFor(() => session.cmd('POST', '/element', { using: 'css selector', value: 'textarea[name="shaderLabDraft"]' }).catch(() => null), { what: 'the draft editor' });
+  const title = () => session.execute(`return document.querySelector('[data-testid="shader-lab-status-title"]').textContent;`);
+  const typedAt = Date.now();
+  await session.cmd('POST', `/element/${field[ELEMENT]}/value`, { text: '@' });
+  await waitFor(async () => (await title()) === 'Compile error', { timeout: 5000, what: '"Compile error"' });
+  const errorShownAfter = Date.now() - typedAt;
+  console.log(`compile error shown ${errorShownAfter} ms after typing (figure; 300 ms asked)`);
+  assert.equal((await hook(session, 'config')).effects.shaderLabFragmentShader, live);
+
+  await session.cmd('POST', `/element/${field[ELEMENT]}/value`, { text: '\uE003 // tuned' });
+  await waitFor(async () => (await title()) === 'Live preview active', { timeout: 5000, what: 'the fix applied' });
+  await switchTo('main');
+  let mainSource = '';
+  await waitFor(async () => (mainSource = (await hook(session, 'config')).effects.shaderLabFragmentShader) === `${live} // tuned`, { what: 'the main window on the fixed shader' }).catch((e) => {
+    throw new Error(`${e.message}: ${JSON.stringify(mainSource.slice(-40))}`);
+  });
+  await waitFor(async () => (await passState()).output, { what: 'the Shader Lab pass in the main window' });
+
+  await switchTo('settings');
+  const load = await waitFor(() => session.cmd('POST', '/element', { using: 'css selector', value: '[data-shader-id="broken-glow"] button[name="loadSavedShader"]' }).catch(() => null), { what: 'the saved shader' });
+  await session.cmd('POST', `/element/${load[ELEMENT]}/click`, {});
+  await waitFor(async () => (await title()) === 'Compile error', { timeout: 5000, what: 'the broken shader rejected' });
+  await switchTo('main');
+  assert.equal((await hook(session, 'config')).effects.shaderLabFragmentShader, `${live} // tuned`);
+});
+
+test('300 strength moves leave every terminal on WebGL', async () => {
+  await hook(session, 'splitPane', 'horizontal');
+  const ids = (await hook(session, 'workspace')).visibleTabIds;
+  assert.equal(ids.length, 2);
+  await waitFor(async () => (await Promise.all(ids.map((id) => hook(session, 'terminalPane', id)))).every((p) => p?.binding === 'attached'), { what: 'both panes' });
+  await hook(session, 'updateConfig', { effects: { shaderLabPreviewScope: 'all-visible-panes' } });
+  await session.run(async () => {
+    const h = window.__HARROWMINT_TEST__;
+    for (let i = 0; i < 300; i += 1) {
+      h.updateConfig({ effects: { shaderLabStrength: i % 101 } });
+      if (i % 5 === 0) await new Promise((resolve) => requestAnimationFrame(resolve));
+    }
+  });
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  for (const id of ids) assert.equal((await hook(session, 'terminalPane', id))?.renderer, 'webgl', id);
+});
+
+test('the boot splash draws the logo on its canvas, not the still image', async () => {
+  await hook(session, 'effectsShowBootSplash');
+  await waitFor(() => session.execute(`const c = document.querySelector('canvas.hm-boot-splash-canvas'); return !!c && !c.hidden && Number(c.dataset.frames || 0) > 10;`), { timeout: 15000, what: 'the animated logo' });
+  assert.equal(await session.execute(`return !!document.querySelector('.hm-boot-splash-still img');`), false);
+});

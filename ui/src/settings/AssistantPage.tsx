@@ -2,7 +2,7 @@
 // the connection test and model discovery.
 
 import { useEffect, useMemo, useRef, useState } from 'react';
-import { applyNamedProvider, loadAssistantModels, resolveProviderSlot, testAssistantConnection, type ProviderCalls } from '../assistant/providers';
+import { applyNamedProvider, loadAssistantModels, updateProviderField, resolveProviderSlot, testAssistantConnection, type ProviderCalls } from '../assistant/providers';
 import { PROVIDER_PRESETS } from '../config/serviceHosts';
 import type { AssistantSettings } from '../config/types';
 import { track } from '../services/usage';
@@ -105,11 +105,8 @@ export function AssistantPage() {
   }, [assistant.endpoint, assistant.apiKey, assistant.provider]); // eslint-disable-line react-hooks/exhaustive-deps
 
   const models = detectedModelList(assistant.model, discovered);
-  const setActiveModel = (model: string) => {
-    const a = useConfigStore.getState().config.assistant;
-    if (a.namedProviders.some((p) => p.id === a.activeProviderId)) setAssistant(editProvider(a, a.activeProviderId, 'model', model));
-    else patchAssistant({ model });
-  };
+  // The active provider's model and `assistant.model` (only the latter when none is active).
+  const setActiveModel = (model: string) => updateConfig(updateProviderField(useConfigStore.getState().config, 'model', model));
 
   const providerOptions = [{ value: '', label: '(None)' }, ...assistant.namedProviders.map((p) => ({ value: p.id, label: p.name || p.id }))];
   const resolvedModel = (id: string, override: string) => resolveProviderSlot(assistant, { providerId: id, modelOverride: override })?.model ?? '';
@@ -185,7 +182,7 @@ export function AssistantPage() {
         {assistant.namedProviders.map((provider) => {
           const active = provider.id === assistant.activeProviderId;
           const edit = (field: 'name' | 'endpoint' | 'apiKey' | 'model') => (value: string) =>
-            setAssistant(editProvider(useConfigStore.getState().config.assistant, provider.id, field, value));
+            setAssistant(editProvider(useConfigStore.getState().config, provider.id, field, value));
           return (
             <div className={`hm-settings-provider${active ? ' active' : ''}`} key={provider.id} data-provider-id={provider.id} data-active={active}>
               <button

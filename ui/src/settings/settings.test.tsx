@@ -312,6 +312,20 @@ describe('AI Help', () => {
     expect([last.activeProviderId, last.namedProviders]).toEqual(['', []]);
   });
 
+  it('editing the active provider changes the live settings too; another provider changes only itself', () => {
+    useConfigStore.getState().updateConfig({ assistant: { ...three(), endpoint: 'https://a.test/v1/chat/completions', apiKey: 'ka', model: 'ma' } });
+    render(<AssistantPage />);
+    const row = (id: string) => document.querySelector(`[data-provider-id="${id}"]`) as HTMLElement;
+    fireEvent.change(within(row('a')).getByLabelText('Endpoint'), { target: { value: 'https://openrouter.ai/api/v1/chat/completions' } });
+    fireEvent.change(within(row('a')).getByLabelText('API Key'), { target: { value: 'ka-2' } });
+    fireEvent.change(within(row('c')).getByLabelText('API Key'), { target: { value: 'kc-2' } });
+    const a = config().assistant;
+    expect([a.endpoint, a.apiKey, a.provider, a.model]).toEqual(['https://openrouter.ai/api/v1/chat/completions', 'ka-2', 'openrouter', 'ma']);
+    expect(a.namedProviders.map((p) => p.apiKey)).toEqual(['ka-2', 'kb', 'kc-2']);
+    fireEvent.click(within(row('c')).getByTitle('Select this provider'));
+    expect([config().assistant.activeProviderId, config().assistant.apiKey, config().assistant.provider]).toEqual(['c', 'kc-2', 'custom']);
+  });
+
   it('"+ Groq" selects the new provider; discovery asks for an endpoint and key', async () => {
     render(<AssistantPage />);
     fireEvent.click(screen.getByText('+ Groq'));

@@ -2,8 +2,8 @@
 // the gradient's stop list, the shell list, provider edits and the AI Help statuses.
 
 import type { ShellInfo } from '../backend/types';
-import type { AssistantSettings, CustomShellProfile, NamedProvider, TerminalTheme } from '../config/types';
-import { applyNamedProvider } from '../assistant/providers';
+import type { AppConfig, AssistantSettings, CustomShellProfile, NamedProvider, TerminalTheme } from '../config/types';
+import { applyNamedProvider, updateProviderField } from '../assistant/providers';
 
 export const SETTINGS_SURFACE = 'settings-window';
 
@@ -113,18 +113,19 @@ export function addProvider(assistant: AssistantSettings, provider: NamedProvide
   return applyNamedProvider({ ...assistant, namedProviders: [...assistant.namedProviders, provider] }, provider);
 }
 
-/** One named provider's field edited; the active one's copy in the live settings follows. */
+/**
+ * One named provider's field edited. The active provider's endpoint, key and model go through
+ * `updateProviderField` (as in the AI Help window's panel), so the live settings follow.
+ */
 export function editProvider(
-  assistant: AssistantSettings,
+  config: AppConfig,
   id: string,
   field: 'name' | 'endpoint' | 'apiKey' | 'model',
   value: string,
 ): AssistantSettings {
-  const namedProviders = assistant.namedProviders.map((p) => (p.id === id ? { ...p, [field]: value } : p));
-  const next = { ...assistant, namedProviders };
-  if (id !== assistant.activeProviderId) return next;
-  const slot = namedProviders.find((p) => p.id === id)!;
-  return applyNamedProvider(next, slot);
+  const assistant = config.assistant;
+  if (id === assistant.activeProviderId && field !== 'name') return updateProviderField(config, field, value).assistant;
+  return { ...assistant, namedProviders: assistant.namedProviders.map((p) => (p.id === id ? { ...p, [field]: value } : p)) };
 }
 
 /** The current model first, then the discovered ids; trimmed, blanks and repeats dropped. */

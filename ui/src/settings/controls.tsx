@@ -1,6 +1,6 @@
 // The small form controls every settings page uses; each writes through the handler it is given.
 
-import { useEffect, useState, type ReactNode } from 'react';
+import { useState, type ReactNode } from 'react';
 import { readNumberField, type NumberRule } from './settingsLogic';
 
 export function Section({ title, children, note }: { title: string; children?: ReactNode; note?: ReactNode }) {
@@ -57,8 +57,8 @@ export function NumberField({
   disabled?: boolean;
   onChange: (value: number) => void;
 }) {
+  // What the user typed, kept while the field has focus (a clamped "4" on the way to "4000" stays "4").
   const [text, setText] = useState<string | null>(null);
-  useEffect(() => setText(null), [value]);
   return (
     <label className="hm-settings-field">
       <span>{label}</span>

@@ -230,6 +230,21 @@ describe('the appearance pages', () => {
     expect(read(config())).toBe(expected);
   });
 
+  it('a clamping field keeps what is being typed: "4" on the way to "4000" is not replaced by 500', () => {
+    render(<LayoutPage />);
+    const field = screen.getByLabelText('Idle before fade (ms)') as HTMLInputElement;
+    for (const typed of ['4', '40', '400']) {
+      fireEvent.change(field, { target: { value: typed } });
+      expect(field.value).toBe(typed);
+      expect(config().layout.leftPresetDockAutoHideMs).toBe(500);
+    }
+    fireEvent.change(field, { target: { value: '4000' } });
+    expect(config().layout.leftPresetDockAutoHideMs).toBe(4000);
+    fireEvent.change(field, { target: { value: '40000' } });
+    fireEvent.blur(field);
+    expect([field.value, config().layout.leftPresetDockAutoHideMs]).toEqual(['30000', 30000]);
+  });
+
   it('four legacy stops show four rows; removing one writes a three-entry list', () => {
     useConfigStore.getState().updateTheme({
       terminal: { useGradient: true, gradientColors: [], gradientStart: '#111111', gradientEnd: '#222222', gradientColorC: '', gradientColorD: '#444444' },

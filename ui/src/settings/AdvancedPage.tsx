@@ -21,6 +21,7 @@ import {
 import { useFeatureAccess } from '../services/features';
 import { useConfigStore } from '../stores/configStore';
 import { useProfileStore } from '../stores/profileStore';
+import { feedbackBaseUrl } from '../statusbar/siteAddresses';
 import { clipboard } from '../terminal/clipboard';
 import { CheckField, Note, NumberField, Section, SelectField, Status, TextField } from './controls';
 import { buildShellEntries, errorMessage } from './settingsLogic';
@@ -442,6 +443,7 @@ export function AdvancedPage() {
           <summary>Runtime source details</summary>
           <ul className="hm-settings-note">
             <li>Source: built-in defaults</li>
+            <li>Feedback Base: {feedbackBaseUrl()}</li>
           </ul>
         </details>
       </Section>

@@ -182,6 +182,16 @@ describe('the settings window', () => {
     expect(store.keepPreview()).toBe(true);
     await act(() => useConfigStore.getState().flushPendingSave());
     expect(JSON.parse(host.state.stored).theme.terminal.background).toBe('#fedcba');
+    // What another window sends ends a preview: the window shows the sender's document.
+    await act(() => useConfigStore.getState().startConfigSync());
+    store.startPreview({ theme: { terminal: { background: '#010203' } } });
+    const fromMain = freshDefaultConfig();
+    fromMain.window.defaultRows = 55;
+    act(() => {
+      for (const fn of host.state.listeners.get('harrowmint:config-sync') ?? []) fn({ sourceWindowLabel: 'main', config: fromMain });
+    });
+    expect(store.isPreviewing()).toBe(false);
+    expect([config().window.defaultRows, config().theme.terminal.background]).toEqual([55, fromMain.theme.terminal.background]);
   });
 
   it('a profile switch the main window does not answer gives its own message and keeps the window open', async () => {

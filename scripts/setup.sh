@@ -21,8 +21,10 @@ PACKAGES=(
   bubblewrap xdg-dbus-proxy
   # reading the X clipboard back in the end-to-end suites
   xclip
-  # a window manager on each test display, so focus moves between windows (xdotool windowactivate)
-  openbox xdotool
+  # real mouse and key input (the native menu suite, moving focus between windows)
+  xdotool
+  # a window manager on each test display, so focus moves between windows
+  openbox
   # headless WebGL check of the UI's shaders
   chromium
   # real shells and tools the tests drive

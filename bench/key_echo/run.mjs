@@ -13,6 +13,7 @@ import { execFileSync } from 'node:child_process';
 import { loadavg, cpus } from 'node:os';
 import { waitFor, tempDir, removeDir } from '../../ui/e2e/harness.mjs';
 import { hook, launchSeeded, waitForTestHook } from '../../ui/e2e/fixtures/seededProfile.mjs';
+import { timeKeyEchoes } from '../../ui/e2e/fixtures/keyEcho.mjs';
 
 const KEYS = 400;
 const root = resolve(new URL('.', import.meta.url).pathname, '../..');
@@ -36,49 +37,11 @@ try {
   await waitForTestHook(s);
   await waitFor(() => hook(s, 'terminalPane').then((p) => p?.binding === 'attached'), { what: 'the pane' });
   await new Promise((r) => setTimeout(r, 1000));
-  page = await s.run(async (keys) => {
-    const t = window.__HARROWMINT_TEST__;
-    const b = window.__HARROWMINT__;
-    const tabId = t.activeTabId();
-    const ptyId = t.terminalPane(tabId).ptyId;
-    const input = document.querySelector('.hm-terminal-pane .xterm-helper-textarea');
-    input.focus();
-    const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-    let echoed = null;
-    const stop = t.terminalObserveWrites(tabId, (text) => {
-      if (echoed && text.includes('x')) {
-        b.invoke('bench_mark', {});
-        const done = echoed;
-        echoed = null;
-        done();
-      }
-    });
-    let sent = 0;
-    const pageMs = [];
-    await b.invoke('bench_mark_spans', {});
-    for (let i = 0; i < keys; i += 1) {
-      if (i > 0 && i % 40 === 0) {
-        await b.invoke('write_to_pty', { id: ptyId, data: '\u0015' });
-        await sleep(30);
-      }
-      const arrived = new Promise((r) => { echoed = r; });
-      const t0 = performance.now();
-      b.invoke('bench_mark', {});
-      // A synthetic keydown alone is one "x" for xterm.js (a keypress after it would be a second).
-      for (const type of ['keydown', 'keyup']) {
-        input.dispatchEvent(new KeyboardEvent(type, { key: 'x', code: 'KeyX', keyCode: 88, which: 88, bubbles: true, cancelable: true }));
-      }
-      sent += 1;
-      const timeout = sleep(5000).then(() => { throw new Error(`no echo for key ${i}`); });
-      await Promise.race([arrived, timeout]);
-      pageMs.push(performance.now() - t0);
-      await sleep(2);
-    }
-    stop();
-    const spans = await b.invoke('bench_mark_spans', {});
-    pageMs.sort((a, c) => a - c);
-    return { spans, sent, pageMedianMs: pageMs[Math.floor(pageMs.length / 2)], line: t.terminalPane(tabId).screenText.split('\n').find((l) => l.includes('xxx')) ?? '' };
-  }, KEYS);
+  const tabId = await s.run(async () => window.__HARROWMINT_TEST__.activeTabId());
+  const typed = await s.run(timeKeyEchoes, tabId, KEYS, 2, 40);
+  const pageMs = [...typed.pageMs].sort((a, c) => a - c);
+  const screen = (await hook(s, 'terminalPane', tabId)).screenText;
+  page = { spans: typed.spans, sent: typed.sent, pageMedianMs: pageMs[Math.floor(pageMs.length / 2)], line: screen.split('\n').find((l) => l.includes('xxx')) ?? '' };
 } finally {
   await app.stop();
 }

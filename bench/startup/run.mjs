@@ -6,13 +6,14 @@
 // up to the first shell output drawn in the first pane. Memory: resident set of the app and
 // of its web processes with 1 and with 10 terminal tabs (a WebDriver run; shells apart).
 // --write puts the figures into docs/performance.md (between the start-up markers).
-import { existsSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
+import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { cpus, loadavg } from 'node:os';
 import { spawn } from 'node:child_process';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { appBinary, waitFor } from '../../ui/e2e/harness.mjs';
 import { hook, launchSeeded, seededHome, waitForTestHook } from '../../ui/e2e/fixtures/seededProfile.mjs';
+import { appPid, memory } from '../../ui/e2e/fixtures/processes.mjs';
 
 const root = resolve(new URL('.', import.meta.url).pathname, '../..');
 const LAUNCHES = Number(process.env.LAUNCHES || 5);
@@ -63,50 +64,6 @@ async function plainLaunch() {
 }
 
 // ---- memory ----
-function status(pid) {
-  try {
-    const text = readFileSync(`/proc/${pid}/status`, 'utf8');
-    const field = (k) => new RegExp(`^${k}:\\s+(.*)$`, 'm').exec(text)?.[1] ?? '';
-    return { name: field('Name'), ppid: Number(field('PPid')), rssKb: Number.parseInt(field('VmRSS') || '0', 10) };
-  } catch {
-    return null;
-  }
-}
-
-function processTree(rootPid) {
-  const all = new Map();
-  for (const entry of readdirSync('/proc')) if (/^\d+$/.test(entry)) { const s = status(entry); if (s) all.set(Number(entry), s); }
-  const tree = [];
-  const walk = (pid) => {
-    for (const [child, s] of all) if (s.ppid === pid) { tree.push({ pid: child, ...s }); walk(child); }
-  };
-  tree.push({ pid: rootPid, ...all.get(rootPid) });
-  walk(rootPid);
-  return tree;
-}
-
-function appPid(home) {
-  for (const entry of readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      if (readFileSync(`/proc/${entry}/comm`, 'utf8').trim() !== 'harrowmint') continue;
-      if (readFileSync(`/proc/${entry}/environ`, 'utf8').split('\0').includes(`HOME=${home}`)) return Number(entry);
-    } catch { /* gone */ }
-  }
-  return null;
-}
-
-function memory(pid) {
-  const sums = { app: 0, web: 0, shells: 0 };
-  for (const p of processTree(pid)) {
-    const mib = p.rssKb / 1024;
-    if (p.pid === pid) sums.app += mib;
-    else if (/^WebKit/.test(p.name) || p.name === 'bwrap' || p.name === 'xdg-dbus-proxy') sums.web += mib;
-    else sums.shells += mib;
-  }
-  return sums;
-}
-
 async function measureMemory() {
   const app = await launchSeeded({ profiles: PROFILE });
   try {

@@ -57,6 +57,8 @@ enum class RunEvent { ready, exit };
 // The setup hook: runs once on the main thread before the main window exists.
 using SetupHook = std::function<std::optional<std::string>(AppHandle&)>;
 using RunEventHook = std::function<void(AppHandle&, RunEvent)>;
+// Runs on the main thread with the id of every menu item the user chooses.
+using MenuHandler = std::function<void(AppHandle&, const std::string& id)>;
 
 // Time stamps for the start-up figure.
 struct StartupTimes {
@@ -74,6 +76,7 @@ class App : public AppHandle {
   // Before build().
   void add_plugin(Plugin plugin);
   void set_setup_hook(SetupHook hook);
+  void set_menu_handler(MenuHandler handler);
   CommandTable& commands();
 
   // Connects to the display and creates the web context. Returns the error text on failure.
@@ -89,6 +92,8 @@ class App : public AppHandle {
   EventSink& events() override;
   Runtime& runtime() override;
   void request_exit(int code) override;
+  // Shown in the main window only.
+  std::optional<std::string> set_menu_bar(const MenuBar& bar) override;
 
   // Bench and test switches.
   void set_event_batching(bool on);

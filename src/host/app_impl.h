@@ -102,6 +102,7 @@ struct App::Impl {
   std::vector<Plugin> plugins;
   SetupHook setup;
   RunEventHook on_event;
+  MenuHandler menu_handler;
   std::unique_ptr<Runtime> runtime;
   std::unique_ptr<PageEvents> events;
   GtkApplication* gtk_app = nullptr;
@@ -140,6 +141,9 @@ struct App::Impl {
   // The handshake with every window, then the main loop ends; a second call ends it at once.
   void quit();
   bool quitting = false;
+
+  // The menu's action, F10 left to the pages, the test probe (menu.cpp).
+  void install_menu();
 };
 
 // Navigation policy of a window's view (navigation.cpp).

@@ -66,8 +66,10 @@ void App::Impl::deliver(Window* w, const std::string& batch) {
   GVariantBuilder builder;
   g_variant_builder_init(&builder, G_VARIANT_TYPE("a{sv}"));
   g_variant_builder_add(&builder, "{sv}", "b", g_variant_new_string(batch.c_str()));
+  // WebKit does not sink the floating argument: without our own reference every batch leaks.
+  GVariant* args = g_variant_ref_sink(g_variant_builder_end(&builder));
   webkit_web_view_call_async_javascript_function(
-      w->view, "window.__HARROWMINT__ && window.__HARROWMINT__.deliver(b)", -1, g_variant_builder_end(&builder),
+      w->view, "window.__HARROWMINT__ && window.__HARROWMINT__.deliver(b)", -1, args,
       nullptr, nullptr, nullptr,
       [](GObject* source, GAsyncResult* result, gpointer) {
         GError* error = nullptr;
@@ -77,6 +79,7 @@ void App::Impl::deliver(Window* w, const std::string& batch) {
         if (error) g_error_free(error);
       },
       nullptr);
+  g_variant_unref(args);
 }
 
 void App::set_event_batching(bool on) { impl_->events->set_batching(on); }
@@ -111,9 +114,10 @@ void App::probe_delivery(const std::string& label, std::string batch, bool scrip
   GVariantBuilder builder;
   g_variant_builder_init(&builder, G_VARIANT_TYPE("a{sv}"));
   g_variant_builder_add(&builder, "{sv}", "b", g_variant_new_string(batch.c_str()));
-  webkit_web_view_call_async_javascript_function(w->view, "window.__HARROWMINT__.deliver(b)", -1,
-                                                 g_variant_builder_end(&builder), nullptr, nullptr, nullptr,
-                                                 finished, probe);
+  GVariant* args = g_variant_ref_sink(g_variant_builder_end(&builder));
+  webkit_web_view_call_async_javascript_function(w->view, "window.__HARROWMINT__.deliver(b)", -1, args, nullptr,
+                                                 nullptr, nullptr, finished, probe);
+  g_variant_unref(args);
 }
 
 }  // namespace hm::host

@@ -163,6 +163,7 @@ std::optional<std::string> App::build(AppConfig config) {
   }
 
   impl_->gtk_app = gtk_application_new(c.app_id.c_str(), G_APPLICATION_NON_UNIQUE);
+  impl_->install_menu();
   g_signal_connect(impl_->gtk_app, "activate",
                    G_CALLBACK(+[](GApplication*, gpointer data) { static_cast<Impl*>(data)->activate(); }),
                    impl_.get());

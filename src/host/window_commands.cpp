@@ -69,6 +69,8 @@ Window* App::Impl::build_window(const NewWindow& nw) {
   connect_navigation_policy(w);
 
   w->window = gtk_application_window_new(gtk_app);
+  // The application's menu bar shows in the main window only.
+  gtk_application_window_set_show_menubar(GTK_APPLICATION_WINDOW(w->window), nw.label == config.main_window.label);
   gtk_window_set_title(GTK_WINDOW(w->window), nw.title.c_str());
   gtk_window_set_default_size(GTK_WINDOW(w->window), nw.width, nw.height);
   if (nw.min_width > 0 || nw.min_height > 0) {

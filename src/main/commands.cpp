@@ -8,6 +8,8 @@
 #include "trusted_fetch/trusted_fetch.h"
 #include "helpers_install/install.h"
 
+#include "menu/commands.h"
+
 namespace hm::app {
 
 void register_commands(hm::host::CommandTable& table) {
@@ -18,6 +20,8 @@ void register_commands(hm::host::CommandTable& table) {
   hm::assistant::register_assistant_commands(table);
   hm::trusted_fetch::register_trusted_fetch_commands(table);
   hm::helpers_install::register_helper_install_commands(table);
+
+  hm::menu::register_menu_commands(table);
 }
 
 }  // namespace hm::app

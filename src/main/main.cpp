@@ -29,6 +29,7 @@
 #include "main/setup_app.h"
 #include "main/shared_objects.h"
 #include "main/test_commands.h"
+#include "menu/app_menu.h"
 #include "user_dir/base_dir.h"
 
 namespace {
@@ -110,6 +111,7 @@ int main(int argc, char** argv) {
   // 3. The plugins, in this order, and 4. the setup hook.
   for (auto& plugin : hm::app::framework_plugins(*context)) app.add_plugin(std::move(plugin));
   app.set_setup_hook([](hm::host::AppHandle& handle) { return hm::app::setup_app(handle); });
+  app.set_menu_handler(hm::menu::handle_menu_event);
 
   // 8. The application.
   hm::host::AppConfig config;

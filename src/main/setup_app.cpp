@@ -4,6 +4,7 @@
 #include "control_state/control_state.h"
 #include "helpers_install/install.h"
 #include "host/desktop_scheme.h"
+#include "menu/app_menu.h"
 #include "pty/pty_manager.h"
 #include "pty/shells.h"
 
@@ -26,8 +27,10 @@ std::optional<std::string> setup_app(hm::host::AppHandle& app) {
   hm::pty::start_shell_warmup(app);
   // the control state for the commands;
   hm::control::register_control_state(app, control_state);
-  // the desktop's light or dark preference, followed from now on.
+  // the desktop's light or dark preference, followed from now on;
   hm::host::follow_desktop_color_scheme();
+  // the menu bar in English (the page relabels it once its language is known).
+  if (auto err = hm::menu::build_app_menu(app, "en")) return err;
   return std::nullopt;
 }
 

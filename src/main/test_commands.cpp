@@ -19,6 +19,8 @@
 
 #include "host/app.h"
 #include "host/desktop_scheme.h"
+
+#include "pty/pty_manager.h"
 #include "runtime/runtime.h"
 
 namespace hm::app {
@@ -236,6 +238,15 @@ void register_test_commands(hm::host::CommandTable& table) {
   table.add_sync("bench_flood_done", [](const Call&) -> json {
     std::lock_guard lock(marks.mutex);
     return std::chrono::duration<double, std::milli>(Clock::now() - marks.flood_start).count();
+  });
+  // How a terminal's output has flowed: bytes read, the acknowledgement window's counts.
+  table.add_sync("test_pty_output_flow", [](const Call& call) -> json {
+    auto flow = call.state<hm::pty::PtyManager>("state")->output_flow(call.u32("id"));
+    if (!flow) throw CommandError(hm::pty::kPtyNotFound);
+    const auto& w = flow->window;
+    return json{{"bytesRead", flow->bytes_read}, {"delivered", w.delivered},   {"acknowledged", w.acknowledged},
+                {"unacknowledged", w.unacknowledged}, {"consumer", w.consumer}, {"held", w.held},
+                {"holds", w.holds},                {"leasesLost", w.leases_lost}};
   });
   table.add_sync("bench_startup", [](const Call& call) -> json {
     auto times = gtk_app(call).startup_times();

@@ -72,6 +72,20 @@ void register_pty_commands(hm::host::CommandTable& table) {
     return nullptr;
   });
 
+  // The page has taken `length` (UTF-16 code units) of the terminal's output in: drawn
+  // by its terminal view, or stored while no view shows the terminal.
+  table.add_sync("acknowledge_pty_output", [](const Call& call) -> nlohmann::json {
+    uint32_t id = call.u32("id");
+    uint32_t length = call.u32("length");
+    auto manager = call.state<PtyManager>("state");
+    try {
+      manager->acknowledge_output(id, length);
+    } catch (const PtyError& e) {
+      throw CommandError(e.what());
+    }
+    return nullptr;
+  });
+
   table.add_sync("close_pty", [](const Call& call) -> nlohmann::json {
     uint32_t id = call.u32("id");
     auto manager = call.state<PtyManager>("state");

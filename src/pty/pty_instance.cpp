@@ -26,6 +26,15 @@ namespace {
 
 std::string errno_text(int err) { return std::strerror(err); }
 
+// Output is read 4 KiB at a time and handed on in chunks of up to this size: a flood
+// reaches the page as a few large texts per main-loop turn instead of one per read.
+constexpr std::size_t kChunkTarget = 64 * 1024;
+// When the PTY runs dry in the middle of a flood (more than one read gathered), the
+// chunk waits this long for more before it goes ...
+constexpr auto kGatherGap = std::chrono::microseconds(1000);
+// ... but never longer than this after its first byte was read.
+constexpr auto kGatherLimit = std::chrono::microseconds(4000);
+
 int send_to_pidfd(int pidfd, int sig) { return static_cast<int>(syscall(SYS_pidfd_send_signal, pidfd, sig, nullptr, 0)); }
 
 }  // namespace
@@ -35,8 +44,13 @@ void WriteTicket::withdraw() const {
   if (auto instance = instance_.lock()) instance->wake();
 }
 
-PtyInstance::PtyInstance(uint32_t id, Fd master, Fd wake, pid_t pid, Fd pidfd)
-    : id_(id), master_(std::move(master)), wake_(std::move(wake)), pid_(pid), pidfd_(std::move(pidfd)) {}
+PtyInstance::PtyInstance(uint32_t id, Fd master, Fd wake, pid_t pid, Fd pidfd, OutputWindowSettings window)
+    : id_(id),
+      master_(std::move(master)),
+      wake_(std::move(wake)),
+      pid_(pid),
+      pidfd_(std::move(pidfd)),
+      window_(window) {}
 
 WriteTicket PtyInstance::queue(std::string bytes, WriteDone done) {
   auto withdrawn = std::make_shared<std::atomic<bool>>(false);
@@ -92,6 +106,14 @@ void PtyInstance::resume_delivering() {
   delivering_ = true;
 }
 
+void PtyInstance::acknowledge(uint64_t units) {
+  if (window_.acknowledge(units, FlowClock::now())) wake();
+}
+
+PtyOutputFlow PtyInstance::output_flow() const {
+  return {bytes_read_.load(std::memory_order_relaxed), window_.stats()};
+}
+
 void PtyInstance::wake() {
   attention_.store(true, std::memory_order_release);
   uint64_t one = 1;
@@ -103,11 +125,15 @@ void PtyInstance::wake() {
 //  - the terminal's life: open (the shell runs), hanging up (the processes got SIGHUP and
 //    have the grace to end; output is still read), ended (the output is over, or the
 //    grace is: the queue is refused, then the record goes and the exit event is sent);
-//  - how output is read while the terminal is open: waiting (in poll, for the master to
-//    become readable) or streaming (the last read returned bytes: read again at once and
-//    poll only when a wake-up flags other work). A paused state, which reads nothing
-//    while too much output is unacknowledged, belongs here: it polls the master for room
-//    for input only and leaves when a wake-up reopens the window.
+//  - how output is read: waiting (in poll, for the master to become readable), streaming
+//    (the last read returned bytes: read again at once and poll only when a wake-up flags
+//    other work), gathering (the PTY ran dry in the middle of a flood: the chunk read so
+//    far waits a moment for more before it is handed on) or held (only while the
+//    terminal is open: too much output is unacknowledged, so nothing is read; the master
+//    is polled for room for input only, and an acknowledgement or the end of the lease
+//    lets the thread read again).
+// Read output collects into one chunk, handed on (record, then event) when it reaches
+// kChunkTarget, when the PTY has nothing more, before the thread is held, and at the end.
 // Input is one write job at a time, taken from the queue in call order; while one is
 // current the master is polled for room as well.
 class TerminalThread {
@@ -120,11 +146,15 @@ class TerminalThread {
         grace_(grace),
         output_event_("pty-output-" + std::to_string(terminal.id_)),
         exit_event_("pty-exit-" + std::to_string(terminal.id_)),
-        buffer_(4096, 0) {}
+        buffer_(4096, 0) {
+    chunk_.reserve(kChunkTarget + buffer_.size() + 4);
+  }
 
   void run() {
     while (life_ != Life::ended) {
       take_requests();
+      if (output_ == Output::held && !(life_ == Life::open && t_.window_.still_held(FlowClock::now())))
+        output_ = Output::streaming;  // read at once; a dry PTY moves to waiting
       if (life_ == Life::open && output_ == Output::streaming && !current_ &&
           !t_.attention_.load(std::memory_order_acquire)) {
         read_output();
@@ -137,7 +167,7 @@ class TerminalThread {
 
  private:
   enum class Life { open, hanging_up, ended };
-  enum class Output { waiting, streaming };
+  enum class Output { waiting, streaming, gathering, held };
   using WriteJob = PtyInstance::WriteJob;
 
   static void answer(std::optional<WriteJob>& job, std::optional<std::string> error) {
@@ -193,20 +223,33 @@ class TerminalThread {
     kill_at_ = std::chrono::steady_clock::now() + grace_;
   }
 
-  // The events the master is polled for.
-  short master_events() const { return static_cast<short>(POLLIN | (current_ ? POLLOUT : 0)); }
+  // The events the master is polled for; none while held and no input waits.
+  short master_events() const {
+    return static_cast<short>((output_ == Output::held ? 0 : POLLIN) | (current_ ? POLLOUT : 0));
+  }
+
+  // The poll's time limit: the end of the grace, of the gathering or of the lease.
+  int poll_timeout() const {
+    std::optional<FlowClock::time_point> until;
+    auto sooner = [&until](FlowClock::time_point t) {
+      if (!until || t < *until) until = t;
+    };
+    if (life_ == Life::hanging_up) sooner(kill_at_);
+    if (output_ == Output::gathering) sooner(gather_until_);
+    if (output_ == Output::held)
+      if (auto end = t_.window_.lease_end()) sooner(*end);
+    if (!until) return -1;
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(*until - FlowClock::now());
+    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+  }
 
   void wait_and_serve() {
     pollfd fds[3];
-    fds[0] = {t_.master_.get(), master_events(), 0};
+    short events = master_events();
+    fds[0] = {events ? t_.master_.get() : -1, events, 0};
     fds[1] = {t_.wake_.get(), POLLIN, 0};
     fds[2] = {(!reaped_ && t_.pidfd_.valid()) ? t_.pidfd_.get() : -1, POLLIN, 0};
-    int timeout = -1;
-    if (life_ == Life::hanging_up) {
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(kill_at_ - std::chrono::steady_clock::now());
-      timeout = left.count() > 0 ? static_cast<int>(left.count()) + 1 : 0;
-    }
-    int ready = ::poll(fds, 3, timeout);
+    int ready = ::poll(fds, 3, poll_timeout());
     if (ready < 0) {
       if (errno != EINTR) life_ = Life::ended;
       return;
@@ -226,28 +269,51 @@ class TerminalThread {
       (void)ignored;
     }
     if (fds[2].revents) try_reap();
-    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+    if (output_ != Output::held && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
       read_output();
       if (life_ == Life::ended) return;
+    } else if (output_ == Output::gathering && FlowClock::now() >= gather_until_) {
+      hand_on();
     }
-    if (current_ && (fds[0].revents & POLLOUT)) write_input();
+    // A hung-up master answers the write with its error instead of room for it.
+    if (current_ && (fds[0].revents & (POLLOUT | POLLHUP | POLLERR))) write_input();
     else if (current_ && current_->bytes.empty()) answer(current_, std::nullopt);
   }
 
-  // One read of up to 4 KiB: delivered, or the end of the output.
+  // One read of up to 4 KiB into the chunk, or the end of the output.
   void read_output() {
     ssize_t n = ::read(t_.master_.get(), buffer_.data(), buffer_.size());
     if (n > 0) {
-      std::string text;
-      text.reserve(static_cast<std::size_t>(n) + 4);
-      decoder_.decode(std::string_view(buffer_.data(), static_cast<std::size_t>(n)), text);
-      deliver(std::move(text));
+      t_.bytes_read_.fetch_add(static_cast<uint64_t>(n), std::memory_order_relaxed);
+      if (chunk_.empty()) chunk_started_ = FlowClock::now();
+      decoder_.decode(std::string_view(buffer_.data(), static_cast<std::size_t>(n)), chunk_);
+      ++chunk_reads_;
       output_ = Output::streaming;
+      if (chunk_.size() >= kChunkTarget) hand_on();
     } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
       life_ = Life::ended;
+    } else if (!chunk_.empty() && chunk_reads_ > 1 && FlowClock::now() - chunk_started_ < kGatherLimit) {
+      // Dry in the middle of a flood: the writer is likely to refill the PTY at once.
+      output_ = Output::gathering;
+      gather_until_ = std::min(FlowClock::now() + kGatherGap, chunk_started_ + kGatherLimit);
     } else {
       output_ = Output::waiting;
+      hand_on();
     }
+  }
+
+  // The chunk read so far goes to the record and the windows; the window may hold the
+  // thread now.
+  void hand_on() {
+    if (output_ == Output::gathering) output_ = Output::waiting;
+    chunk_reads_ = 0;
+    if (chunk_.empty()) return;
+    std::string text;
+    text.swap(chunk_);
+    chunk_.reserve(kChunkTarget + buffer_.size() + 4);
+    uint64_t units = utf16_length(text);
+    if (!deliver(std::move(text))) return;
+    if (t_.window_.delivered(units, FlowClock::now()) && life_ == Life::open) output_ = Output::held;
   }
 
   // As much of the current write as the PTY takes now.
@@ -267,12 +333,13 @@ class TerminalThread {
   }
 
   // To the record, then to the windows; nothing once a later spawn has taken the id.
-  void deliver(std::string text) {
-    if (text.empty()) return;
+  bool deliver(std::string text) {
+    if (text.empty()) return false;
     std::lock_guard lock(t_.delivery_mutex_);
-    if (!t_.delivering_) return;
+    if (!t_.delivering_) return false;
     control_->session.append_tab_output(t_.id_, text);
     (void)events_.emit(output_event_, nlohmann::json(std::move(text)));
+    return true;
   }
 
   // The terminal has ended: nothing more is written.
@@ -292,9 +359,8 @@ class TerminalThread {
     answer(current_, refusal);
     for (auto& job : left_over) answer(job, withdrawn(job) ? std::string(kWriteWithdrawn) : refusal);
 
-    std::string rest;
-    decoder_.finish(rest);
-    deliver(std::move(rest));
+    decoder_.finish(chunk_);
+    hand_on();
     if (!superseded) {
       // A terminal replaced by a later spawn on its id leaves the id's record and events
       // to the new terminal.
@@ -363,6 +429,10 @@ class TerminalThread {
 
   Life life_ = Life::open;
   Output output_ = Output::waiting;
+  std::string chunk_;  // read, not handed on yet
+  std::size_t chunk_reads_ = 0;
+  FlowClock::time_point chunk_started_{};
+  FlowClock::time_point gather_until_{};
   std::optional<WriteJob> current_;
   pid_t foreground_ = 0;
   std::chrono::steady_clock::time_point kill_at_;

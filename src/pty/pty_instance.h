@@ -17,13 +17,14 @@
 #include "control_state/control_state.h"
 #include "host/event_sink.h"
 #include "pty/fd.h"
+#include "pty/output_window.h"
 #include "pty/pty_manager.h"
 
 namespace hm::pty {
 
 class PtyInstance : public std::enable_shared_from_this<PtyInstance> {
  public:
-  PtyInstance(uint32_t id, Fd master, Fd wake, pid_t pid, Fd pidfd);
+  PtyInstance(uint32_t id, Fd master, Fd wake, pid_t pid, Fd pidfd, OutputWindowSettings window = {});
 
   uint32_t id() const { return id_; }
   pid_t pid() const { return pid_; }
@@ -47,6 +48,10 @@ class PtyInstance : public std::enable_shared_from_this<PtyInstance> {
 
   // Wakes the terminal's thread to drop withdrawn writes.
   void wake();
+
+  // The page took `units` of the output in (see OutputWindow); a held thread reads again.
+  void acknowledge(uint64_t units);
+  PtyOutputFlow output_flow() const;
 
   // The terminal's thread; returns when the terminal has ended.
   void run(hm::host::EventSink& events, std::shared_ptr<hm::control::ControlState> control,
@@ -79,6 +84,9 @@ class PtyInstance : public std::enable_shared_from_this<PtyInstance> {
 
   std::mutex delivery_mutex_;  // held while a chunk goes to the record and the events
   bool delivering_ = true;
+
+  OutputWindow window_;
+  std::atomic<uint64_t> bytes_read_{0};
 };
 
 }  // namespace hm::pty

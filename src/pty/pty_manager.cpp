@@ -97,7 +97,7 @@ void PtyManager::spawn_pty_session(hm::host::EventSink& events, std::shared_ptr<
     pair.slave.reset();  // the master sees the end of output once the child side is gone
 
     auto instance = std::make_shared<PtyInstance>(id, std::move(pair.master), std::move(wake), child.pid,
-                                                  std::move(child.pidfd));
+                                                  std::move(child.pidfd), options_.output_window);
     std::shared_ptr<PtyInstance> replaced;
     {
       std::lock_guard lock(mutex_);
@@ -157,6 +157,18 @@ void PtyManager::close_pty(uint32_t id) {
     ptys_.erase(it);
   }
   instance->hang_up(/*superseded=*/false);
+}
+
+void PtyManager::acknowledge_output(uint32_t id, uint64_t units) {
+  auto instance = find_pty(id);
+  if (!instance) throw PtyError(kPtyNotFound);
+  instance->acknowledge(units);
+}
+
+std::optional<PtyOutputFlow> PtyManager::output_flow(uint32_t id) const {
+  auto instance = find_pty(id);
+  if (!instance) return std::nullopt;
+  return instance->output_flow();
 }
 
 void PtyManager::close_all() {

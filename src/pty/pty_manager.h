@@ -19,6 +19,7 @@
 
 #include "control_state/control_state.h"
 #include "host/event_sink.h"
+#include "pty/output_window.h"
 
 namespace hm::pty {
 
@@ -29,6 +30,12 @@ inline constexpr char kWriteWithdrawn[] = "The write was withdrawn before it was
 using WriteDone = std::function<void(std::optional<std::string> error)>;
 
 class PtyInstance;
+
+// How a terminal's output has flowed so far (tests and diagnostics).
+struct PtyOutputFlow {
+  uint64_t bytes_read = 0;  // from the PTY
+  OutputFlowStats window;
+};
 
 // A queued write its caller may withdraw (its client went away): the bytes not written
 // yet are dropped and the write answers kWriteWithdrawn, soon, even when the terminal does
@@ -60,6 +67,8 @@ class PtyManager {
   struct Options {
     // How long a hung-up terminal's processes get before SIGKILL.
     std::chrono::milliseconds hangup_grace{1000};
+    // The acknowledgement window of every terminal's output.
+    OutputWindowSettings output_window{};
   };
 
   PtyManager();
@@ -98,6 +107,12 @@ class PtyManager {
 
   // Hangs up every terminal (tests, exit).
   void close_all();
+
+  // The page has taken `units` (UTF-16 code units) of the terminal's output in: the
+  // terminal's thread, held while too much output was unacknowledged, reads again once
+  // enough is. Throws PtyError("PTY not found").
+  void acknowledge_output(uint32_t id, uint64_t units);
+  std::optional<PtyOutputFlow> output_flow(uint32_t id) const;
 
   bool has_pty(uint32_t id) const;
   // The shell's process id (tests and diagnostics).

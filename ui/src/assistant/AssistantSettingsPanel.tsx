@@ -142,7 +142,7 @@ export function AssistantSettingsPanel() {
       const usedModel = result.model || model;
       const status = connectionStatusText(result.content, usedModel);
       setConnectionStatus(status);
-      showNotification({ color: 'green', message: status });
+      showNotification({ color: 'teal', message: status });
       track('ai_connection_test_succeeded', { surface: SURFACE, provider, model: usedModel, success: true });
     } catch (error) {
       const message = errorMessage(error, 'Could not verify the AI provider connection.');

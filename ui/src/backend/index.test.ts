@@ -63,6 +63,7 @@ describe('command names and argument keys', () => {
     ],
     ['resizePty', () => backend.resizePty(2, 90, 20), 'resize_pty', { id: 2, cols: 90, rows: 20 }],
     ['closePty', () => backend.closePty(7), 'close_pty', { id: 7 }],
+    ['acknowledgePtyOutput', () => backend.acknowledgePtyOutput(3, 65536), 'acknowledge_pty_output', { id: 3, length: 65536 }],
     [
       'syncControlState',
       () => backend.syncControlState({ tabs: [], activeTabId: null }),

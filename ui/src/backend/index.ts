@@ -62,6 +62,11 @@ export function resizePty(id: number, cols: number, rows: number): Promise<void>
   return invoke<void>('resize_pty', { id, cols, rows });
 }
 
+/** The page has taken `length` units (UTF-16 code units) of the terminal's output in. */
+export function acknowledgePtyOutput(id: number, length: number): Promise<void> {
+  return invoke<void>('acknowledge_pty_output', { id, length });
+}
+
 export function closePty(id: number): Promise<void> {
   return invoke<void>('close_pty', { id });
 }

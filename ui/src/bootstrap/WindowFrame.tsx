@@ -16,14 +16,13 @@ export function PassThroughTheme({ children }: { children?: ReactNode }) {
   return <>{children}</>;
 }
 
-function servicesFor(label: string): LocalizationServices {
-  return {
-    getSystemLocale,
-    setWindowTitle: setCurrentWindowTitle,
-    // The native menu belongs to the main window.
-    rebuildAppMenu: label === 'main' ? rebuildAppMenu : undefined,
-  };
-}
+const windowServices: LocalizationServices = {
+  getSystemLocale,
+  setWindowTitle: setCurrentWindowTitle,
+  // Every window relabels the native menu when its language changes, so a change made
+  // in any window reaches the menu even before the others have taken it.
+  rebuildAppMenu,
+};
 
 export interface WindowFrameProps {
   label: string;
@@ -34,7 +33,7 @@ export interface WindowFrameProps {
 export function WindowFrame({ label, ThemeProvider = PageThemeProvider, children }: WindowFrameProps) {
   const localization = useConfigStore((s) => s.config.localization);
   return (
-    <AppLocalizationProvider settings={localization} windowLabel={label} services={servicesFor(label)}>
+    <AppLocalizationProvider settings={localization} windowLabel={label} services={windowServices}>
       <ThemeProvider>
         <div
           className="hm-window"

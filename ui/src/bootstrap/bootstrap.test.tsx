@@ -124,8 +124,8 @@ describe('bootstrap', () => {
   ])('label %j mounts the %s', async (label, text) => {
     document.title = 'other';
     const root = await bootstrap({ windowLabel: () => label, loaders: markerLoaders() });
-    await act(async () => undefined);
-    expect(document.getElementById('root')!.textContent).toContain(text);
+    // The view is loaded lazily: on a busy machine it can take more than one turn to appear.
+    await waitFor(() => expect(document.getElementById('root')!.textContent).toContain(text));
     expect(document.getElementById('root')!.querySelectorAll('h1')).toHaveLength(0); // the placeholder is gone
     // The product name first, then the localised title of the window's kind.
     expect(document.title).toBe({ settings: 'Settings', assistant: 'AI Help' }[label ?? ''] ?? 'Harrowmint');

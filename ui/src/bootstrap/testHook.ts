@@ -11,6 +11,7 @@ import { useProfileStore } from '../stores/profileStore';
 import { useWorkspaceStore } from '../stores/workspaceStore';
 import { workspaceTestHook, type WorkspaceTestHook } from './workspaceTestHook';
 import { firstRunTestHook, type FirstRunTestHook } from './firstRunTestHook';
+import { vaultTestHook, type VaultTestHook } from './vaultTestHook';
 import { mountedPaneControllers } from '../terminal/mountedPanes';
 import type { PaneController } from '../terminal/paneController';
 import { terminalRegistry, type TerminalRuntimeInfo } from '../terminal/registry';
@@ -39,7 +40,7 @@ function settingsTestHook(): SettingsTestHook {
   };
 }
 
-export interface HarrowmintTestHook extends WorkspaceTestHook, FirstRunTestHook, SettingsTestHook {
+export interface HarrowmintTestHook extends WorkspaceTestHook, FirstRunTestHook, SettingsTestHook, VaultTestHook {
   readonly windowLabel: string | null;
   config(): AppConfig;
   state(): {
@@ -77,6 +78,10 @@ export interface HarrowmintTestHook extends WorkspaceTestHook, FirstRunTestHook,
   terminalSelectRow(tabId: string, row: number): string;
   /** Calls `observer` with each output chunk once xterm.js has parsed it; answers the stop. */
   terminalObserveWrites(tabId: string, observer: (text: string) => void): () => void;
+
+  // ---- flow control ----
+  /** Writes the chunks straight into the pane's xterm.js (no PTY); resolves once all are parsed. */
+  terminalWriteDirect(tabId: string, chunks: string[]): Promise<boolean>;
 
   // ---- tab bar ----
   /** The window bridge store's per-tab switches (stall recovery). */
@@ -154,6 +159,14 @@ export function createTestHook(windowLabel: string | null): HarrowmintTestHook {
     terminalPreview: (tabId) => terminalRegistry.capturePreviewDataUrl(tabId),
     terminalSelectRow: (tabId, row) => mountedPaneControllers().get(tabId)?.selectScreenRow(row) ?? '',
     terminalObserveWrites: (tabId, observer) => mountedPaneControllers().get(tabId)?.observeWrites(observer) ?? (() => {}),
+    // ---- flow control ----
+    terminalWriteDirect: (tabId, chunks) => {
+      const pane = mountedPaneControllers().get(tabId);
+      if (!pane || chunks.length === 0) return Promise.resolve(false);
+      return new Promise((resolve) => {
+        chunks.forEach((chunk, i) => pane.view.write(chunk, i === chunks.length - 1 ? () => resolve(true) : undefined));
+      });
+    },
 
     // ---- tab bar ----
     windowBridgeTabSettings: () => ({ ...useWindowBridgeStore.getState().tabSettings }),
@@ -167,6 +180,9 @@ export function createTestHook(windowLabel: string | null): HarrowmintTestHook {
 
     // ---- settings window ----
     ...settingsTestHook(),
+
+    // ---- secret vault ----
+    ...vaultTestHook(),
 
     // ---- AI Help ----
     assistantPanel: () => {

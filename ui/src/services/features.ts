@@ -36,9 +36,20 @@ export function findFeature(key: string): FeatureDefinition | undefined {
   return FEATURES.find((feature) => feature.key === key);
 }
 
+// Features that an automated run (WebDriver) made available for the page's life, so the
+// real-app tests reach views this build keeps off. Empty in every other run.
+const availableUnderAutomation = new Set<string>();
+
+/** Makes a feature available until the page closes; refused unless the page runs under WebDriver. */
+export function makeFeatureAvailableUnderAutomation(key: FeatureKey, nav: Navigator | undefined = typeof navigator === 'undefined' ? undefined : navigator): boolean {
+  if (nav?.webdriver !== true || !findFeature(key)) return false;
+  availableUnderAutomation.add(key);
+  return true;
+}
+
 /** For code outside views: a feature is available exactly when it is enabled by default. */
 export function isFeatureAvailable(key: FeatureKey | string): boolean {
-  return findFeature(key)?.enabledByDefault === true;
+  return findFeature(key)?.enabledByDefault === true || availableUnderAutomation.has(key);
 }
 
 export interface FeatureAccess {

@@ -500,9 +500,11 @@ export const useWorkspaceStore = create<WorkspaceState>()((set, get) => {
       const tab = get().tabs.find((t) => t.id === tabId);
       if (!tab) return;
       if (tab.kind === 'display') throw new Error('Display tabs do not accept terminal input.');
-      // Never log the data itself: presets, approved commands and secrets pass through here.
-      logDebug(SCOPE, 'Writing preset/programmatic input to tab', { tabId, ptyId: tab.ptyId, length: data.length });
-      await writeToPty(tab.ptyId, data, { recordInput: options.recordInput ?? true });
+      // Never log the data itself: presets, approved commands and secrets pass through here. Input
+      // kept out of the records (a secret) does not even give its length.
+      const recordInput = options.recordInput ?? true;
+      logDebug(SCOPE, 'Writing preset/programmatic input to tab', recordInput ? { tabId, ptyId: tab.ptyId, length: data.length } : { tabId, ptyId: tab.ptyId });
+      await writeToPty(tab.ptyId, data, { recordInput });
     },
   };
 });

@@ -28,7 +28,9 @@ import {
 } from './input';
 import { currentPlatform, type InputPlatform } from './platform';
 import { previewDataUrl } from './preview';
+import { outputFlow } from './outputFlow';
 import { PtyBinding } from './ptyBinding';
+import { ScreenFeed } from './screenFeed';
 import { terminalRegistry, type TerminalPaneActions, type TerminalRenderer } from './registry';
 import { waitForFontStack } from '../fonts/loading';
 import { TerminalView } from './terminalView';
@@ -99,6 +101,7 @@ export class PaneController {
   private readonly clock: FrameClock;
   private readonly platform: InputPlatform;
   private readonly binding: PtyBinding;
+  private readonly feed: ScreenFeed;
   private readonly fits: FitScheduler;
   private readonly slowPaster: SlowPaster;
   private visible: boolean;
@@ -143,7 +146,26 @@ export class PaneController {
     );
     this.fits = new FitScheduler((reason) => this.fitNow(reason), () => this.view.terminal.focus(), isSplitView, this.clock);
     this.slowPaster = new SlowPaster(this.pasteIO());
-    this.binding = new PtyBinding(this.ptyId, this.view, {
+    this.feed = new ScreenFeed(this.view, {
+      acknowledge: (length) => outputFlow.acknowledge(this.ptyId, length),
+      hidden: () => typeof document !== 'undefined' && document.visibilityState === 'hidden',
+      parsed: (text) => {
+        for (const observer of this.writeObservers) observer(text);
+      },
+    });
+    const view = this.view;
+    const feed = this.feed;
+    const screen = {
+      get cols() {
+        return view.cols;
+      },
+      get rows() {
+        return view.rows;
+      },
+      output: (text: string) => feed.output(text),
+      line: (text: string) => feed.line(text),
+    };
+    this.binding = new PtyBinding(this.ptyId, screen, {
       listen: (event, handler) => listen(event, handler),
       spawn: (id, cols, rows) => this.spawn(id, cols, rows),
       resize: (id, cols, rows) => resizePty(id, cols, rows),
@@ -153,9 +175,7 @@ export class PaneController {
         this.fitNow('reattach');
       },
       output: (text) => this.onOutput(text),
-      written: (text) => {
-        for (const observer of this.writeObservers) observer(text);
-      },
+      claimOutput: () => outputFlow.claimScreen(this.ptyId),
       exited: () => this.scheduleSnapshot(),
       spawnFailedLine: (error) => appI18n().t('terminalPane.spawnFailed', { error }),
       exitedLine: () => appI18n().t('terminalPane.processExited'),
@@ -312,6 +332,7 @@ export class PaneController {
     this.disposed = true;
     this.slowPaster.cancel();
     this.binding.dispose();
+    this.feed.dispose();
     this.fits.cancel();
     if (this.snapshotTimer !== null) clearTimeout(this.snapshotTimer);
     if (this.resizeTimer !== null) clearTimeout(this.resizeTimer);
@@ -356,13 +377,14 @@ export class PaneController {
       binding: this.binding.state,
       screenText: this.view.screenText(),
       canvasClasses: this.view.screenCanvases().map((c) => c.className),
+      feed: this.feed.queued,
     };
   }
 
   private actions(): TerminalPaneActions {
     return {
       focus: () => this.view.terminal.focus(),
-      write: (text) => this.view.write(text),
+      write: (text) => this.feed.line(text),
       pasteText: (text) => this.paste(text),
       capturePreviewDataUrl: () => this.capturePreview(),
       serialize: () => this.view.serialize(),

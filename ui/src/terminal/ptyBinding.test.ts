@@ -16,7 +16,17 @@ function deferred<T = void>() {
 const flush = () => new Promise((r) => setTimeout(r, 0));
 
 function harness(options: { spawned?: number[] } = {}) {
-  const screen = { cols: 120, rows: 30, written: [] as string[], write(text: string) { this.written.push(text); } };
+  const screen = {
+    cols: 120,
+    rows: 30,
+    written: [] as string[],
+    output(text: string) {
+      this.written.push(text);
+    },
+    line(text: string) {
+      this.written.push(text);
+    },
+  };
   const calls: string[] = [];
   const handlers = new Map<string, (payload: unknown) => void>();
   const spawnGate = deferred<void>();
@@ -45,6 +55,10 @@ function harness(options: { spawned?: number[] } = {}) {
     spawned,
     reattach: () => calls.push('reattach'),
     output: (text) => calls.push(`output ${text}`),
+    claimOutput: () => {
+      calls.push('claim');
+      return () => calls.push('release');
+    },
     exited: () => calls.push('exited'),
     spawnFailedLine: (error) => `[Failed to spawn process: ${error}]`,
     exitedLine: () => '[Process exited]',
@@ -66,7 +80,7 @@ describe('PTY binding', () => {
     const h = harness();
     const started = h.binding.start();
     await h.openListeners();
-    expect(h.calls).toEqual(['listen pty-output-7', 'listen pty-exit-7', 'spawn 7 120x30']);
+    expect(h.calls).toEqual(['listen pty-output-7', 'claim', 'listen pty-exit-7', 'spawn 7 120x30']);
     h.spawnGate.resolve();
     await started;
     expect(h.spawned.has(7)).toBe(true);
@@ -107,7 +121,7 @@ describe('PTY binding', () => {
     const started = h.binding.start();
     await h.openListeners();
     await started;
-    expect(h.calls).toEqual(['listen pty-output-7', 'listen pty-exit-7', 'reattach']);
+    expect(h.calls).toEqual(['listen pty-output-7', 'claim', 'listen pty-exit-7', 'reattach']);
     h.binding.sizeChanged(70, 20);
     expect(h.calls.at(-1)).toBe('resize 7 70x20');
   });
@@ -137,7 +151,8 @@ describe('PTY binding', () => {
     expect(h.calls.slice(-2)).toEqual(['output hello', 'exited']);
     const output = h.handlers.get('pty-output-7')!;
     h.binding.dispose();
-    expect(h.calls.slice(-2)).toEqual(['unlisten pty-output-7', 'unlisten pty-exit-7']);
+    // The screen's claim on the acknowledgements ends with the output listener.
+    expect(h.calls.slice(-3)).toEqual(['unlisten pty-output-7', 'release', 'unlisten pty-exit-7']);
     output('late');
     expect(h.screen.written).toHaveLength(2);
   });

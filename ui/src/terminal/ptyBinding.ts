@@ -9,8 +9,10 @@ export const SGR_RESET = '\x1b[0m';
 export interface PtyBindingScreen {
   readonly cols: number;
   readonly rows: number;
-  /** `done` runs once the terminal has parsed the text. */
-  write(text: string, done?: () => void): void;
+  /** A chunk of the PTY's output. */
+  output(text: string): void;
+  /** A line of the pane's own (spawn failure, exit), after the output before it. */
+  line(text: string): void;
 }
 
 export interface PtyBindingDeps {
@@ -21,8 +23,11 @@ export interface PtyBindingDeps {
   /** The shell runs already: put the last snapshot back and fit. */
   reattach(): void;
   output(text: string): void;
-  /** The output chunk is on the screen (parsed by the terminal). */
-  written?(text: string): void;
+  /**
+   * The pane takes over acknowledging the PTY's output while its output listener is
+   * attached; the answer hands it back.
+   */
+  claimOutput(): () => void;
   exited(): void;
   spawnFailedLine(error: string): string;
   exitedLine(): string;
@@ -63,6 +68,7 @@ export class PtyBinding {
     this.stateValue = 'listening';
     const id = this.ptyId;
     if (!(await this.addListener(`pty-output-${id}`, (payload) => this.onOutput(payload)))) return;
+    this.unlisteners.push(this.deps.claimOutput());
     if (!(await this.addListener(`pty-exit-${id}`, () => this.onExit()))) return;
 
     if (this.deps.spawned.has(id)) {
@@ -82,7 +88,7 @@ export class PtyBinding {
       this.deps.log('error', 'Failed to spawn PTY', { ptyId: id, error: text });
       if (this.isDisposed()) return;
       this.stateValue = 'failed';
-      this.screen.write(redLine(this.deps.spawnFailedLine(text)));
+      this.screen.line(redLine(this.deps.spawnFailedLine(text)));
       return;
     }
     // The shell runs whether or not the pane is still there.
@@ -135,15 +141,14 @@ export class PtyBinding {
     if (this.stateValue === 'disposed') return;
     const text = typeof payload === 'string' ? payload : String(payload ?? '');
     if (!text) return;
-    const written = this.deps.written;
-    this.screen.write(text, written ? () => written(text) : undefined);
+    this.screen.output(text);
     this.deps.output(text);
   }
 
   private onExit(): void {
     if (this.stateValue === 'disposed') return;
     this.deps.log('debug', 'PTY exited', { ptyId: this.ptyId });
-    this.screen.write(redLine(this.deps.exitedLine()));
+    this.screen.line(redLine(this.deps.exitedLine()));
     this.deps.exited();
   }
 }

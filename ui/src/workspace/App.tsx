@@ -9,6 +9,7 @@ import { useConfigStore } from '../stores/configStore';
 import { useProfileStore } from '../stores/profileStore';
 import { BottomPanels, terminalPanelShare } from '../presets/BottomPanels';
 import { LeftDock } from '../presets/LeftDock';
+import '../vault';
 import { PresetBar } from '../presets/PresetBar';
 import { StatusBar } from '../statusbar/StatusBar';
 import { TabBar } from '../tabbar/TabBar';

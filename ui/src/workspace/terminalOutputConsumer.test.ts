@@ -1,17 +1,27 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
-const backend = vi.hoisted(() => ({ createPtyId: vi.fn(), closePty: vi.fn(async () => undefined), writeToPty: vi.fn() }));
+const backend = vi.hoisted(() => ({
+  createPtyId: vi.fn(),
+  closePty: vi.fn(async () => undefined),
+  writeToPty: vi.fn(),
+  acknowledgePtyOutput: vi.fn(async () => undefined),
+}));
 vi.mock('../backend', () => backend);
 vi.mock('../services/usage', () => ({ track: vi.fn() }));
 
 import { useTerminalSessionStore } from '../stores/terminalSessionStore';
 import { useWorkspaceStore } from '../stores/workspaceStore';
+import { OutputFlow } from '../terminal/outputFlow';
 import { terminalRegistry, type TerminalPaneActions } from '../terminal/registry';
 import { HIDDEN_OUTPUT_LIMIT, SNAPSHOT_COMPOSE_DELAY_MS, startTerminalOutputConsumers, type ConsumerIO } from './terminalOutputConsumer';
 
 // The page's event listeners by name, as the bridge keeps them.
 function fakeEvents() {
   const listeners = new Map<string, Set<(payload: unknown) => void>>();
+  const acknowledged: Array<[number, number]> = [];
+  const flow = new OutputFlow(async (ptyId, length) => {
+    acknowledged.push([ptyId, length]);
+  });
   const io: ConsumerIO = {
     listen: async (event, handler) => {
       const set = listeners.get(event) ?? new Set();
@@ -20,11 +30,13 @@ function fakeEvents() {
       return () => set.delete(handler);
     },
     listenerCount: (event) => listeners.get(event)?.size ?? 0,
+    screenClaimed: (ptyId) => flow.screenClaimed(ptyId),
+    acknowledge: (ptyId, length) => flow.acknowledge(ptyId, length),
   };
   const deliver = (event: string, payload: unknown) => {
     for (const fn of [...(listeners.get(event) ?? [])]) fn(payload);
   };
-  return { io, deliver };
+  return { io, deliver, flow, acknowledged };
 }
 
 // A pane as the workspace mounts it: registered, listening, recording and snapshotting.
@@ -35,17 +47,22 @@ function mountPane(events: ReturnType<typeof fakeEvents>, tabId: string, ptyId: 
   const record = useTerminalSessionStore.getState().sessions[tabId];
   screen = record?.serializedSnapshot || record?.plainTextTail || '';
   let stop: (() => void) | null = null;
+  let release: (() => void) | null = null;
   void events.io
     .listen(`pty-output-${ptyId}`, (text) => {
       screen += String(text);
       useTerminalSessionStore.getState().appendOutput(tabId, String(text));
     })
-    .then((s) => (stop = s));
+    .then((s) => {
+      stop = s;
+      release = events.flow.claimScreen(ptyId);
+    });
   return {
     screen: () => screen,
     snapshot: () => useTerminalSessionStore.getState().setSerializedSnapshot(tabId, `[snap]${screen}`),
     unmount: () => {
       stop?.();
+      release?.();
       terminalRegistry.unregister(tabId);
     },
   };
@@ -135,6 +152,22 @@ describe('per-terminal output consumer', () => {
     expect(snapshot.length).toBeLessThanOrEqual(HIDDEN_OUTPUT_LIMIT);
     expect(snapshot.slice(0, 8)).toBe('yyyyyyyy');
     expect(snapshot.length % line.length).toBe(0);
+  });
+
+  it('acknowledges output at once while no pane screen does, and leaves it to a mounted one', async () => {
+    const { events, tabId } = await consumersWithTab();
+    events.deliver('pty-output-0', 'early');
+    const pane = mountPane(events, tabId, 0);
+    await Promise.resolve();
+    events.deliver('pty-output-0', 'shown by the pane');
+    pane.unmount();
+    events.deliver('pty-output-0', 'hidden');
+    events.deliver('pty-output-0', '!');
+    await vi.advanceTimersByTimeAsync(0);
+    // Everything but what the pane's screen took in.
+    const total = events.acknowledged.reduce((sum, [id, length]) => sum + (id === 0 ? length : 0), 0);
+    expect(total).toBe('early'.length + 'hidden'.length + '!'.length);
+    expect(events.flow.unsent(0)).toBe(0);
   });
 
   it('a listener that is not a pane does not count as one', async () => {

@@ -3,12 +3,15 @@
 // (the tab is outside the split layout) the consumer keeps the session record complete:
 // the raw tail and the screen snapshot, which gets the output that arrived after it, so
 // the pane shows everything when it mounts again.
+// It also acknowledges each chunk at once while no pane's screen does (../terminal/outputFlow),
+// so the terminal's thread never waits on a terminal nobody draws.
 
 import { listen, listenerCount } from '../bridge';
 import { appI18n } from '../i18n/instance';
 import { logWarn } from '../services/logger';
 import { useTerminalSessionStore } from '../stores/terminalSessionStore';
 import { useWorkspaceStore } from '../stores/workspaceStore';
+import { outputFlow } from '../terminal/outputFlow';
 import { redLine } from '../terminal/ptyBinding';
 import { terminalRegistry } from '../terminal/registry';
 import { markFirstOutput } from './startupTimings';
@@ -24,9 +27,18 @@ export interface ConsumerIO {
   listenerCount(event: string): number;
   /** Whether a pane of the tab is mounted (the terminal registry by default). */
   paneMounted?(tabId: string): boolean;
+  /** Whether a pane's screen acknowledges the terminal's output itself. */
+  screenClaimed(ptyId: number): boolean;
+  /** Acknowledges output taken in (see ../terminal/outputFlow). */
+  acknowledge(ptyId: number, length: number): void;
 }
 
-const bridgeIO: ConsumerIO = { listen: (event, handler) => listen(event, handler), listenerCount };
+const bridgeIO: ConsumerIO = {
+  listen: (event, handler) => listen(event, handler),
+  listenerCount,
+  screenClaimed: (ptyId) => outputFlow.screenClaimed(ptyId),
+  acknowledge: (ptyId, length) => outputFlow.acknowledge(ptyId, length),
+};
 
 /** The newest `limit` units of `text`, cut at a line start when there is one. */
 function keepNewest(text: string, limit: number): string {
@@ -93,6 +105,8 @@ export class TerminalOutputConsumer {
   }
 
   onOutput(text: string): void {
+    // Taken in: a pane's screen acknowledges what it parses, else this is the consumer.
+    if (!this.io.screenClaimed(this.ptyId)) this.io.acknowledge(this.ptyId, text.length);
     this.adoptPaneSnapshot();
     this.since.push(text);
     this.sinceLength += text.length;
@@ -132,8 +146,10 @@ export class TerminalOutputConsumer {
     this.adoptPaneSnapshot();
     // Without a snapshot the pane restores from the raw tail, which is complete already.
     if (!this.base || this.sinceLength === 0) return;
-    const tail = this.since.join('');
+    // Past the limit the newest output is kept from a line start.
+    const tail = this.overflowed ? keepNewest(this.since.join(''), HIDDEN_OUTPUT_LIMIT) : this.since.join('');
     this.since = [tail];
+    this.sinceLength = tail.length;
     const composed = this.overflowed ? tail : this.base + tail;
     if (composed === this.written) return;
     this.written = composed;
@@ -153,11 +169,17 @@ export class TerminalOutputConsumer {
     this.composeTimer = null;
   }
 
-  /** Keeps the newest three quarters of the limit, from a line start. */
+  /**
+   * Whole chunks give way from the front down to three quarters of the limit (the cut at
+   * a line start is made when composing): a flood costs no copies of what is kept.
+   */
   private trimSince(): void {
-    const kept = keepNewest(this.since.join(''), Math.floor((HIDDEN_OUTPUT_LIMIT * 3) / 4));
-    this.since = [kept];
-    this.sinceLength = kept.length;
+    const keep = Math.floor((HIDDEN_OUTPUT_LIMIT * 3) / 4);
+    let drop = 0;
+    let left = this.sinceLength;
+    while (drop < this.since.length - 1 && left - this.since[drop].length >= keep) left -= this.since[drop++].length;
+    if (drop > 0) this.since.splice(0, drop);
+    this.sinceLength = left;
     this.overflowed = true;
   }
 

@@ -19,6 +19,7 @@ import { useWindowBridgeStore, type TabBridgeSettings } from '../stores/windowBr
 import { useSettingsViewStore } from '../settings/viewStore';
 import { useAssistantPanelStore } from '../assistant/assistantPanelStore';
 import { useBootSplashStore } from '../firstrun/firstRunSteps';
+import { shaderLabPresetById } from '../shaders/presets';
 
 // ---- settings window ----
 export interface SettingsTestHook {
@@ -102,6 +103,10 @@ export interface HarrowmintTestHook extends WorkspaceTestHook, FirstRunTestHook,
   effectsSelection(tabId: string): string;
   /** Shows the boot splash again (it is normally shown only at start). */
   effectsShowBootSplash(): void;
+  /** The source of a built-in Shader Lab preset. */
+  effectsPresetSource(id: string): string;
+  /** Animation frames and emulator renders of a pane counted over `ms`. */
+  effectsCountFrames(tabId: string, ms: number): Promise<{ frames: number; renders: number; seconds: number }>;
 }
 
 type TerminalPaneDebug = PaneController['debugState'];
@@ -174,6 +179,26 @@ export function createTestHook(windowLabel: string | null): HarrowmintTestHook {
     // ---- visual effects ----
     effectsSelection: (tabId) => mountedPaneControllers().get(tabId)?.view.terminal.getSelection() ?? '',
     effectsShowBootSplash: () => useBootSplashStore.getState().show(),
+    effectsPresetSource: (id) => shaderLabPresetById(id).fragmentShaderSource,
+    effectsCountFrames: (tabId, ms) =>
+      new Promise((resolve) => {
+        const terminal = mountedPaneControllers().get(tabId)?.view.terminal;
+        let renders = 0;
+        let frames = 0;
+        const onRender = terminal?.onRender(() => {
+          renders += 1;
+        });
+        const started = performance.now();
+        const tick = () => {
+          frames += 1;
+          if (performance.now() - started < ms) requestAnimationFrame(tick);
+          else {
+            onRender?.dispose();
+            resolve({ frames, renders, seconds: (performance.now() - started) / 1000 });
+          }
+        };
+        requestAnimationFrame(tick);
+      }),
 
     // ---- first-run screens ----
     ...firstRunTestHook(),

@@ -244,8 +244,9 @@ class GlSurface {
   }
 }
 
-class HSyncGpuRenderer extends BaseRenderer<HSyncParameters> {
-  constructor(output: HTMLCanvasElement, private readonly surface: GlSurface) {
+/** A renderer drawing the composite through a WebGL program, then onto the output canvas. */
+abstract class GlRenderer<P> extends BaseRenderer<P> {
+  constructor(output: HTMLCanvasElement, protected readonly surface: GlSurface) {
     super(output, 'gpu');
   }
 
@@ -253,18 +254,15 @@ class HSyncGpuRenderer extends BaseRenderer<HSyncParameters> {
     this.surface.upload(this.capture.canvas);
   }
 
-  protected draw(context: CanvasRenderingContext2D, parameters: HSyncParameters, frameTime: number): boolean {
+  protected abstract setUniforms(gl: WebGLRenderingContext, width: number, height: number, parameters: P, frameTime: number): void;
+
+  protected draw(context: CanvasRenderingContext2D, parameters: P, frameTime: number): boolean {
     const width = Math.max(1, this.capture.width);
     const height = Math.max(1, this.capture.height);
-    const scaled = scaleHSync(parameters, { width, height }, this.css());
-    const gl = this.surface.gl;
     this.surface.begin(width, height);
-    gl.uniform1i(this.surface.uniform('u_composite'), 0);
-    gl.uniform2f(this.surface.uniform('u_resolution'), width, height);
-    gl.uniform1f(this.surface.uniform('u_time'), frameTime);
-    gl.uniform1f(this.surface.uniform('u_shiftRange'), scaled.shiftRange);
-    gl.uniform1f(this.surface.uniform('u_wavePeriod'), scaled.wavePeriod);
-    gl.uniform1f(this.surface.uniform('u_speed'), scaled.speed);
+    this.surface.gl.uniform1i(this.surface.uniform('u_composite'), 0);
+    this.surface.gl.uniform2f(this.surface.uniform('u_resolution'), width, height);
+    this.setUniforms(this.surface.gl, width, height, parameters, frameTime);
     this.surface.finish(context, width, height);
     return true;
   }
@@ -272,6 +270,16 @@ class HSyncGpuRenderer extends BaseRenderer<HSyncParameters> {
   override dispose(): void {
     super.dispose();
     this.surface.dispose();
+  }
+}
+
+class HSyncGpuRenderer extends GlRenderer<HSyncParameters> {
+  protected setUniforms(gl: WebGLRenderingContext, width: number, height: number, parameters: HSyncParameters, frameTime: number): void {
+    const scaled = scaleHSync(parameters, { width, height }, this.css());
+    gl.uniform1f(this.surface.uniform('u_time'), frameTime);
+    gl.uniform1f(this.surface.uniform('u_shiftRange'), scaled.shiftRange);
+    gl.uniform1f(this.surface.uniform('u_wavePeriod'), scaled.wavePeriod);
+    gl.uniform1f(this.surface.uniform('u_speed'), scaled.speed);
   }
 }
 
@@ -294,32 +302,11 @@ class HSyncCpuRenderer extends BaseRenderer<HSyncParameters> {
   }
 }
 
-class ShaderLabRenderer extends BaseRenderer<ShaderLabParameters> {
-  constructor(output: HTMLCanvasElement, private readonly surface: GlSurface) {
-    super(output, 'gpu');
-  }
-
-  protected override uploaded(): void {
-    this.surface.upload(this.capture.canvas);
-  }
-
-  protected draw(context: CanvasRenderingContext2D, parameters: ShaderLabParameters, frameTime: number): boolean {
-    const width = Math.max(1, this.capture.width);
-    const height = Math.max(1, this.capture.height);
-    const gl = this.surface.gl;
-    this.surface.begin(width, height);
-    gl.uniform1i(this.surface.uniform('u_composite'), 0);
-    gl.uniform2f(this.surface.uniform('u_resolution'), width, height);
+class ShaderLabRenderer extends GlRenderer<ShaderLabParameters> {
+  protected setUniforms(gl: WebGLRenderingContext, width: number, height: number, parameters: ShaderLabParameters, frameTime: number): void {
     gl.uniform2f(this.surface.uniform('u_texel'), 1 / width, 1 / height);
     gl.uniform1f(this.surface.uniform('u_time'), frameTime * 0.001);
     gl.uniform1f(this.surface.uniform('u_strength'), parameters.strength);
-    this.surface.finish(context, width, height);
-    return true;
-  }
-
-  override dispose(): void {
-    super.dispose();
-    this.surface.dispose();
   }
 }
 

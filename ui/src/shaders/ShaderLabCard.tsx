@@ -5,8 +5,9 @@ import { useEffect, useRef, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { ShaderLabPreviewScope } from '../config/types';
 import { Check, EffectCard, Slider, updateEffects, useEffectsSettings } from '../effects/controls';
-import { isFeatureAvailable } from '../services/features';
+import { useFeatureAccess } from '../services/features';
 import { SHADER_LAB_UNIFORM_LINE } from './contract';
+import { shaderGenerationActions, useShaderGenerationPanel } from './generationSlot';
 import { SHADER_LAB_PRESETS, shaderLabPresetById } from './presets';
 import {
   activeSourceChanged,
@@ -27,7 +28,8 @@ export function ShaderLabCard({ generationPanel }: { generationPanel?: ReactNode
   const { t } = useTranslation();
   const effects = useEffectsSettings();
   const editor = useShaderLabEditor();
-  const available = isFeatureAvailable('shaderLab');
+  const { available } = useFeatureAccess('shaderLab');
+  const GenerationPanel = useShaderGenerationPanel();
   const active = effects.shaderLabFragmentShader;
   const identity = currentShaderIdentity(active);
   const selected = shaderLabPresetById(effects.shaderLabPreset);
@@ -106,7 +108,7 @@ export function ShaderLabCard({ generationPanel }: { generationPanel?: ReactNode
         <p className="hm-effect-note">{SHADER_LAB_UNIFORM_LINE}</p>
         <p className="hm-effect-note">{t('effects.shaderLab.passNote')}</p>
       </div>
-      {generationPanel ?? null}
+      {generationPanel ?? (GenerationPanel ? <GenerationPanel {...shaderGenerationActions} /> : null)}
       <div className="hm-effect-controls">
         <label className="hm-effect-slider">
           <span>{t('effects.shaderLab.saveName')}</span>

@@ -1,26 +1,26 @@
 // The pane's preview image: the post-processed canvas when one is shown, else the
 // terminal's screen canvases drawn over each other into one.
 
+import { planLayers } from '../effects/capture';
+
 export function canvasHasSize(canvas: HTMLCanvasElement | null | undefined): canvas is HTMLCanvasElement {
   return !!canvas && canvas.width > 0 && canvas.height > 0;
 }
 
-/** One PNG data URL of the layers, bottom first; null when nothing can be drawn. */
+/** One PNG data URL of the layers, bottom first, placed as the postprocess capture places them; null when nothing can be drawn. */
 export function compositeCanvases(
   layers: readonly HTMLCanvasElement[],
   createCanvas: () => HTMLCanvasElement = () => document.createElement('canvas'),
 ): string | null {
-  const drawable = layers.filter(canvasHasSize);
-  if (drawable.length === 0) return null;
-  const width = Math.max(...drawable.map((c) => c.width));
-  const height = Math.max(...drawable.map((c) => c.height));
+  const plan = planLayers(layers);
+  if (!plan) return null;
   const out = createCanvas();
-  out.width = width;
-  out.height = height;
+  out.width = plan.width;
+  out.height = plan.height;
   const context = out.getContext('2d');
   if (!context) return null;
   try {
-    for (const layer of drawable) context.drawImage(layer, 0, 0);
+    for (const layer of plan.layers) context.drawImage(layer.canvas, layer.x, layer.y, layer.width, layer.height);
     return out.toDataURL('image/png');
   } catch {
     return null;

@@ -14,6 +14,7 @@ import { useConfigStore } from '../stores/configStore';
 import { applyThemeWithScope, fullThemeApplyScope, scopeFromLastApplied, type ThemeApplyScope } from './applyScope';
 import { buildThemeDocument, normalizeThemeDocument, readThemeDocument, serializeThemeDocument, type CustomThemeFile } from './documents';
 import { HOUSE_THEMES, HOUSE_THEME_IDS } from './houseThemes';
+import { checkedUpdateEffects } from '../shaders/shaderLabEditor';
 
 export const LOADING_FOLDER_TEXT = 'Loading...';
 export const THEME_FILE_TYPE = 'application/json';
@@ -205,7 +206,8 @@ export const useThemesPageStore = create<ThemesPageState>()((set, get) => ({
         updateTheme: (patch) => store.updateTheme(patch),
         updateTerminalTheme: (patch) => store.updateTerminalTheme(patch),
         updateTerminalFontSettings: (patch) => store.updateTerminalFontSettings(patch),
-        updateEffects: (patch) => store.updateEffects(patch),
+        // A shader in the document goes live only once it compiles.
+        updateEffects: (patch) => void checkedUpdateEffects(patch),
         updatePresetState: (patch) => store.updatePresetState(patch),
       },
       store.config.features.googleFontsEnabled === true,

@@ -1,5 +1,5 @@
 // The first run from a truly fresh HOME (no seeded profile): the language onboarding
-// before any terminal, the boot splash with its still logo, the reply e-mail question,
+// before any terminal, the boot splash with its animated logo, the reply e-mail question,
 // and a second start that shows none of them.
 
 import { test, before, after } from 'node:test';
@@ -61,14 +61,15 @@ test('a fresh HOME asks for the language before the first terminal; Continue sto
   assert.equal(await session.execute('return document.documentElement.lang;'), 'fr');
 });
 
-test('the boot splash shows the still logo; "Don\'t show this again" with OK is saved', async () => {
+test('the boot splash shows the animated logo; "Don\'t show this again" with OK is saved', async () => {
   await waitFor(() => present('[data-testid="boot-splash"]'), { what: 'the boot splash' });
   const splash = await session.execute(`const s = document.querySelector('[data-testid="boot-splash"]');
-    const img = s.querySelector('.hm-boot-splash-still img');
-    return { logo: s.dataset.logo, loaded: !!img && img.complete && img.naturalWidth > 0,
+    const canvas = s.querySelector('canvas.hm-boot-splash-canvas');
+    return { logo: s.dataset.logo, canvas: !!canvas && !canvas.hidden,
       sliders: s.querySelectorAll('input[type="range"]').length, chips: [...s.querySelectorAll('.hm-boot-chip')].map((c) => c.textContent),
       z: getComputedStyle(s).zIndex };`);
-  assert.deepEqual(splash, { logo: 'still', loaded: true, sliders: 10, chips: ['Default', 'Chromatic Tear', 'Rainbow Drift', 'Static Storm'], z: '9998' });
+  // The logo renderer draws it (the still image is the fallback where WebGL is missing).
+  assert.deepEqual(splash, { logo: 'animated', canvas: true, sliders: 10, chips: ['Default', 'Chromatic Tear', 'Rainbow Drift', 'Static Storm'], z: '9998' });
   assert.equal(storedConfig().features.bootSplashDismissed, false);
 
   await click('.hm-boot-footer input[type="checkbox"]');

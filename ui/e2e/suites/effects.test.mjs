@@ -89,7 +89,9 @@ test('HSync on the GPU shows its canvas over the near-transparent screen, with t
 });
 
 test('the column of bars shifts by row, and at speed 0 the picture stands still', async () => {
-  const first = await outputRows();
+  // The output follows the emulator's next render and the frame after it.
+  let first;
+  await waitFor(async () => (first = await outputRows()).rows.filter((x) => x >= 0).length > 10, { timeout: 10000, what: 'the bars on the output' }).catch(() => undefined);
   if (process.env.HM_EFFECTS_DUMP) {
     const { writeFileSync: w } = await import('node:fs');
     w('/tmp/hm-effects-out.png', Buffer.from(first.png.split(',')[1], 'base64'));

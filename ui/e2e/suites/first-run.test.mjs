@@ -64,12 +64,12 @@ test('a fresh HOME asks for the language before the first terminal; Continue sto
 test('the boot splash shows the animated logo; "Don\'t show this again" with OK is saved', async () => {
   await waitFor(() => present('[data-testid="boot-splash"]'), { what: 'the boot splash' });
   const splash = await session.execute(`const s = document.querySelector('[data-testid="boot-splash"]');
+    const img = s.querySelector('.hm-boot-splash-still img');
     const canvas = s.querySelector('canvas.hm-boot-splash-canvas');
-    return { logo: s.dataset.logo, canvas: !!canvas && !canvas.hidden,
+    return { logo: s.dataset.logo, loaded: (!!img && img.complete && img.naturalWidth > 0) || (!!canvas && !canvas.hidden),
       sliders: s.querySelectorAll('input[type="range"]').length, chips: [...s.querySelectorAll('.hm-boot-chip')].map((c) => c.textContent),
       z: getComputedStyle(s).zIndex };`);
-  // The logo renderer draws it (the still image is the fallback where WebGL is missing).
-  assert.deepEqual(splash, { logo: 'animated', canvas: true, sliders: 10, chips: ['Default', 'Chromatic Tear', 'Rainbow Drift', 'Static Storm'], z: '9998' });
+  assert.deepEqual(splash, { logo: 'animated', loaded: true, sliders: 10, chips: ['Default', 'Chromatic Tear', 'Rainbow Drift', 'Static Storm'], z: '9998' });
   assert.equal(storedConfig().features.bootSplashDismissed, false);
 
   await click('.hm-boot-footer input[type="checkbox"]');

@@ -113,6 +113,8 @@ export class PaneController {
   private lastObservedSize = { width: 0, height: 0 };
   private chunkCount = 0;
   private postProcess: { kind: PostProcessKind; key: string; renderer: PostProcessRenderer } | null = null;
+  /** The key of a pass that could not start, so unrelated changes do not retry it. */
+  private refusedPostProcessKey = '';
   private cleanups: Array<() => void> = [];
   private writeObservers = new Set<(text: string) => void>();
 
@@ -544,8 +546,9 @@ export class PaneController {
     const effects = config().effects;
     const kind = choosePostProcess(effects, this.visible, this.focused);
     const key = postProcessKey(effects, kind, this.visible);
-    if ((this.postProcess?.key ?? '') === key) return;
+    if ((this.postProcess?.key ?? '') === key || (key !== '' && key === this.refusedPostProcessKey)) return;
     this.stopPostProcess();
+    this.refusedPostProcessKey = '';
     const provider = paneEffects();
     if (!kind || !provider || !this.effectsContainer) return;
     try {
@@ -559,7 +562,9 @@ export class PaneController {
         refreshAll: () => this.view.redraw(),
       });
       if (renderer) this.postProcess = { kind, key, renderer };
+      else this.refusedPostProcessKey = key;
     } catch (error) {
+      this.refusedPostProcessKey = key;
       logWarn(SCOPE, 'Failed to start post-processing', { kind, error: errorText(error) });
     }
   }

@@ -2,10 +2,16 @@ import { defineConfig } from 'vitest/config';
 import react from '@vitejs/plugin-react';
 import { fileURLToPath } from 'node:url';
 import { bundledFontFiles } from './scripts/bundledFontsPlugin';
+import { goghSchemes } from './scripts/goghSchemesPlugin';
 
 // One bundle for every window; the native program embeds dist/ and serves it.
 export default defineConfig({
-  plugins: [react(), bundledFontFiles(fileURLToPath(new URL('./public/fonts', import.meta.url)))],
+  plugins: [
+    react(),
+    bundledFontFiles(fileURLToPath(new URL('./public/fonts', import.meta.url))),
+    // The Gogh colour schemes of the theme preset library, from the shared data folder.
+    goghSchemes(fileURLToPath(new URL('../../shared/data/gogh', import.meta.url))),
+  ],
   base: '/',
   build: {
     outDir: 'dist',

@@ -158,10 +158,12 @@ test('an endpoint typed into the settings panel loads the model list once and is
   await click('//button[contains(@class,"assistant-settings-toggle")]');
   activateWindow('AI Help');
   const endpointField = '//input[@name="endpoint"]';
+  // The key first: on a busy machine the pause between two fields can pass the discovery's wait, and
+  // a key typed after the address would then rightly ask the new address once more.
+  await type('//input[@name="apiKey"]', '-typed');
   // Select all and delete, then type the new address key by key.
   await type(endpointField, '\uE009a\uE009\uE003');
   await type(endpointField, standin.url('/alt/v1/chat/completions'));
-  await type('//input[@name="apiKey"]', '-typed');
   await waitFor(() => main.execute('return document.querySelector("[data-status=models]")?.textContent.startsWith("Loaded 1 model ids from");'),
     { what: 'the models status' });
   await new Promise((r) => setTimeout(r, 800));

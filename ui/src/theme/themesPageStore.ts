@@ -1,7 +1,7 @@
 // The Themes page's own state: the theme library of the active profile, the name
-// and description fields, the status line, the apply-scope switches and the
-// built-in preset selection. Window state only; the documents live in the
-// profile's themes folder and the configuration records the last one applied.
+// and description fields, the status line, the apply-scope switches and the built-in
+// preset library's search, selection and open groups. Window state only; the documents
+// live in the profile's themes folder and the configuration records the last one applied.
 
 import { create } from 'zustand';
 import { getCustomThemesPathDisplay, listCustomThemes, openExternalLink, saveCustomTheme } from '../backend';
@@ -11,10 +11,18 @@ import { appI18n } from '../i18n/instance';
 import { errorMessage } from '../services/errors';
 import { track } from '../services/usage';
 import { useConfigStore } from '../stores/configStore';
-import { applyThemeWithScope, fullThemeApplyScope, scopeFromLastApplied, type ThemeApplyScope } from './applyScope';
+import {
+  applyThemeWithScope,
+  fullThemeApplyScope,
+  scopeFromLastApplied,
+  type ThemeApplyActions,
+  type ThemeApplyScope,
+} from './applyScope';
 import { buildThemeDocument, normalizeThemeDocument, readThemeDocument, serializeThemeDocument, type CustomThemeFile } from './documents';
 import { HOUSE_THEMES, HOUSE_THEME_IDS } from './houseThemes';
 import { checkedUpdateEffects } from '../shaders/shaderLabEditor';
+import { applyBuiltInPreset } from './presets/apply';
+import { initialExpandedGroups, presetGroupOf, type PresetGroupId } from './presets/catalogue';
 
 export const LOADING_FOLDER_TEXT = 'Loading...';
 export const THEME_FILE_TYPE = 'application/json';
@@ -91,13 +99,20 @@ export interface ThemesPageState {
   description: string;
   scope: ThemeApplyScope;
   selectedPresetId: string | null;
+  presetSearch: string;
+  expandedPresetGroups: Record<PresetGroupId, boolean>;
 
   open(): Promise<void>;
   loadLibrary(): Promise<void>;
   setName(name: string): void;
   setDescription(description: string): void;
   setScopeSection(section: ThemeApplySection, on: boolean): void;
+  /** Selects a built-in preset (null: none) and opens its group. */
   selectPreset(id: string | null): void;
+  setPresetSearch(text: string): void;
+  togglePresetGroup(group: PresetGroupId): void;
+  /** Applies a built-in preset with the scope; answers whether anything changed. */
+  applyPreset(id: string): boolean;
   saveCurrentTheme(): Promise<void>;
   exportCurrentTheme(): void;
   importThemeText(text: string): Promise<void>;
@@ -117,6 +132,21 @@ function initialState() {
     description: '',
     scope: fullThemeApplyScope(),
     selectedPresetId: null as string | null,
+    presetSearch: '',
+    expandedPresetGroups: initialExpandedGroups(),
+  };
+}
+
+/** The configuration store's actions, for an apply with scope. */
+function configApplyActions(): ThemeApplyActions {
+  const store = useConfigStore.getState();
+  return {
+    updateTheme: (patch) => store.updateTheme(patch),
+    updateTerminalTheme: (patch) => store.updateTerminalTheme(patch),
+    updateTerminalFontSettings: (patch) => store.updateTerminalFontSettings(patch),
+    // A shader in the document goes live only once it compiles.
+    updateEffects: (patch) => void checkedUpdateEffects(patch),
+    updatePresetState: (patch) => store.updatePresetState(patch),
   };
 }
 
@@ -128,8 +158,8 @@ export const useThemesPageStore = create<ThemesPageState>()((set, get) => ({
   ...initialState(),
 
   async open() {
-    const sections = useConfigStore.getState().config.theme.presetState.lastAppliedSections;
-    set({ scope: scopeFromLastApplied(sections) });
+    const { lastAppliedSections, activeBundlePresetId } = useConfigStore.getState().config.theme.presetState;
+    set({ scope: scopeFromLastApplied(lastAppliedSections), selectedPresetId: activeBundlePresetId ?? null });
     await get().loadLibrary();
   },
 
@@ -146,7 +176,24 @@ export const useThemesPageStore = create<ThemesPageState>()((set, get) => ({
   setName: (name) => set({ name }),
   setDescription: (description) => set({ description }),
   setScopeSection: (section, on) => set((state) => ({ scope: { ...state.scope, [section]: on } })),
-  selectPreset: (selectedPresetId) => set({ selectedPresetId }),
+  selectPreset: (selectedPresetId) =>
+    set((state) =>
+      selectedPresetId === null
+        ? { selectedPresetId }
+        : { selectedPresetId, expandedPresetGroups: { ...state.expandedPresetGroups, [presetGroupOf(selectedPresetId)]: true } },
+    ),
+  setPresetSearch: (presetSearch) => set({ presetSearch }),
+  togglePresetGroup: (group) =>
+    set((state) => ({ expandedPresetGroups: { ...state.expandedPresetGroups, [group]: !state.expandedPresetGroups[group] } })),
+
+  applyPreset(id) {
+    const store = useConfigStore.getState();
+    const applied = applyBuiltInPreset(id, get().scope, configApplyActions(), store.config.features.googleFontsEnabled === true);
+    if (!applied) return false;
+    get().selectPreset(id);
+    io.track('theme_preset_applied', { surface: 'settings-window', themeId: id });
+    return true;
+  },
 
   async saveCurrentTheme() {
     const name = get().name.trim();
@@ -202,14 +249,7 @@ export const useThemesPageStore = create<ThemesPageState>()((set, get) => ({
         activeCustomThemeId: doc.metadata.id,
       },
       get().scope,
-      {
-        updateTheme: (patch) => store.updateTheme(patch),
-        updateTerminalTheme: (patch) => store.updateTerminalTheme(patch),
-        updateTerminalFontSettings: (patch) => store.updateTerminalFontSettings(patch),
-        // A shader in the document goes live only once it compiles.
-        updateEffects: (patch) => void checkedUpdateEffects(patch),
-        updatePresetState: (patch) => store.updatePresetState(patch),
-      },
+      configApplyActions(),
       store.config.features.googleFontsEnabled === true,
     );
     if (!applied) return false;

@@ -20,9 +20,9 @@ import {
 } from './applyScope';
 import { buildThemeDocument, normalizeThemeDocument, readThemeDocument, serializeThemeDocument, type CustomThemeFile } from './documents';
 import { HOUSE_THEMES, HOUSE_THEME_IDS } from './houseThemes';
-import { checkedUpdateEffects } from '../shaders/shaderLabEditor';
 import { applyBuiltInPreset } from './presets/apply';
 import { initialExpandedGroups, presetGroupOf, type PresetGroupId } from './presets/catalogue';
+import { checkedUpdateEffects } from '../shaders/shaderLabEditor';
 
 export const LOADING_FOLDER_TEXT = 'Loading...';
 export const THEME_FILE_TYPE = 'application/json';
@@ -144,7 +144,7 @@ function configApplyActions(): ThemeApplyActions {
     updateTheme: (patch) => store.updateTheme(patch),
     updateTerminalTheme: (patch) => store.updateTerminalTheme(patch),
     updateTerminalFontSettings: (patch) => store.updateTerminalFontSettings(patch),
-    // A shader in the document goes live only once it compiles.
+    // A shader in the theme goes live only once it compiles.
     updateEffects: (patch) => void checkedUpdateEffects(patch),
     updatePresetState: (patch) => store.updatePresetState(patch),
   };

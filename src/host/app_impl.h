@@ -148,5 +148,7 @@ struct App::Impl {
 
 // Navigation policy of a window's view (navigation.cpp).
 void connect_navigation_policy(Window* w);
+// Downloads of every view of the context (downloads.cpp).
+void connect_downloads(WebKitWebContext* context);
 
 }  // namespace hm::host

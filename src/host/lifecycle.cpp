@@ -137,6 +137,7 @@ std::optional<std::string> App::build(AppConfig config) {
       impl_->context, kScheme,
       [](WebKitURISchemeRequest* request, gpointer data) { static_cast<Impl*>(data)->serve_asset(request); },
       impl_.get(), nullptr);
+  connect_downloads(impl_->context);
 
   if (c.automation) {
     // Tests record what the system's opener would open instead of launching it.

@@ -1,6 +1,7 @@
 // Navigation policy: app windows show only our pages; new windows go to the system.
 #include "host/app_impl.h"
 
+#include "host/downloads.h"
 #include "host/log.h"
 #include "host/opener.h"
 #include "host/windows.h"
@@ -36,6 +37,11 @@ gboolean decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPol
     WebKitURIRequest* request = webkit_response_policy_decision_get_request(response);
     const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
     if (uri && is_own_page(uri)) return FALSE;
+    // A Blob our page made with `download` is saved, never shown (downloads.cpp).
+    if (uri && is_own_blob(uri)) {
+      webkit_policy_decision_download(decision);
+      return TRUE;
+    }
     logger("host")->warn("window \"{}\" refused to leave the app for {}", w->label, uri ? uri : "(none)");
     send_to_browser(uri);
     webkit_policy_decision_ignore(decision);

@@ -70,7 +70,7 @@ import { maskSecrets } from './ConfigSummary';
 import { bootstrap, MISSING_ROOT_MESSAGE, rootKindForLabel, type RootLoaders } from './index';
 import App from '../workspace/App';
 import { resetWorkspaceStart } from '../workspace/startup';
-import SettingsRoot from './SettingsRoot';
+import DetachedSettingsWindow from '../settings/DetachedSettingsWindow';
 import { createTestHook, installTestHook } from './testHook';
 import { WindowFrame } from './WindowFrame';
 import { installWorkspaceDomStubs } from '../workspace/testDom';
@@ -205,21 +205,21 @@ describe('settings window root', () => {
     window.history.replaceState(null, '', '/index.html?settingsTab=ai%20help');
     render(
       <WindowFrame label="settings">
-        <SettingsRoot />
+        <DetachedSettingsWindow />
       </WindowFrame>,
     );
-    expect(screen.getByTestId('settings-tab').textContent).toBe('ai help');
+    await waitFor(() => expect(screen.getByTestId('settings-tab').dataset.tab).toBe('ai help'));
     await waitFor(() => expect(commandNames()).toContain('load_config'));
     await waitFor(() => expect(host.state.listeners.get('harrowmint:settings-open-tab')?.size).toBe(1));
     act(() => host.deliver('harrowmint:settings-open-tab', { tab: 'shaders' }));
-    expect(screen.getByTestId('settings-tab').textContent).toBe('shaders');
+    await waitFor(() => expect(screen.getByTestId('settings-tab').dataset.tab).toBe('shaders'));
     act(() => host.deliver('harrowmint:settings-open-tab', {}));
-    expect(screen.getByTestId('settings-tab').textContent).toBe('themes');
+    await waitFor(() => expect(screen.getByTestId('settings-tab').dataset.tab).toBe('themes'));
 
     const fromMain = freshDefaultConfig();
     fromMain.window.defaultRows = 55;
     act(() => host.deliver('harrowmint:config-sync', { sourceWindowLabel: 'main', config: fromMain }));
-    expect(screen.getByTestId('config-json').textContent).toContain('"defaultRows": 55');
+    expect(useConfigStore.getState().config.window.defaultRows).toBe(55);
     expect(commandNames()).not.toContain('save_config');
     expect(commandNames()).not.toContain('emit_to');
     window.history.replaceState(null, '', '/');
@@ -229,7 +229,7 @@ describe('settings window root', () => {
     host.state.label = 'settings';
     render(
       <WindowFrame label="settings">
-        <SettingsRoot />
+        <DetachedSettingsWindow />
       </WindowFrame>,
     );
     await waitFor(() => expect(commandNames()).toContain('load_config'));

@@ -18,7 +18,7 @@ export type RootLoaders = Record<RootKind, () => Promise<RootModule>>;
 
 export const ROOT_LOADERS: RootLoaders = {
   main: () => import('../workspace/App'),
-  settings: () => import('./SettingsRoot'),
+  settings: () => import('../settings/DetachedSettingsWindow'),
   assistant: () => import('../assistant/DetachedAssistantWindow'),
 };
 

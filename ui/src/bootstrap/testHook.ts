@@ -16,11 +16,32 @@ import { mountedPaneControllers } from '../terminal/mountedPanes';
 import type { PaneController } from '../terminal/paneController';
 import { terminalRegistry, type TerminalRuntimeInfo } from '../terminal/registry';
 import { useWindowBridgeStore, type TabBridgeSettings } from '../stores/windowBridgeStore';
+import { useSettingsViewStore } from '../settings/viewStore';
 import { useAssistantPanelStore } from '../assistant/assistantPanelStore';
 import { useBootSplashStore } from '../firstrun/firstRunSteps';
 import { shaderLabPresetById } from '../shaders/presets';
 
-export interface HarrowmintTestHook extends WorkspaceTestHook, FirstRunTestHook, VaultTestHook {
+// ---- settings window ----
+export interface SettingsTestHook {
+  /** A preview of `patch` in this window (never written). */
+  startPreview(patch: DeepPartial<AppConfig>): void;
+  isPreviewing(): boolean;
+  /** The settings view: open, its tab, and whether its snapshot is taken (the first load has finished). */
+  settingsView(): { open: boolean; tab: string; hasSnapshot: boolean };
+}
+
+function settingsTestHook(): SettingsTestHook {
+  return {
+    startPreview: (patch) => useConfigStore.getState().startPreview(patch),
+    isPreviewing: () => useConfigStore.getState().isPreviewing(),
+    settingsView: () => {
+      const view = useSettingsViewStore.getState();
+      return { open: view.open, tab: view.tab, hasSnapshot: view.snapshot !== null };
+    },
+  };
+}
+
+export interface HarrowmintTestHook extends WorkspaceTestHook, FirstRunTestHook, SettingsTestHook, VaultTestHook {
   readonly windowLabel: string | null;
   config(): AppConfig;
   state(): {
@@ -181,6 +202,9 @@ export function createTestHook(windowLabel: string | null): HarrowmintTestHook {
 
     // ---- first-run screens ----
     ...firstRunTestHook(),
+
+    // ---- settings window ----
+    ...settingsTestHook(),
 
     // ---- secret vault ----
     ...vaultTestHook(),

@@ -27,3 +27,22 @@ export function webFontStylesheetUrl(name: string, host: string = WEB_FONT_HOST)
   const family = encodeURIComponent(name).replace(/%20/g, '+');
   return `https://${host}/css2?family=${family}:wght@${WEB_FONT_WEIGHTS}&display=swap`;
 }
+
+/** The OpenAI-compatible chat-completions address of a provider: its host and path, then "/v1/chat/completions". */
+function chatCompletions(hostAndPath: string): string {
+  return `https://${hostAndPath}/v1/chat/completions`;
+}
+
+/** The providers the AI Help page's "Add:" bar offers, with their default models. */
+export const PROVIDER_PRESETS: readonly { name: string; endpoint: string; model: string }[] = Object.freeze([
+  { name: 'OpenRouter', endpoint: chatCompletions('openrouter.ai/api'), model: 'openai/gpt-5.1-mini' },
+  { name: 'OpenAI', endpoint: chatCompletions('api.openai.com'), model: 'gpt-4.1-mini' },
+  { name: 'NVidia NIM', endpoint: chatCompletions('integrate.api.nvidia.com'), model: 'meta/llama-3.1-70b-instruct' },
+  { name: 'Groq', endpoint: chatCompletions('api.groq.com/openai'), model: 'llama-3.3-70b-versatile' },
+  { name: 'DeepSeek', endpoint: chatCompletions('api.deepseek.com'), model: 'deepseek-chat' },
+  { name: 'Mistral', endpoint: chatCompletions('api.mistral.ai'), model: 'mistral-large-latest' },
+  { name: 'Grok / xAI', endpoint: chatCompletions('api.x.ai'), model: 'grok-3-mini' },
+  { name: 'Moonshot / Kimi', endpoint: chatCompletions('api.moonshot.ai'), model: 'kimi-k2-0711-preview' },
+  { name: 'MiniMax', endpoint: chatCompletions('api.minimax.io'), model: 'MiniMax-Text-01' },
+  { name: 'Chutes AI', endpoint: chatCompletions('llm.chutes.ai'), model: 'deepseek-ai/DeepSeek-V3-0324' },
+]);

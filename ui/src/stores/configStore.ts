@@ -140,6 +140,8 @@ export interface ConfigStoreInternals {
   /** Flush requests of this window waiting for answers, by request id. */
   flushWaits: Record<string, { waiting: Set<string>; done: () => void }>;
   nextFlushRequest: number;
+  /** A running preview: the configuration before it and the patch it shows. */
+  preview: { base: AppConfig; patch: DeepPartial<AppConfig> } | null;
 }
 
 export interface ConfigStoreState {
@@ -169,6 +171,16 @@ export interface ConfigStoreState {
   updateTypography(patch: DeepPartial<TypographySettings>, options?: UpdateOptions): void;
   updatePresetState(patch: Partial<ThemePresetState>, options?: UpdateOptions): void;
   updateEffects(patch: Partial<EffectsSettings>, options?: UpdateOptions): void;
+  /**
+   * Shows `patch` in this window only (never written, never sent). One preview at a time:
+   * a new one replaces the last; any other change, a save or a load ends it first.
+   */
+  startPreview(patch: DeepPartial<AppConfig>): void;
+  /** Makes the running preview a real change (written and sent); false when none runs. */
+  keepPreview(): boolean;
+  /** Puts back what the preview covered; false when none runs. */
+  revertPreview(): boolean;
+  isPreviewing(): boolean;
   /** Installs this page's listeners (sync, flush requests, close request, pagehide); later calls do nothing. */
   startConfigSync(): Promise<void>;
   /** Back to a fresh page: defaults, no timer, no listener; `io` replaces what it talks to. */
@@ -254,6 +266,7 @@ function freshInternals(io: ConfigStoreIO): ConfigStoreInternals {
     syncEpoch: 0,
     flushWaits: {},
     nextFlushRequest: 1,
+    preview: null,
   };
 }
 
@@ -346,7 +359,17 @@ export function createConfigStore(initialIO: ConfigStoreIO = nativeIO): ConfigSt
       patchInternal({ pendingTimer: timer });
     };
 
+    // The preview's base, with no preview left running; answers whether one ran.
+    const dropPreview = (): boolean => {
+      const { preview } = internal();
+      if (!preview) return false;
+      patchInternal({ preview: null });
+      set({ config: preview.base });
+      return true;
+    };
+
     const applyUpdate = (patch: unknown, options: UpdateOptions = {}) => {
+      dropPreview();
       const next = deepMergeConfig(get().config, patch as DeepPartial<AppConfig>);
       set({ config: next });
       if (get().writesSuspended) return;
@@ -377,6 +400,8 @@ export function createConfigStore(initialIO: ConfigStoreIO = nativeIO): ConfigSt
         return;
       }
       const theirs = typeof profile === 'string' ? profile : null;
+      // What another window sends replaces the preview's base: the preview ends with it.
+      if (internal().preview) patchInternal({ preview: null });
       const own = internal();
       const otherProfile = theirs !== null && own.profile !== null && theirs !== own.profile;
       patchInternal({ syncEpoch: own.syncEpoch + 1, profile: theirs ?? own.profile });
@@ -437,6 +462,7 @@ export function createConfigStore(initialIO: ConfigStoreIO = nativeIO): ConfigSt
       internal: freshInternals(initialIO),
 
       async loadConfig(options = {}) {
+        dropPreview();
         set({ isLoading: true });
         cancelPendingSave();
         const epoch = internal().syncEpoch;
@@ -499,11 +525,35 @@ export function createConfigStore(initialIO: ConfigStoreIO = nativeIO): ConfigSt
       },
 
       async saveConfig() {
+        dropPreview();
         cancelPendingSave();
         await write(get().config, 'Failed to save config');
       },
 
       flushPendingSave,
+
+      startPreview(patch) {
+        dropPreview();
+        const base = get().config;
+        patchInternal({ preview: { base, patch } });
+        set({ config: deepMergeConfig(base, patch) });
+      },
+
+      keepPreview() {
+        const { preview } = internal();
+        if (!preview) return false;
+        dropPreview();
+        applyUpdate(preview.patch);
+        return true;
+      },
+
+      revertPreview() {
+        return dropPreview();
+      },
+
+      isPreviewing() {
+        return internal().preview !== null;
+      },
 
       hasPendingSave() {
         return internal().pendingTimer !== null;

@@ -4,6 +4,20 @@ import { fontsPage } from './fontsPage';
 import { themesPage } from './themesPage';
 
 export const settings = {
+  tabs: {
+    themes: 'Themes',
+    appLook: 'App Look',
+    terminal: 'Terminal',
+    fonts: 'Fonts',
+    layout: 'Layout',
+    effects: 'Effects',
+    assistant: 'AI Help',
+    advanced: 'Advanced',
+  },
+  footer: {
+    revertClose: 'Revert & Close',
+    saveClose: 'Save & Close',
+  },
   localization: {
     heading: 'Language & Region',
     note: 'Choose how Harrowmint resolves its display language. Existing installs keep their current behavior until you change it here.',

@@ -58,7 +58,8 @@ async function plainLaunch() {
     return marks;
   } finally {
     child.kill('SIGTERM');
-    await new Promise((r) => (child.exitCode !== null ? r() : child.once('exit', r)));
+    // Ended already (by the signal: exitCode stays null then) or on its way out.
+    await new Promise((r) => (child.exitCode !== null || child.signalCode !== null ? r() : child.once('exit', r)));
     await fixture.remove();
   }
 }

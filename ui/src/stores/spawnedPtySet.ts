@@ -2,7 +2,9 @@
 // the set reattaches instead of spawning a second shell.
 //
 // Failed spawns are remembered too (with the native error text), so that whoever opened
-// a tab can learn that its shell never started.
+// a tab can learn that its shell never started. A spawn started before any pane exists
+// (the first tab at start-up) is tracked while it runs, so the pane that mounts meanwhile
+// waits for it instead of starting a second shell.
 
 type Listener = () => void;
 
@@ -10,6 +12,8 @@ export class SpawnedPtySet {
   private readonly ids = new Set<number>();
   private readonly failures = new Map<number, string>();
   private readonly listeners = new Set<Listener>();
+  private readonly early = new Map<number, Promise<boolean>>();
+  private readonly guessedSize = new Set<number>();
 
   has(ptyId: number): boolean {
     return this.ids.has(ptyId);
@@ -23,12 +27,53 @@ export class SpawnedPtySet {
 
   delete(ptyId: number): boolean {
     this.failures.delete(ptyId);
+    this.early.delete(ptyId);
+    this.guessedSize.delete(ptyId);
     return this.ids.delete(ptyId);
   }
 
   clear(): void {
     this.ids.clear();
     this.failures.clear();
+    this.early.clear();
+    this.guessedSize.clear();
+  }
+
+  /**
+   * Tracks a spawn of `ptyId` started before its pane, at a size guessed before any fit.
+   * Its end adds the id (its size then waits for `takeGuessedSize`) or records the failure
+   * (the error's text). Never rejects: answers whether the shell started.
+   */
+  track(ptyId: number, spawn: Promise<unknown>): Promise<boolean> {
+    const outcome = spawn.then(
+      () => {
+        if (this.early.get(ptyId) !== outcome) return false;
+        this.early.delete(ptyId);
+        this.guessedSize.add(ptyId);
+        this.add(ptyId);
+        return true;
+      },
+      (error: unknown) => {
+        if (this.early.get(ptyId) !== outcome) return false;
+        this.recordFailure(ptyId, error instanceof Error ? error.message : String(error));
+        return false;
+      },
+    );
+    this.early.set(ptyId, outcome);
+    return outcome;
+  }
+
+  /**
+   * The tracked spawn of `ptyId` that has not started a shell: running, or failed (its
+   * answer false); null when there is none.
+   */
+  earlySpawn(ptyId: number): Promise<boolean> | null {
+    return this.early.get(ptyId) ?? null;
+  }
+
+  /** Whether the shell of `ptyId` still runs at the guessed size of its early spawn; answers once. */
+  takeGuessedSize(ptyId: number): boolean {
+    return this.guessedSize.delete(ptyId);
   }
 
   get size(): number {

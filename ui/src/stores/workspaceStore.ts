@@ -84,7 +84,8 @@ interface WorkspaceData {
 export interface WorkspaceState extends WorkspaceData {
   resetTabs(): void;
   updateBranchSizes(branchId: string, sizes: number[]): void;
-  addTab(shell?: string, cwd?: string): Promise<string>;
+  /** `beforeInsert` sees the new tab just before it joins the store (its panes mount right after). */
+  addTab(shell?: string, cwd?: string, beforeInsert?: (tab: Readonly<WorkspaceTab>) => void): Promise<string>;
   addNamedTab(name: string, shell?: string, cwd?: string): Promise<string>;
   openDisplayTab(options: OpenDisplayTabOptions): string;
   removeTab(tabId: string): void;
@@ -239,8 +240,9 @@ export const useWorkspaceStore = create<WorkspaceState>()((set, get) => {
       logDebug(SCOPE, 'Updated workspace branch sizes', { branchId, sizes });
     },
 
-    async addTab(shell, cwd) {
+    async addTab(shell, cwd, beforeInsert) {
       const tab = await createTerminalTab(null, shell, cwd);
+      beforeInsert?.(tab);
       insertTerminalTab(tab, false);
       return tab.id;
     },

@@ -3,7 +3,7 @@
 // component creates it when its element exists, passes the visible and focused flags
 // on, and disposes it when it unmounts.
 
-import { openExternalLink, resizePty, spawnPty, spawnPtyWithShell, writeToPty } from '../backend';
+import { openExternalLink, resizePty, writeToPty } from '../backend';
 import { listen } from '../bridge';
 import type { AppConfig } from '../config/types';
 import { appI18n } from '../i18n/instance';
@@ -31,6 +31,7 @@ import { previewDataUrl } from './preview';
 import { outputFlow } from './outputFlow';
 import { PtyBinding } from './ptyBinding';
 import { ScreenFeed } from './screenFeed';
+import { spawnTabShell } from './tabShell';
 import { terminalRegistry, type TerminalPaneActions, type TerminalRenderer } from './registry';
 import { waitForFontStack } from '../fonts/loading';
 import { TerminalView } from './terminalView';
@@ -411,10 +412,7 @@ export class PaneController {
 
   private spawn(id: number, cols: number, rows: number): Promise<void> {
     const tab = useWorkspaceStore.getState().tabs.find((t) => t.id === this.tabId);
-    const cwd = tab?.cwd ?? null;
-    const shell = tab?.shell;
-    if (shell && shell !== DEFAULT_SHELL) return spawnPtyWithShell(id, cols, rows, shell, cwd);
-    return spawnPty(id, cols, rows, cwd);
+    return spawnTabShell({ ptyId: id, shell: tab?.shell ?? DEFAULT_SHELL, cwd: tab?.cwd }, cols, rows);
   }
 
   private inputCompleted(text: string): void {

@@ -179,6 +179,78 @@ describe('PTY binding', () => {
   });
 });
 
+describe('PTY binding to a shell started with its tab, before the pane', () => {
+  const resizes = (calls: string[]) => calls.filter((c) => c.startsWith('resize'));
+
+  it.each([
+    { when: 'still starting when the pane listens', settleFirst: false },
+    { when: 'started before the pane mounted', settleFirst: true },
+  ])('$when: restores what it wrote, never spawns, sends the fitted size once', async ({ settleFirst }) => {
+    const h = harness();
+    const early = deferred<void>();
+    const outcome = h.spawned.track(7, early.promise);
+    if (settleFirst) {
+      early.resolve();
+      await outcome;
+    }
+    const started = h.binding.start();
+    await h.openListeners();
+    // The record is put back as soon as the listeners are there, before newer output.
+    expect(h.calls).toEqual(['listen pty-output-7', 'claim', 'listen pty-exit-7', 'reattach', ...(settleFirst ? ['resize 7 120x30'] : [])]);
+    h.binding.sizeChanged(100, 20);
+    if (!settleFirst) {
+      expect(resizes(h.calls)).toEqual([]);
+      h.handlers.get('pty-output-7')!('$ ');
+      h.screen.cols = 90;
+      early.resolve();
+    }
+    await started;
+    expect(h.binding.state).toBe('attached');
+    expect(h.spawned.has(7)).toBe(true);
+    expect(h.calls.some((c) => c.startsWith('spawn'))).toBe(false);
+    expect(resizes(h.calls)).toEqual(settleFirst ? ['resize 7 120x30', 'resize 7 100x20'] : ['resize 7 90x30']);
+
+    // The size is owed once: the next pane of this shell reattaches as usual.
+    expect(h.spawned.takeGuessedSize(7)).toBe(false);
+  });
+
+  it.each([
+    { when: 'fails while the pane waits', settleFirst: false },
+    { when: 'failed before the pane mounted', settleFirst: true },
+  ])('$when: the red line, no second spawn, no resize', async ({ settleFirst }) => {
+    const h = harness();
+    const early = deferred<void>();
+    const outcome = h.spawned.track(7, early.promise);
+    if (settleFirst) {
+      early.reject(new Error('No such shell: /bin/nope'));
+      expect(await outcome).toBe(false);
+    }
+    const started = h.binding.start();
+    await h.openListeners();
+    if (!settleFirst) early.reject(new Error('No such shell: /bin/nope'));
+    await started;
+    expect(h.screen.written).toEqual(['\r\n\x1b[31m[Failed to spawn process: No such shell: /bin/nope]\x1b[0m\r\n']);
+    expect(h.binding.state).toBe('failed');
+    expect(h.spawned.has(7)).toBe(false);
+    expect(h.spawned.failure(7)).toBe('No such shell: /bin/nope');
+    h.binding.sizeChanged(10, 10);
+    expect(h.calls.some((c) => c.startsWith('spawn') || c.startsWith('resize'))).toBe(false);
+  });
+
+  it('unmounted while waiting: the shell still counts as started, nothing more is sent', async () => {
+    const h = harness();
+    const early = deferred<void>();
+    h.spawned.track(7, early.promise);
+    const started = h.binding.start();
+    await h.openListeners();
+    h.binding.dispose();
+    early.resolve();
+    await started;
+    expect(h.spawned.has(7)).toBe(true);
+    expect(h.calls.some((c) => c.startsWith('spawn') || c.startsWith('resize'))).toBe(false);
+  });
+});
+
 describe('fit scheduling', () => {
   function clock() {
     let frames: Array<{ id: number; cb: () => void }> = [];

@@ -75,6 +75,13 @@ export class PtyBinding {
       this.stateValue = 'attached';
       this.deps.log('debug', 'Reattached terminal pane to existing PTY', { ptyId: id });
       this.deps.reattach();
+      if (this.deps.spawned.takeGuessedSize(id)) this.sizeChanged(this.screen.cols, this.screen.rows);
+      return;
+    }
+
+    const early = this.deps.spawned.earlySpawn(id);
+    if (early) {
+      await this.attachToEarlySpawn(early);
       return;
     }
 
@@ -96,6 +103,29 @@ export class PtyBinding {
     if (this.isDisposed()) return;
     this.stateValue = 'attached';
     if (this.screen.cols !== cols || this.screen.rows !== rows) this.sizeChanged(this.screen.cols, this.screen.rows);
+  }
+
+  /**
+   * The shell is being started before this pane, at a guessed size: what it wrote so far
+   * is in the stored record (put back at once, before any newer output reaches this
+   * listener), then the spawn's end decides: the failure line, or the pane's size sent once.
+   */
+  private async attachToEarlySpawn(early: Promise<boolean>): Promise<void> {
+    const id = this.ptyId;
+    this.stateValue = 'spawning';
+    this.deps.log('debug', 'Waiting for the PTY spawned before its pane', { ptyId: id });
+    this.deps.reattach();
+    const started = await early;
+    if (this.isDisposed()) return;
+    if (!started) {
+      const error = this.deps.spawned.failure(id);
+      this.stateValue = 'failed';
+      if (error !== null) this.screen.line(redLine(this.deps.spawnFailedLine(error)));
+      return;
+    }
+    this.stateValue = 'attached';
+    this.deps.log('debug', 'Attached terminal pane to PTY spawned before it', { ptyId: id });
+    if (this.deps.spawned.takeGuessedSize(id)) this.sizeChanged(this.screen.cols, this.screen.rows);
   }
 
   private isDisposed(): boolean {

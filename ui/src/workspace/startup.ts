@@ -11,7 +11,9 @@ import {
 import { logDebug, logError } from '../services/logger';
 import { useConfigStore } from '../stores/configStore';
 import { useProfileStore } from '../stores/profileStore';
+import { spawnedPtys } from '../stores/spawnedPtySet';
 import { setDefaultShellResolver, useWorkspaceStore } from '../stores/workspaceStore';
+import { spawnTabShell } from '../terminal/tabShell';
 import { showStartupDisplay } from './startupDisplay';
 import { markStartup } from './startupTimings';
 
@@ -29,7 +31,14 @@ export function startWorkspace(): Promise<void> {
     setDefaultShellResolver(() => useConfigStore.getState().config.window.defaultShell);
     if (useWorkspaceStore.getState().tabs.length > 0) return;
     markStartup('workspace-start');
-    await useWorkspaceStore.getState().addTab(useConfigStore.getState().config.window.defaultShell);
+    const { defaultShell, defaultCols, defaultRows } = useConfigStore.getState().config.window;
+    // The first shell starts with its tab, at the configured size, while the pane mounts
+    // and fits; the pane waits for it and then sends its fitted size.
+    await useWorkspaceStore.getState().addTab(defaultShell, undefined, (tab) => {
+      const spawn = spawnTabShell(tab, defaultCols, defaultRows);
+      spawn.catch((error: unknown) => logError('terminal', 'Failed to spawn PTY', { ptyId: tab.ptyId, error: errorText(error) }));
+      void spawnedPtys.track(tab.ptyId, spawn);
+    });
     markStartup('first-tab');
     void showStartupDisplay();
   })().catch((error: unknown) => {

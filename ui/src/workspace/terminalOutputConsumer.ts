@@ -138,6 +138,8 @@ export class TerminalOutputConsumer {
   /** A pane is mounting: it restores from the stored snapshot, which must be complete. */
   onPaneMounting(): void {
     this.composeNow();
+    // Output that came before the pane (a shell started with its tab) reaches it now.
+    if (useTerminalSessionStore.getState().sessions[this.tabId]?.plainTextTail) markFirstOutput();
   }
 
   /** Writes the output since the pane's snapshot into the stored snapshot now. */

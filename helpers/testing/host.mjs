@@ -22,7 +22,16 @@ export function makeHome() {
   const root = mkdtempSync(join(tmpdir(), "hm-helpers-"));
   const home = join(root, "my home");
   mkdirSync(home);
-  return { root, home, base: join(home, ".harrowmint"), remove: () => rmSync(root, { recursive: true, force: true }) };
+  // Shells that were hung up can still write into HOME (their history) for a moment after the host
+  // ended: removal retries, and a clean-up never fails a test.
+  const remove = () => {
+    try {
+      rmSync(root, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+    } catch (error) {
+      console.warn(`could not remove ${root}: ${error.message}`);
+    }
+  };
+  return { root, home, base: join(home, ".harrowmint"), remove };
 }
 
 // Installs the helpers into HOME/.harrowmint; answers the installer's standard error.

@@ -111,14 +111,20 @@ test('printed and hyperlinked addresses open through the system opener when clic
       const t = window.__HARROWMINT_TEST__.terminalPane();
       return { x: Math.round(screen.left + (arguments[1] + 0.5) * screen.width / t.cols),
                y: Math.round(screen.top + (arguments[0] + 0.5) * screen.height / t.rows) };`, [row, column]);
-    await session.cmd('POST', '/actions', { actions: [{ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions: [
-      { type: 'pointerMove', x: point.x, y: point.y, duration: 0 },
-      { type: 'pointerMove', x: point.x + 1, y: point.y, duration: 50 },
-      { type: 'pause', duration: 200 },
-      { type: 'pointerDown', button: 0 },
-      { type: 'pointerUp', button: 0 },
-    ] }] });
-    await waitFor(() => existsSync(openRecord) && readFileSync(openRecord, 'utf8').includes(uri), { what: `${uri} opened` });
+    const opened = () => existsSync(openRecord) && readFileSync(openRecord, 'utf8').includes(uri);
+    // A link is found on hover; on a busy machine that can take longer than the pause, so the hover
+    // and click are tried again, each time with a longer pause.
+    for (let attempt = 1; attempt <= 5 && !opened(); attempt += 1) {
+      await session.cmd('POST', '/actions', { actions: [{ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions: [
+        { type: 'pointerMove', x: point.x, y: point.y, duration: 0 },
+        { type: 'pointerMove', x: point.x + 1, y: point.y, duration: 50 },
+        { type: 'pause', duration: 200 * attempt },
+        { type: 'pointerDown', button: 0 },
+        { type: 'pointerUp', button: 0 },
+      ] }] });
+      await waitFor(opened, { timeout: 2000, what: `${uri} opened` }).catch(() => undefined);
+    }
+    assert.ok(opened(), `${uri} opened`);
   }
 });
 

@@ -4,6 +4,7 @@
 
 import { logError } from '../services/logger';
 import { installMainWindowErrorLogging, installMainWindowLogging } from '../services/mainWindow';
+import { installSiteServices } from '../services/siteServices';
 import { watchMainThreadStalls } from '../services/stallDetector';
 import { useConfigStore } from '../stores/configStore';
 import { installControlBridgeHandler } from './controlBridgeHandler';
@@ -30,6 +31,7 @@ export const MAIN_WINDOW_HANDLERS: readonly WindowHandler[] = [
   { name: 'control bridge', install: () => installControlBridgeHandler() },
   { name: 'workspace consistency repairs', install: () => startConsistencyRepairs() },
   { name: 'start-up display after profile switches', install: () => watchProfileForStartupDisplay() },
+  { name: 'site services', install: () => installSiteServices() },
 ];
 
 function errorText(error: unknown): string {

@@ -356,8 +356,8 @@ describe('update notices', () => {
   it.each([
     [{ latestVersion: '0.8.7' }, null],
     [{ latestVersion: '0.8.6' }, null],
-    [{ latestVersion: ' 0.8.8 ', downloadUrl: 'https://dl.example/', message: 5 }, { latestVersion: '0.8.8', downloadUrl: 'https://dl.example/', source: 'legacy' }],
-    [{ latestVersion: '0.8.8', downloadUrl: 'http://dl.example/' }, { latestVersion: '0.8.8', message: undefined }],
+    [{ latestVersion: ' 0.8.8 ', downloadUrl: 'https://dl.example/', message: 5 }, { latestVersion: '0.8.8', downloadUrl: 'https://dl.example/' as string | undefined }],
+    [{ latestVersion: '0.8.8', downloadUrl: 'http://dl.example/' }, { latestVersion: '0.8.8', downloadUrl: undefined as string | undefined }],
   ])('reads the legacy document %j', async (doc, expected) => {
     const found = await checkForUpdate('https://u.example/latest.json', legacy(doc));
     if (expected === null) expect(found).toBeNull();

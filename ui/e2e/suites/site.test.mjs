@@ -61,7 +61,11 @@ after(async () => {
 });
 
 test('usage events reach the service through the JSON preflight', async () => {
-  const sent = await waitFor(async () => (await ingests()).find((r) => eventNames(r).includes('app_opened')), { what: 'app_opened' });
+  const sent = await waitFor(async () => (await ingests()).find((r) => eventNames(r).includes('app_opened')), { what: 'app_opened' })
+    .catch(async (e) => {
+      const seen = (await site.requests()).map((r) => `${r.method} ${r.host} ${r.path}`);
+      throw new Error(`${e.message}; the site saw: ${seen.join(', ')}\n${app.driverLog().slice(-3000)}`);
+    });
   const batch = JSON.parse(sent.body);
   assert.equal(batch.appId, 'harrowmint');
   assert.match(sent.headers['content-type'], /application\/json/);

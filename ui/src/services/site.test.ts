@@ -280,11 +280,24 @@ describe('usage events', () => {
     release();
     await flushing;
     expect(queuedEvents().map((e) => e.name)).toEqual(['two']);
+    expect(posts).toHaveLength(1);
     answer = async () => ({ ok: false, status: 503 });
     await flushAnalytics();
     expect(queuedEvents().map((e) => e.name)).toEqual(['two']);
     expect(warn).toHaveBeenCalledWith('analytics', 'Analytics flush failed; keeping queue for retry', { batchSize: 1, endpoint: 'https://m/api/v1/ingest', error: 'Analytics flush failed with 503' });
     expect(pendingFlushTimers().length).toBeGreaterThan(0);
+  });
+
+  it('sends an immediate event asked for during a flush right after it, not 120 s later', async () => {
+    configureAnalytics({ enabled: true, endpointBaseUrl: 'https://m' });
+    let release!: () => void;
+    answer = () => new Promise((resolve) => (release = () => resolve({ ok: true, status: 200 })));
+    track('app_installed', {}, { immediate: true });
+    track('app_opened', {}, { immediate: true });
+    answer = null;
+    release();
+    await vi.waitFor(() => expect(posts.map((p) => p.body.events[0].name)).toEqual(['app_installed', 'app_opened']));
+    expect(queuedEvents()).toEqual([]);
   });
 
   it('aborts a request after 2000 ms and cancels the timer when disabled', async () => {

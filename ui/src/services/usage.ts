@@ -83,6 +83,9 @@ let env: Environment = defaultEnvironment;
 let settings = { enabled: false, endpointBaseUrl: '', profile: 'default' };
 let timer: unknown = null;
 let inFlight: Promise<void> | null = null;
+// An immediate flush asked for while one was in flight: sent as soon as that one ends,
+// not 120 s later (app_opened right behind app_installed on a first start).
+let flushAgain = false;
 
 /** Tests: replace parts of the environment and forget every setting. */
 export function resetAnalytics(overrides: Partial<Environment> = {}): void {
@@ -91,6 +94,7 @@ export function resetAnalytics(overrides: Partial<Environment> = {}): void {
   settings = { enabled: false, endpointBaseUrl: '', profile: 'default' };
   timer = null;
   inFlight = null;
+  flushAgain = false;
 }
 
 function read(storage: UsageStorage, key: string): string | null {
@@ -213,8 +217,10 @@ export function track(name: string, props: UsageProps = {}, options: TrackOption
     logWarn('analytics', 'Dropped oldest queued analytics events because the local buffer hit its cap', { droppedCount, queueLimit: QUEUE_LIMIT });
   }
   write(storage, QUEUE_KEY, JSON.stringify(queue));
-  if (options.immediate || queue.length >= BATCH_SIZE) void flushAnalytics();
-  else schedule();
+  if (options.immediate || queue.length >= BATCH_SIZE) {
+    if (inFlight) flushAgain = true;
+    void flushAnalytics();
+  } else schedule();
 }
 
 function errorText(error: unknown): string {
@@ -243,6 +249,7 @@ export function flushAnalytics(): Promise<void> {
   });
   const controller = typeof AbortController === 'undefined' ? null : new AbortController();
   const timeout = env.setTimer(() => controller?.abort(), REQUEST_TIMEOUT_MS);
+  let sentOk = false;
   const run = (async () => {
     try {
       const response = await env.fetch(endpoint, {
@@ -255,12 +262,16 @@ export function flushAnalytics(): Promise<void> {
       if (!response.ok) throw new Error(`Analytics flush failed with ${response.status}`);
       const sent = new Set(batch.map((e) => e.id));
       write(storage, QUEUE_KEY, JSON.stringify(readQueue(storage).filter((e) => !sent.has(e.id))));
+      sentOk = true;
     } catch (error) {
       logWarn('analytics', 'Analytics flush failed; keeping queue for retry', { batchSize: batch.length, endpoint, error: errorText(error) });
     } finally {
       env.clearTimer(timeout);
       inFlight = null;
-      if (settings.enabled && readQueue(storage).length > 0) schedule();
+      const again = flushAgain && sentOk;
+      flushAgain = false;
+      if (again && settings.enabled && readQueue(storage).length > 0) void flushAnalytics();
+      else if (settings.enabled && readQueue(storage).length > 0) schedule();
     }
   })();
   inFlight = run;

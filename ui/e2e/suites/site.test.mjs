@@ -5,11 +5,11 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { readFileSync, writeFileSync } from 'node:fs';
+import { readFileSync, readlinkSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
-import { appBinary, launch, lonelyCopy, removeDir, tempDir, waitFor } from '../harness.mjs';
-import { seededHome, waitForTestHook } from '../fixtures/seededProfile.mjs';
+import { appBinary, descendantPids, launch, lonelyCopy, removeDir, tempDir, waitFor } from '../harness.mjs';
+import { hook, seededHome, waitForTestHook } from '../fixtures/seededProfile.mjs';
 import { startSiteStandin } from '../../../tests/support/site_standin/client.mjs';
 
 const INGEST = '/hmnt-metrics/api/v1/ingest';
@@ -102,6 +102,42 @@ test('a feedback record arrives', async () => {
   assert.equal(body.category, 'feature-request');
   assert.equal(body.appVersion, '0.8.7');
   await waitFor(async () => (await pageText()).includes('Feedback sent. Thanks for the report or idea.'), { what: 'the thanks notice' });
+});
+
+test('events queued at 503 survive kill -9 and arrive once; no terminal text, title or HOME in them', async () => {
+  const MARKER = 'HM_PRIVATE_MARKER_5150';
+  await site.route(INGEST, { status: 503, body: { error: 'busy' } });
+  const tab = await hook(app.session, 'activeTabId');
+  await hook(app.session, 'terminalPaste', tab, `echo ${MARKER}\r`);
+  await hook(app.session, 'renameTab', tab, MARKER);
+  for (let i = 0; i < 3; i += 1) await hook(app.session, 'siteTrack', 'tab_renamed', { surface: 'main', title: MARKER, cwd: fixture.home, tabCount: 1 });
+  await hook(app.session, 'siteFlush');
+  const queued = await hook(app.session, 'siteQueue');
+  assert.ok(queued.filter((e) => e.name === 'tab_renamed').length >= 3, 'kept for a retry');
+
+  const program = [...descendantPids(app.driverPid)].find((pid) => {
+    try { return readlinkSync(`/proc/${pid}/exe`) === copy; } catch { return false; }
+  });
+  assert.ok(program, 'the app process');
+  process.kill(program, 'SIGKILL');
+  await site.unroute(INGEST);
+  const healedAt = Date.now();
+  // The driver still holds the killed browser's session: end it there, whatever it answers.
+  const dead = app.session;
+  const close = dead.close.bind(dead);
+  dead.close = () => close().catch(() => undefined);
+  await waitFor(() => ![...descendantPids(app.driverPid)].includes(program), { what: 'the killed app to be gone' });
+  await app.restart();
+  await waitForTestHook(app.session);
+
+  const key = (e) => `${e.name}@${e.ts}`;
+  const arrived = async () => (await ingests()).filter((r) => r.at >= healedAt).flatMap((r) => JSON.parse(r.body).events.map(key));
+  await waitFor(async () => { const got = await arrived(); return queued.every((e) => got.includes(key(e))); }, { what: 'the queued events', timeout: 30000 });
+  const got = await arrived();
+  for (const e of queued) assert.equal(got.filter((k) => k === key(e)).length, 1, `${key(e)} arrived once`);
+  const bodies = JSON.stringify((await ingests()).map((r) => r.body));
+  assert.ok(!bodies.includes(MARKER), 'the marker is in no batch');
+  assert.ok(!bodies.includes(fixture.home), 'HOME is in no batch');
 });
 
 test('after a restart the notice stays away and a site that turned events off gets none', async () => {

@@ -12,12 +12,13 @@ import { useWorkspaceStore } from '../stores/workspaceStore';
 import { workspaceTestHook, type WorkspaceTestHook } from './workspaceTestHook';
 import { firstRunTestHook, type FirstRunTestHook } from './firstRunTestHook';
 import { vaultTestHook, type VaultTestHook } from './vaultTestHook';
+import { siteTestHook, type SiteTestHook } from './siteTestHook';
 import { mountedPaneControllers } from '../terminal/mountedPanes';
 import type { PaneController } from '../terminal/paneController';
 import { terminalRegistry, type TerminalRuntimeInfo } from '../terminal/registry';
 import { useWindowBridgeStore, type TabBridgeSettings } from '../stores/windowBridgeStore';
 
-export interface HarrowmintTestHook extends WorkspaceTestHook, FirstRunTestHook, VaultTestHook {
+export interface HarrowmintTestHook extends WorkspaceTestHook, FirstRunTestHook, VaultTestHook, SiteTestHook {
   readonly windowLabel: string | null;
   config(): AppConfig;
   state(): {
@@ -125,6 +126,9 @@ export function createTestHook(windowLabel: string | null): HarrowmintTestHook {
 
     // ---- secret vault ----
     ...vaultTestHook(),
+
+    // ---- site services ----
+    ...siteTestHook(),
   };
   return Object.freeze(hook);
 }

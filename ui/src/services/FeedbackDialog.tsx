@@ -18,8 +18,15 @@ export const FEEDBACK_NOTE =
   'Send a bug report, complaint, idea, or feature request. This form does not attach terminal contents, commands, clipboard text, file paths, or secrets automatically. It only sends what you type here plus anonymous app metadata like version, OS, and locale. If you already shared a reply email on first run, it is used here as the default contact.';
 export const FEEDBACK_UNAVAILABLE = 'Feedback is temporarily unavailable because the feedback endpoint is not configured.';
 
+// The status bar mounts the dialog each time it opens: the category outlives one opening.
+let lastCategory: FeedbackCategory = DEFAULT_FEEDBACK_CATEGORY;
+
 export function FeedbackDialog({ isOpen, onClose, feedbackBaseUrl, surface }: FeedbackDialogProps) {
-  const [category, setCategory] = useState<FeedbackCategory>(DEFAULT_FEEDBACK_CATEGORY);
+  const [category, setCategoryState] = useState<FeedbackCategory>(lastCategory);
+  const setCategory = (next: FeedbackCategory) => {
+    lastCategory = next;
+    setCategoryState(next);
+  };
   const [contact, setContact] = useState('');
   const [message, setMessage] = useState('');
   const [sending, setSending] = useState(false);

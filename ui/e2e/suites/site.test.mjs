@@ -130,11 +130,11 @@ test('events queued at 503 survive kill -9 and arrive once; no terminal text, ti
   await app.restart();
   await waitForTestHook(app.session);
 
-  const key = (e) => `${e.name}@${e.ts}`;
+  const key = (e) => e.id;
   const arrived = async () => (await ingests()).filter((r) => r.at >= healedAt).flatMap((r) => JSON.parse(r.body).events.map(key));
   await waitFor(async () => { const got = await arrived(); return queued.every((e) => got.includes(key(e))); }, { what: 'the queued events', timeout: 30000 });
   const got = await arrived();
-  for (const e of queued) assert.equal(got.filter((k) => k === key(e)).length, 1, `${key(e)} arrived once`);
+  for (const e of queued) assert.equal(got.filter((k) => k === key(e)).length, 1, `${e.name} ${key(e)} arrived once`);
   const bodies = JSON.stringify((await ingests()).map((r) => r.body));
   assert.ok(!bodies.includes(MARKER), 'the marker is in no batch');
   assert.ok(!bodies.includes(fixture.home), 'HOME is in no batch');

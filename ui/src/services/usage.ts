@@ -245,7 +245,8 @@ export function flushAnalytics(): Promise<void> {
     installId: first.installId,
     sessionId: first.sessionId,
     sentAt: env.now().toISOString(),
-    events: batch.map((e) => ({ name: e.name, ts: e.ts, props: e.props })),
+    // The id lets the service drop a batch it took whose answer was lost (aborted at 2 s) and that is sent again.
+    events: batch.map((e) => ({ id: e.id, name: e.name, ts: e.ts, props: e.props })),
   });
   const controller = typeof AbortController === 'undefined' ? null : new AbortController();
   const timeout = env.setTimer(() => controller?.abort(), REQUEST_TIMEOUT_MS);

@@ -119,14 +119,21 @@ test('events queued at 503 survive kill -9 and arrive once; no terminal text, ti
     try { return readlinkSync(`/proc/${pid}/exe`) === copy; } catch { return false; }
   });
   assert.ok(program, 'the app process');
+  // With 20 or more queued, every event starts a flush: one may be on its way at the kill.
+  // The service heals only once the app and its WebKit processes (which carry such a
+  // request) are gone, so a delivery the dead app could not hear of is not counted twice.
+  const family = [...descendantPids(program)];
   process.kill(program, 'SIGKILL');
+  const alive = (pid) => { try { process.kill(pid, 0); return true; } catch { return false; } };
+  for (const pid of family) if (pid !== program && alive(pid)) process.kill(pid, 'SIGKILL');
+  await waitFor(() => family.every((pid) => !alive(pid) || readFileSync(`/proc/${pid}/stat`, 'utf8').includes(') Z')), { what: 'the killed app and its WebKit processes to be gone' });
+  await sleep(300);
   await site.unroute(INGEST);
   const healedAt = Date.now();
   // The driver still holds the killed browser's session: end it there, whatever it answers.
   const dead = app.session;
   const close = dead.close.bind(dead);
   dead.close = () => close().catch(() => undefined);
-  await waitFor(() => ![...descendantPids(app.driverPid)].includes(program), { what: 'the killed app to be gone' });
   await app.restart();
   await waitForTestHook(app.session);
 
@@ -134,7 +141,8 @@ test('events queued at 503 survive kill -9 and arrive once; no terminal text, ti
   const arrived = async () => (await ingests()).filter((r) => r.at >= healedAt).flatMap((r) => JSON.parse(r.body).events.map(key));
   await waitFor(async () => { const got = await arrived(); return queued.every((e) => got.includes(key(e))); }, { what: 'the queued events', timeout: 30000 });
   const got = await arrived();
-  for (const e of queued) assert.equal(got.filter((k) => k === key(e)).length, 1, `${e.name} ${key(e)} arrived once`);
+  const batches = (await ingests()).filter((r) => r.at >= healedAt).map((r) => `${r.at - healedAt}ms ${r.headers['user-agent']?.slice(-20)}: ${JSON.parse(r.body).events.map((e) => e.name).join(',')}`);
+  for (const e of queued) assert.equal(got.filter((k) => k === key(e)).length, 1, `${e.name} ${key(e)} arrived once; batches:\n${batches.join('\n')}`);
   const bodies = JSON.stringify((await ingests()).map((r) => r.body));
   assert.ok(!bodies.includes(MARKER), 'the marker is in no batch');
   assert.ok(!bodies.includes(fixture.home), 'HOME is in no batch');

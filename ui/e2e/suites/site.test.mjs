@@ -139,7 +139,13 @@ test('events queued at 503 survive kill -9 and arrive once; no terminal text, ti
 
   const key = (e) => e.id;
   const arrived = async () => (await ingests()).filter((r) => r.at >= healedAt).flatMap((r) => JSON.parse(r.body).events.map(key));
-  await waitFor(async () => { const got = await arrived(); return queued.every((e) => got.includes(key(e))); }, { what: 'the queued events', timeout: 30000 });
+  // What the page's retry timer does every 120 s, asked for at once.
+  await waitFor(async () => {
+    const got = await arrived();
+    if (queued.every((e) => got.includes(key(e)))) return true;
+    await hook(app.session, 'siteFlush');
+    return false;
+  }, { what: 'the queued events', timeout: 30000, interval: 250 });
   const got = await arrived();
   const batches = (await ingests()).filter((r) => r.at >= healedAt).map((r) => `${r.at - healedAt}ms ${r.headers['user-agent']?.slice(-20)}: ${JSON.parse(r.body).events.map((e) => e.name).join(',')}`);
   for (const e of queued) assert.equal(got.filter((k) => k === key(e)).length, 1, `${e.name} ${key(e)} arrived once; batches:\n${batches.join('\n')}`);

@@ -300,6 +300,16 @@ describe('usage events', () => {
     expect(queuedEvents()).toEqual([]);
   });
 
+  it('drains a backlog of full batches at once after a success', async () => {
+    configureAnalytics({ enabled: true, endpointBaseUrl: 'https://m' });
+    const event = (id: string) => ({ id, installId: 'i', sessionId: 's', appVersion: '0.8.7', name: 'x', ts: '', props: {} });
+    mem.items.set(QUEUE_KEY, JSON.stringify(Array.from({ length: 45 }, (_, i) => event(`e${i}`))));
+    await flushAnalytics();
+    await vi.waitFor(() => expect(posts.map((p) => p.body.events.length)).toEqual([20, 20]));
+    expect(queuedEvents()).toHaveLength(5);
+    expect(pendingFlushTimers()).toHaveLength(1);
+  });
+
   it('aborts a request after 2000 ms and cancels the timer when disabled', async () => {
     configureAnalytics({ enabled: true, endpointBaseUrl: 'https://m' });
     track('one');

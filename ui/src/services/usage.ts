@@ -269,7 +269,8 @@ export function flushAnalytics(): Promise<void> {
     } finally {
       env.clearTimer(timeout);
       inFlight = null;
-      const again = flushAgain && sentOk;
+      // A full batch still waiting (a backlog after an outage) goes now, not 120 s later.
+      const again = sentOk && (flushAgain || readQueue(storage).length >= BATCH_SIZE);
       flushAgain = false;
       if (again && settings.enabled && readQueue(storage).length > 0) void flushAnalytics();
       else if (settings.enabled && readQueue(storage).length > 0) schedule();

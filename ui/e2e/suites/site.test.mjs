@@ -115,6 +115,9 @@ test('events queued at 503 survive kill -9 and arrive once; no terminal text, ti
   const queued = await hook(app.session, 'siteQueue');
   assert.ok(queued.filter((e) => e.name === 'tab_renamed').length >= 3, 'kept for a retry');
 
+  // WebKit writes local storage to disk shortly after a change, not at once: give it that
+  // moment, so the kill tests what the queue survives rather than WebKit's write delay.
+  await sleep(2000);
   const program = [...descendantPids(app.driverPid)].find((pid) => {
     try { return readlinkSync(`/proc/${pid}/exe`) === copy; } catch { return false; }
   });

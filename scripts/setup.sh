@@ -31,6 +31,8 @@ PACKAGES=(
   bash dash zsh fish procps psmisc openssl ca-certificates curl
   # benchmarks
   wrk
+  # signing the update stand-in's program in the updater tests
+  minisign
   # bundled UI fonts (ui/scripts/gather-fonts.mjs) and the converter for the npm ones
   fonts-firacode fonts-jetbrains-mono fonts-monofur fonts-noto-color-emoji fonts-roboto-unhinted
   python3-fonttools python3-brotli

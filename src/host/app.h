@@ -39,6 +39,11 @@ struct AppConfig {
   const hm::assets::AssetTable* assets = nullptr;
   std::filesystem::path data_dir;   // the web view's persistent data (localStorage, ...)
   bool automation = false;          // windows are created controlled by WebDriver
+  // With automation only: a proxy for the pages' requests (loopback excepted) and a
+  // certificate the pages accept for `test_site_hosts`.
+  std::string test_site_proxy;
+  std::string test_site_cert;
+  std::vector<std::string> test_site_hosts;
   std::span<const unsigned char> window_icon_png;  // the default window icon (PNG), may be empty
   std::vector<std::string> app_window_labels;     // granted the bridge and events (empty: the default three)
 };

@@ -143,6 +143,23 @@ std::optional<std::string> App::build(AppConfig config) {
     // Tests record what the system's opener would open instead of launching it.
     if (const char* record = std::getenv("HARROWMINT_OPEN_RECORD"); record && *record) set_open_record_file(record);
     webkit_web_context_set_automation_allowed(impl_->context, TRUE);
+    if (!c.test_site_proxy.empty()) {
+      const char* ignore[] = {"127.0.0.1", "localhost", "::1", nullptr};
+      WebKitNetworkProxySettings* proxy = webkit_network_proxy_settings_new(c.test_site_proxy.c_str(), ignore);
+      webkit_website_data_manager_set_network_proxy_settings(impl_->data_manager, WEBKIT_NETWORK_PROXY_MODE_CUSTOM, proxy);
+      webkit_network_proxy_settings_free(proxy);
+    }
+    if (!c.test_site_cert.empty()) {
+      GError* error = nullptr;
+      GTlsCertificate* cert = g_tls_certificate_new_from_file(c.test_site_cert.c_str(), &error);
+      if (cert) {
+        for (const auto& host : c.test_site_hosts) webkit_web_context_allow_tls_certificate_for_host(impl_->context, cert, host.c_str());
+        g_object_unref(cert);
+      } else {
+        logger("host")->warn("cannot read the test site certificate {}: {}", c.test_site_cert, error ? error->message : "");
+        if (error) g_error_free(error);
+      }
+    }
     g_signal_connect(impl_->context, "automation-started",
                      G_CALLBACK(+[](WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {
                        auto* impl = static_cast<Impl*>(data);

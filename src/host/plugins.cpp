@@ -14,23 +14,6 @@ bool is_openable_address(const std::string& address) {
   return false;
 }
 
-Plugin update_plugin(UpdateSettings settings) {
-  Plugin p;
-  p.name = "updater";
-  p.handle = [settings](const Call& call, const std::string& command, Responder responder) {
-    if (command == "check") {
-      responder.ok(nullptr);
-      return true;
-    }
-    if (command == "download" || command == "install" || command == "download_and_install") {
-      responder.fail("Updates are installed with the system's package manager on Linux");
-      return true;
-    }
-    return false;
-  };
-  return p;
-}
-
 Plugin shell_open_plugin() {
   Plugin p;
   p.name = "shell";

@@ -227,6 +227,10 @@ class Engine {
       std::lock_guard lock(settings_mutex());
       const TestSettings& s = settings();
       if (!s.ca_file.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, s.ca_file.c_str());
+      if (!s.proxy.empty()) {
+        curl_easy_setopt(easy, CURLOPT_PROXY, s.proxy.c_str());
+        curl_easy_setopt(easy, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
+      }
       curl_slist* resolve = nullptr;
       for (const auto& entry : s.resolve) resolve = curl_slist_append(resolve, entry.c_str());
       if (resolve) curl_easy_setopt(easy, CURLOPT_RESOLVE, resolve);

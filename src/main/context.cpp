@@ -30,7 +30,7 @@ Version parse_version(const std::string& text) {
 
 std::vector<hm::host::Plugin> framework_plugins(const AppContext& context) {
   std::vector<hm::host::Plugin> plugins;
-  plugins.push_back(hm::host::update_plugin(context.update));
+  plugins.push_back(hm::updater::update_plugin(context.update));
   plugins.push_back(hm::host::shell_open_plugin());
   return plugins;
 }
@@ -52,6 +52,7 @@ AppContext build_context() {
   c.main_window.min_height = 300;
   c.update.endpoint = hm::app_context::update_build_settings().endpoint;
   c.update.public_key = hm::app_context::update_build_settings().public_key;
+  c.update.current_version = c.version_text;
   c.privileged_labels = {"main", "settings", "assistant"};
   c.assets = &ui_assets();
   return c;

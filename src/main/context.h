@@ -8,6 +8,7 @@
 
 #include "host/app.h"
 #include "host/plugins.h"
+#include "updater/updater.h"
 
 namespace hm::assets {
 class AssetTable;
@@ -27,7 +28,7 @@ struct AppContext {
   std::string package_name;
   std::string description;
   hm::host::WindowConfig main_window;
-  hm::host::UpdateSettings update;
+  hm::updater::UpdateSettings update;
   std::vector<std::string> privileged_labels;  // granted the framework's core, shell-open and update permissions
   const hm::assets::AssetTable* assets = nullptr;
 };

@@ -21,6 +21,7 @@
 #include "app_context/app_context.h"
 #include "host/app.h"
 #include "host/plugins.h"
+#include "http_client/client.h"
 #include "main/commands.h"
 #include "main/context.h"
 #include "main/log_setup.h"
@@ -30,6 +31,7 @@
 #include "main/shared_objects.h"
 #include "main/test_commands.h"
 #include "menu/app_menu.h"
+#include "trusted_fetch/trusted_fetch.h"
 #include "user_dir/base_dir.h"
 
 namespace {
@@ -63,6 +65,29 @@ std::chrono::steady_clock::time_point process_start_time() {
 }
 
 }  // namespace
+
+// --automation only: the product site is a local stand-in. Page and native requests go
+// through its proxy, its certificate is trusted for the product's two host names, and
+// updates are checked against the stand-in's signing key.
+static std::string env_text(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+static void apply_test_update_key(hm::app::AppContext& context) {
+  std::string key = env_text("HARROWMINT_TEST_UPDATE_KEY");
+  if (!key.empty()) context.update.public_key = key;
+}
+
+static void apply_test_site_settings(hm::host::AppConfig& config) {
+  std::string proxy = env_text("HARROWMINT_TEST_SITE_PROXY"), cert = env_text("HARROWMINT_TEST_SITE_CERT");
+  if (proxy.empty() && cert.empty()) return;
+  std::string host(hm::trusted_fetch::product_host());
+  config.test_site_proxy = proxy;
+  config.test_site_cert = cert;
+  config.test_site_hosts = {host, "www." + host};
+  hm::http::set_test_settings({cert, {}, proxy});
+}
 
 int main(int argc, char** argv) {
   auto started = process_start_time();
@@ -108,6 +133,8 @@ int main(int argc, char** argv) {
     return 101;
   }
 
+  if (automation) apply_test_update_key(*context);
+
   // 3. The plugins, in this order, and 4. the setup hook.
   for (auto& plugin : hm::app::framework_plugins(*context)) app.add_plugin(std::move(plugin));
   app.set_setup_hook([](hm::host::AppHandle& handle) { return hm::app::setup_app(handle); });
@@ -121,6 +148,7 @@ int main(int argc, char** argv) {
   config.main_window = context->main_window;
   config.assets = context->assets;
   config.automation = automation;
+  if (automation) apply_test_site_settings(config);
   config.window_icon_png = hm::app_context::window_icon_png();
   config.app_window_labels = context->privileged_labels;
   try {

@@ -18,8 +18,14 @@ export function NotificationStack() {
           data-notification-id={n.id}
           style={{ borderLeftColor: COLORS[n.color] ?? COLORS.blue }}
         >
+          {n.loading ? <span className="hm-notification-busy" role="progressbar" aria-label="Busy" /> : null}
           {n.title ? <strong>{n.title}</strong> : null}
           <span>{n.message}</span>
+          {n.action ? (
+            <button type="button" className="hm-notification-action" onClick={n.action.onClick}>
+              {n.action.label}
+            </button>
+          ) : null}
           <button type="button" aria-label="Close" onClick={() => hide(n.id)}>
             ×
           </button>

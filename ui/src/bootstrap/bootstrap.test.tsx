@@ -57,6 +57,7 @@ vi.mock('../bridge', () => ({
   },
 }));
 vi.mock('../services/usage', () => ({ track: vi.fn() }));
+vi.mock('../services/siteServices', () => ({ installSiteServices: () => () => undefined }));
 
 installWorkspaceDomStubs();
 

@@ -12,6 +12,7 @@ import { useWorkspaceStore } from '../stores/workspaceStore';
 import { workspaceTestHook, type WorkspaceTestHook } from './workspaceTestHook';
 import { firstRunTestHook, type FirstRunTestHook } from './firstRunTestHook';
 import { vaultTestHook, type VaultTestHook } from './vaultTestHook';
+import { siteTestHook, type SiteTestHook } from './siteTestHook';
 import { mountedPaneControllers } from '../terminal/mountedPanes';
 import type { PaneController } from '../terminal/paneController';
 import { terminalRegistry, type TerminalRuntimeInfo } from '../terminal/registry';
@@ -41,7 +42,7 @@ function settingsTestHook(): SettingsTestHook {
   };
 }
 
-export interface HarrowmintTestHook extends WorkspaceTestHook, FirstRunTestHook, SettingsTestHook, VaultTestHook {
+export interface HarrowmintTestHook extends WorkspaceTestHook, FirstRunTestHook, SettingsTestHook, VaultTestHook, SiteTestHook {
   readonly windowLabel: string | null;
   config(): AppConfig;
   state(): {
@@ -226,6 +227,9 @@ export function createTestHook(windowLabel: string | null): HarrowmintTestHook {
         notifications: useNotificationStore.getState().notifications.map((n) => ({ color: n.color, message: n.message })),
       };
     },
+
+    // ---- site services ----
+    ...siteTestHook(),
   };
   return Object.freeze(hook);
 }

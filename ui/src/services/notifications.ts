@@ -10,6 +10,10 @@ export interface AppNotification {
   color: NotificationColor;
   title?: string;
   message: string;
+  /** Shows a busy indicator beside the text. */
+  loading?: boolean;
+  /** A compact button below the text. */
+  action?: { label: string; onClick(): void };
 }
 
 export interface NotificationState {

@@ -1,10 +1,12 @@
 // Display tabs that point at web pages (any address, the vote page), which pages may be
 // embedded in one, and the product site's own addresses.
 
+import { contactContext, getContactPreference } from './contactPreferences';
 import type { DisplayTabSpec } from './displayTabs';
+import { APP_VERSION, PRODUCT_WEB_HOST } from './siteSettings';
+import { analyticsIdentity } from './usage';
 
-/** The product's web host in its bare form; "www." + this is the other accepted form. */
-export const PRODUCT_WEB_HOST = 'harrowmint.app';
+export { PRODUCT_WEB_HOST };
 export const PRODUCT_SITE_URL = `https://${PRODUCT_WEB_HOST}/`;
 /** The site's folder of documents for the app's display tabs. */
 export const DISPLAY_DOCUMENTS_PATH = '/dsp/';
@@ -65,11 +67,25 @@ export function mayEmbedWebsite(url: string, allowAny: boolean): boolean {
 }
 
 /**
- * The site's own display pages get the install's identity keys; until the install
- * identity exists, every address is passed through unchanged.
+ * The site's own display pages ("/dsp/" on the product host) get the install's identity
+ * keys, replacing any of the same names; every other address is returned unchanged.
  */
-export function decorateSiteLink(url: string, _feedbackBase: string): string {
-  return url;
+export function decorateSiteLink(url: string, feedbackBase: string): string {
+  if (!isTrustedDisplayUrl(url)) return url;
+  const parsed = new URL(url);
+  const { identityId, replyPreference } = contactContext();
+  const email = getContactPreference().email;
+  const query = parsed.searchParams;
+  query.set('hm_identity_id', identityId);
+  query.set('hm_install_id', analyticsIdentity().installId);
+  query.set('hm_contact_pref', replyPreference);
+  query.set('hm_app_version', APP_VERSION);
+  if (replyPreference !== 'do-not-share' && email !== '') query.set('hm_email', email);
+  else query.delete('hm_email');
+  const base = feedbackBase.trim();
+  if (base !== '') query.set('hm_feedback_base', base);
+  else query.delete('hm_feedback_base');
+  return parsed.href;
 }
 
 /** The host of an address without a leading "www.", or "" when it has none. */

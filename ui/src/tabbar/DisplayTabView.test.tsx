@@ -87,7 +87,10 @@ describe('display tab view', () => {
     expect(screen.getByRole('note').textContent).toContain('Turn Allow any website in tabs back on under Settings, Advanced, Security');
     cleanup();
     show(displayTab('', 'https://www.harrowmint.app/dsp/vote.html'), { allowAny: false });
-    expect(frame()!.getAttribute('src')).toBe('https://www.harrowmint.app/dsp/vote.html');
+    // The site's own pages carry the install's identity keys.
+    const src = new URL(frame()!.getAttribute('src')!);
+    expect(src.origin + src.pathname).toBe('https://www.harrowmint.app/dsp/vote.html');
+    expect(src.searchParams.get('hm_app_version')).toBe('0.8.7');
   });
 
   it('treats a launch address that is not a web address as no link at all', () => {

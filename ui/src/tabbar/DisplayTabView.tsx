@@ -5,6 +5,7 @@ import { useTranslation } from 'react-i18next';
 import { openExternalLink } from '../backend';
 import { errorMessage } from '../services/errors';
 import { logError } from '../services/logger';
+import { useRuntimeConfigStore } from '../services/runtimeConfig';
 import { decorateSiteLink, displayHost, mayEmbedWebsite, normalizeWebUrl, PRODUCT_WEB_HOST } from '../services/webDisplays';
 import { openWebPageWindow } from '../services/windows';
 import { useConfigStore } from '../stores/configStore';
@@ -56,7 +57,7 @@ export function DisplayTabView({ tab, visible }: { tab: WorkspaceTab; visible: b
   const { t } = useTranslation();
   const allowAny = useConfigStore((s) => s.config.features.allowAnyWebsiteInTabs);
   const content = tab.displayContent;
-  const linked = linkedAddress(content);
+  const linked = linkedAddress(content, useRuntimeConfigStore((s) => s.runtimeConfig.feedbackBaseUrl));
   const blocks = displayBlocks(content?.body ?? '');
   const embed = linked !== null && mayEmbedWebsite(linked, allowAny);
   const host = linked ? displayHost(linked) : '';

@@ -6,6 +6,7 @@ import { installAssistantBridgeHandler } from '../assistant/windowBridge';
 import { installVisualEffects } from '../effects/install';
 import { logError } from '../services/logger';
 import { installMainWindowErrorLogging, installMainWindowLogging } from '../services/mainWindow';
+import { installSiteServices } from '../services/siteServices';
 import { watchMainThreadStalls } from '../services/stallDetector';
 import { useConfigStore } from '../stores/configStore';
 import { installControlBridgeHandler } from './controlBridgeHandler';
@@ -34,6 +35,7 @@ export const MAIN_WINDOW_HANDLERS: readonly WindowHandler[] = [
   { name: 'workspace consistency repairs', install: () => startConsistencyRepairs() },
   { name: 'start-up display after profile switches', install: () => watchProfileForStartupDisplay() },
   { name: 'visual effects', install: () => installVisualEffects() },
+  { name: 'site services', install: () => installSiteServices() },
 ];
 
 function errorText(error: unknown): string {

@@ -120,12 +120,13 @@ export function runtimeSourceLabel(source: string): string {
 }
 
 /** The rows of the settings window's "Runtime source details", in order. */
-export function runtimeSourceRows(config: RuntimeConfig): Array<{ label: string; value: string }> {
-  return [
-    { label: 'Source', value: runtimeSourceLabel(config.source) },
-    { label: 'Runtime config URL', value: config.runtimeConfigUrl },
-    { label: 'Analytics base URL', value: config.analyticsBaseUrl },
-    { label: 'Feedback base URL', value: config.feedbackBaseUrl },
-    { label: 'Last error', value: config.lastError ?? 'None' },
+export function runtimeSourceRows(config: RuntimeConfig): string[] {
+  const rows = [
+    `Source: ${runtimeSourceLabel(config.source)}`,
+    `Config URL: ${config.runtimeConfigUrl}`,
+    `Analytics Base: ${config.analyticsBaseUrl}`,
+    `Feedback Base: ${config.feedbackBaseUrl}`,
   ];
+  if (config.lastError) rows.push(`Last error: ${config.lastError}`);
+  return rows;
 }

@@ -19,9 +19,9 @@ import {
   type AutomationSetup,
 } from '../services/controlCliInstructions';
 import { useFeatureAccess } from '../services/features';
+import { runtimeSourceRows, useRuntimeConfigStore } from '../services/runtimeConfig';
 import { useConfigStore } from '../stores/configStore';
 import { useProfileStore } from '../stores/profileStore';
-import { feedbackBaseUrl } from '../statusbar/siteAddresses';
 import { clipboard } from '../terminal/clipboard';
 import { CheckField, Note, NumberField, Section, SelectField, Status, TextField } from './controls';
 import { buildShellEntries, errorMessage } from './settingsLogic';
@@ -329,6 +329,13 @@ export function AdvancedPage() {
   const activeProfile = useProfileStore((s) => s.activeProfile);
   const [shellInfo, setShellInfo] = useState<ShellInfo | null>(null);
   const [configPath, setConfigPath] = useState('Loading...');
+  const runtimeConfig = useRuntimeConfigStore((s) => s.runtimeConfig);
+
+  useEffect(() => {
+    // This window resolves its own copy the first time the page is shown.
+    const runtime = useRuntimeConfigStore.getState();
+    if (!runtime.loaded && !runtime.isLoading) void runtime.refreshRuntimeConfig(false);
+  }, []);
 
   useEffect(() => {
     let active = true;
@@ -442,8 +449,9 @@ export function AdvancedPage() {
         <details>
           <summary>Runtime source details</summary>
           <ul className="hm-settings-note">
-            <li>Source: built-in defaults</li>
-            <li>Feedback Base: {feedbackBaseUrl()}</li>
+            {runtimeSourceRows(runtimeConfig).map((row) => (
+              <li key={row}>{row}</li>
+            ))}
           </ul>
         </details>
       </Section>

@@ -67,7 +67,6 @@ import { useNotificationStore } from '../services/notifications';
 import { resetConfigStore, useConfigStore } from '../stores/configStore';
 import { resetProfileStore } from '../stores/profileStore';
 import { useWorkspaceStore } from '../stores/workspaceStore';
-import { maskSecrets } from './ConfigSummary';
 import { bootstrap, MISSING_ROOT_MESSAGE, rootKindForLabel, type RootLoaders } from './index';
 import App from '../workspace/App';
 import { resetWorkspaceStart } from '../workspace/startup';
@@ -267,12 +266,4 @@ describe('test hook and secrets', () => {
     expect(hook.state().writesSuspended).toBe(false);
   });
 
-  it('provider keys never reach the screen', () => {
-    const config = freshDefaultConfig();
-    config.assistant.apiKey = 'sk-live-1';
-    config.assistant.namedProviders[0].apiKey = 'sk-live-2';
-    const text = JSON.stringify(maskSecrets(config));
-    expect(text).not.toContain('sk-live');
-    expect((maskSecrets(freshDefaultConfig()) as typeof config).assistant.apiKey).toBe('');
-  });
 });

@@ -1,4 +1,4 @@
-// The generated presets: each written as one compact specification and expanded into a
+// The generated presets: each written as one compact theme form and expanded into a
 // full theme patch by the same rules.
 
 import { fontFamilyOf, type DefaultStackKind } from '../../fonts/catalogue';
@@ -343,7 +343,7 @@ const SPECS: readonly Spec[] = [
   },
 ];
 
-/** The 24 generated presets' specifications, in catalogue order. */
+/** The 24 generated presets' compact theme forms, in catalogue order. */
 export const COMPACT_THEME_SPECS: readonly CompactThemeSpec[] = SPECS.map((spec) => ({ ...spec, name: nameFromId(spec.id) }));
 
 const DARK_BRIGHT = [0.34, 0.26, 0.26, 0.24, 0.24, 0.24, 0.22, 0.14];
@@ -353,7 +353,7 @@ function zone(font: string, kind: DefaultStackKind): Partial<TypographyZone> {
   return { fontFamily: fontFamilyOf(font, kind), googleFont: font, fontWeight: 400 };
 }
 
-/** The full theme patch of a specification. */
+/** The full theme patch of a compact theme form. */
 export function expandCompactSpec(spec: CompactThemeSpec): ThemePatch {
   const L = spec.lightTheme === true;
   const { background: B, backgroundSecondary: S, accent: A } = spec.shell;

@@ -173,7 +173,7 @@ describe('the patch of an id', () => {
     expect(on.config().theme.typography.shell.googleFont).toBe('Noto Sans');
   });
 
-  it('generates v5-carbon-ember from its specification', () => {
+  it('generates v5-carbon-ember from its compact theme form', () => {
     const p = presetPatchOf('v5-carbon-ember')!;
     const [B, S, A] = ['#0d0b0a', '#171311', '#ff7b47'];
     const N = mix(S, B, 0.46);
@@ -267,7 +267,7 @@ describe('the Gogh derivation', () => {
   });
 });
 
-// The 62 authored sources: the written patches and every specification but v5-carbon-ember's (given as designed).
+// The 62 authored sources: the written patches and every compact theme form but v5-carbon-ember's (given as designed).
 const AUTHORED: Array<[string, ThemePatch]> = [
   ...Object.keys(HAND_TUNED_PATCHES).map((id): [string, ThemePatch] => [id, presetPatchOf(id)!]),
   ...COMPACT_THEME_SPECS.filter((s) => s.id !== 'v5-carbon-ember').map((s): [string, ThemePatch] => [s.id, presetPatchOf(s.id)!]),
@@ -284,7 +284,7 @@ function colourValues(value: unknown, path: string, out: Array<[string, string]>
 }
 
 describe('the authored presets', () => {
-  it('number 39 written patches and 24 specifications, each a catalogue entry', () => {
+  it('number 39 written patches and 24 compact theme forms, each a catalogue entry', () => {
     expect(Object.keys(HAND_TUNED_PATCHES)).toHaveLength(39);
     expect(COMPACT_THEME_SPECS).toHaveLength(24);
     expect(AUTHORED).toHaveLength(62);

@@ -31,7 +31,7 @@ export interface ThemePatch {
   effects?: Partial<EffectsSettings>;
 }
 
-/** The eight base colours of a compact specification. */
+/** The eight base colours of a compact theme form. */
 export type CompactAnsi = Pick<AnsiColors, 'black' | 'red' | 'green' | 'yellow' | 'blue' | 'magenta' | 'cyan' | 'white'>;
 
 /** A generated preset's whole design: shell colours, three fonts, a gradient and eight base colours. */

@@ -55,6 +55,17 @@ async function waitFor(check, { timeout = 20000, interval = 50, what = 'conditio
 }
 export { waitFor };
 
+/** Makes the window whose page has the app label `label` the session's current one; answers its handle. */
+export async function switchToWindow(session, label, { timeout = 15000 } = {}) {
+  return waitFor(async () => {
+    for (const handle of await session.cmd('GET', '/window/handles')) {
+      await session.cmd('POST', '/window', { handle });
+      if ((await session.execute('return window.__HARROWMINT__ ? window.__HARROWMINT__.label : null;')) === label) return handle;
+    }
+    return null;
+  }, { timeout, what: `the window ${label}` });
+}
+
 // One window manager (openbox) per X display, started by the first launch on it and ended with
 // this process: without one, nothing moves the keyboard focus between the app's windows.
 const windowManagers = new Map();

@@ -6,7 +6,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { setTimeout as sleep } from 'node:timers/promises';
-import { invoke, waitFor, descendantPids } from '../harness.mjs';
+import { invoke, waitFor, descendantPids, switchToWindow } from '../harness.mjs';
 import { launchSeeded, waitForTestHook, hook } from '../fixtures/seededProfile.mjs';
 
 let app;
@@ -22,15 +22,7 @@ after(async () => {
   await app?.stop(); // also removes the seeded HOME
 });
 
-async function switchTo(label) {
-  return waitFor(async () => {
-    for (const handle of await app.session.cmd('GET', '/window/handles')) {
-      await app.session.cmd('POST', '/window', { handle });
-      if (await app.session.execute('return window.__HARROWMINT__ ? window.__HARROWMINT__.label : null;') === label) return handle;
-    }
-    return null;
-  }, { timeout: 10000, what: `the window ${label}` });
-}
+const switchTo = (label) => switchToWindow(app.session, label);
 
 async function openSettings() {
   await switchTo('main');

@@ -6,7 +6,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { launch, waitFor } from '../harness.mjs';
+import { launch, waitFor, switchToWindow } from '../harness.mjs';
 import { hook, seededHome, waitForTestHook } from '../fixtures/seededProfile.mjs';
 
 const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
@@ -41,15 +41,7 @@ after(async () => {
   await fixture?.remove();
 });
 
-async function switchTo(label) {
-  return waitFor(async () => {
-    for (const handle of await session.cmd('GET', '/window/handles')) {
-      await session.cmd('POST', '/window', { handle });
-      if ((await session.execute('return window.__HARROWMINT__ ? window.__HARROWMINT__.label : null;')) === label) return handle;
-    }
-    return null;
-  }, { timeout: 10000, what: `the window ${label}` });
-}
+const switchTo = (label) => switchToWindow(session, label);
 
 const passState = () =>
   session.execute(`const pane = document.querySelector('.hm-terminal-pane[data-visible="true"]');

@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { invoke, waitFor } from '../harness.mjs';
+import { invoke, waitFor, switchToWindow } from '../harness.mjs';
 import { launchSeeded, waitForTestHook, hook } from '../fixtures/seededProfile.mjs';
 
 let app;
@@ -26,15 +26,7 @@ after(async () => {
   rmSync(recordDir, { recursive: true, force: true });
 });
 
-async function switchTo(label) {
-  return waitFor(async () => {
-    for (const handle of await app.session.cmd('GET', '/window/handles')) {
-      await app.session.cmd('POST', '/window', { handle });
-      if ((await app.session.execute('return window.__HARROWMINT__ ? window.__HARROWMINT__.label : null;')) === label) return handle;
-    }
-    return null;
-  }, { timeout: 10000, what: `the window ${label}` });
-}
+const switchTo = (label) => switchToWindow(app.session, label);
 
 const settingsOpen = async () => (await invoke(app.session, 'plugin:window|list')).includes('settings');
 

@@ -4,7 +4,7 @@
 // collection's licence is served with the UI.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { launch, waitFor } from '../harness.mjs';
+import { launch, waitFor, switchToWindow } from '../harness.mjs';
 import { seededHome, waitForTestHook, hook } from '../fixtures/seededProfile.mjs';
 
 const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
@@ -21,15 +21,7 @@ async function find(session, css) {
   }, { timeout: 10000, what: css });
 }
 
-async function switchTo(session, label) {
-  return waitFor(async () => {
-    for (const handle of await session.cmd('GET', '/window/handles')) {
-      await session.cmd('POST', '/window', { handle });
-      if ((await session.execute('return window.__HARROWMINT__ ? window.__HARROWMINT__.label : null;')) === label) return handle;
-    }
-    return null;
-  }, { timeout: 15000, what: `the window ${label}` });
-}
+const switchTo = switchToWindow;
 
 const textOf = (session, testId) =>
   session.execute(`return document.querySelector('[data-testid="${testId}"]')?.textContent ?? null;`);

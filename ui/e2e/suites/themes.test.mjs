@@ -8,7 +8,7 @@ import { createServer } from 'node:http';
 import { readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
-import { launch, invoke, waitFor } from '../harness.mjs';
+import { launch, invoke, waitFor, switchToWindow } from '../harness.mjs';
 import { seededHome, waitForTestHook, hook } from '../fixtures/seededProfile.mjs';
 
 const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
@@ -27,15 +27,7 @@ async function find(session, css) {
   }, { timeout: 10000, what: css });
 }
 
-async function switchTo(session, label) {
-  return waitFor(async () => {
-    for (const handle of await session.cmd('GET', '/window/handles')) {
-      await session.cmd('POST', '/window', { handle });
-      if ((await session.execute('return window.__HARROWMINT__ ? window.__HARROWMINT__.label : null;')) === label) return handle;
-    }
-    return null;
-  }, { timeout: 15000, what: `the window ${label}` });
-}
+const switchTo = switchToWindow;
 
 const themesDir = () => join(fixture.profileDir(), 'themes');
 const themeFiles = () => readdirSync(themesDir()).filter((f) => f.endsWith('.json'));

@@ -1,0 +1,3 @@
+// Spanish texts of the feedbackDialog family.
+
+export const feedbackDialog = {};

@@ -1,0 +1,53 @@
+// The settings window's Themes page, in Spanish.
+
+export const themesPage = {
+  house: {
+    heading: 'Temas de la casa incluidos',
+    note: 'Estos temas JSON vienen incluidos con la app, se muestran primero aquí y se copian en la carpeta de temas de tu perfil al iniciar la app.',
+    fallbackDescription: 'Tema personalizado incluido',
+    label: 'incluido',
+  },
+  library: {
+    heading: 'Biblioteca de temas personalizados',
+    note: 'Guarda las fuentes, los colores, los degradados y los efectos actuales en tu perfil activo y exporta una copia en JSON cuando quieras compartirla o hacer una copia de seguridad.',
+    nameLabel: 'Nombre del tema',
+    namePlaceholder: 'p. ej., Neon Ops',
+    descriptionLabel: 'Descripción',
+    descriptionPlaceholder: 'Nota breve sobre este aspecto',
+    save: 'Guardar el tema actual',
+    export: 'Exportar el tema actual',
+    import: 'Importar tema JSON',
+    openFolder: 'Abrir la carpeta de temas',
+    folder: 'Carpeta de temas del perfil: ',
+    fallbackDescription: 'Tema personalizado guardado',
+    label: 'personalizado',
+    loading: 'Cargando los temas guardados...',
+    empty: 'Aún no hay temas guardados solo en el perfil.',
+  },
+  card: {
+    apply: 'Aplicar',
+    export: 'Exportar',
+  },
+  scope: {
+    heading: 'Alcance al aplicar un tema',
+    note: 'Elige exactamente qué apartados del aspecto debe cambiar un tema al aplicarse, o elige al azar las fuentes incluidas sin cambiar el resto del aspecto actual.',
+    app: 'Interfaz de la app',
+    terminal: 'Colores del terminal',
+    fonts: 'Fuentes',
+    gradient: 'Degradados',
+    effects: 'Efectos especiales',
+    randomize: 'Fuentes incluidas al azar',
+  },
+  status: {
+    loadFailed: 'No se pudieron cargar los temas personalizados guardados.',
+    nameMissing: 'Ponle un nombre al tema antes de guardarlo.',
+    saved: 'Se guardó «{{name}}» en la carpeta de temas de tu perfil.',
+    saveFailed: 'No se pudo guardar el tema personalizado.',
+    exported: 'Se exportó «{{name}}» mediante las descargas del sistema.',
+    importInvalid: 'Ese archivo no es un tema exportado válido de Harrowmint.',
+    imported: 'Se importó «{{name}}».',
+    importFailed: 'No se pudo importar el archivo de tema seleccionado.',
+    applied: 'Se aplicó «{{name}}».',
+    openFailed: 'No se pudo abrir la carpeta de temas.',
+  },
+};

@@ -1,0 +1,32 @@
+// Product name, window titles and the words dialogs share, in French.
+
+export const appName = 'Harrowmint';
+
+export const windowTitle = {
+  main: 'Harrowmint',
+  assistant: 'Aide IA',
+  settings: 'Paramètres',
+};
+
+export const common = {
+  continue: 'Continuer',
+  systemDefault: 'Valeur par défaut du système',
+  loading: 'Chargement...',
+  cancel: 'Annuler',
+  save: 'Enregistrer',
+  send: 'Envoyer',
+  category: 'Catégorie',
+  replyEmail: 'E-mail de réponse',
+  message: 'Message',
+  settingsNotSavedTitle: 'Paramètres non enregistrés',
+  settingsNotSavedMessage: 'Impossible d’enregistrer vos paramètres : {{error}}. Harrowmint réessaiera lors de votre prochaine modification.',
+  settingsUnreadableTitle: 'Impossible de lire les paramètres',
+  settingsUnreadableMessage:
+    'Harrowmint utilise les paramètres par défaut, car votre fichier de paramètres n’a pas pu être lu ({{error}}). Votre fichier est laissé tel quel et les modifications ne sont pas enregistrées.',
+  openAssistantFailed: 'Impossible d’ouvrir l’Aide IA.',
+  openSettingsFailed: 'Impossible d’ouvrir les Paramètres.',
+  openWebPageFailed: 'Impossible d’ouvrir la page web.',
+  webPageAddressOnly: 'Seules les adresses http et https s’ouvrent dans une fenêtre de page web.',
+  webPageTitle: 'Page web',
+  createWindowFailed: 'Impossible de créer la fenêtre : {{label}}',
+};

@@ -1,0 +1,3 @@
+// French texts of the feedbackDialog family.
+
+export const feedbackDialog = {};

@@ -1,0 +1,53 @@
+// The settings window's Themes page, in French.
+
+export const themesPage = {
+  house: {
+    heading: 'Thèmes maison intégrés',
+    note: 'Ces thèmes JSON sont fournis avec l’application, affichés en premier ici et copiés dans le dossier des thèmes de votre profil au démarrage de l’application.',
+    fallbackDescription: 'Thème personnalisé intégré',
+    label: 'intégré',
+  },
+  library: {
+    heading: 'Bibliothèque de thèmes personnalisés',
+    note: 'Enregistrez les polices, couleurs, dégradés et effets actuels dans votre profil actif, puis exportez-en une copie au format JSON quand vous voulez la partager ou la sauvegarder.',
+    nameLabel: 'Nom du thème',
+    namePlaceholder: 'p. ex. Neon Ops',
+    descriptionLabel: 'Description',
+    descriptionPlaceholder: 'Courte note sur ce style',
+    save: 'Enregistrer le thème actuel',
+    export: 'Exporter le thème actuel',
+    import: 'Importer un thème JSON',
+    openFolder: 'Ouvrir le dossier des thèmes',
+    folder: 'Dossier des thèmes du profil : ',
+    fallbackDescription: 'Thème personnalisé enregistré',
+    label: 'personnalisé',
+    loading: 'Chargement des thèmes enregistrés...',
+    empty: 'Aucun thème enregistré dans le profil seul pour l’instant.',
+  },
+  card: {
+    apply: 'Appliquer',
+    export: 'Exporter',
+  },
+  scope: {
+    heading: 'Portée de l’application d’un thème',
+    note: 'Choisissez précisément les parties de l’apparence que l’application d’un thème doit modifier, ou tirez au hasard les polices intégrées sans changer le reste de l’apparence actuelle.',
+    app: 'Interface de l’application',
+    terminal: 'Couleurs du terminal',
+    fonts: 'Polices',
+    gradient: 'Dégradés',
+    effects: 'Effets spéciaux',
+    randomize: 'Polices intégrées au hasard',
+  },
+  status: {
+    loadFailed: 'Impossible de charger les thèmes personnalisés enregistrés.',
+    nameMissing: 'Donnez un nom au thème avant de l’enregistrer.',
+    saved: '« {{name}} » a été enregistré dans le dossier des thèmes de votre profil.',
+    saveFailed: 'Impossible d’enregistrer le thème personnalisé.',
+    exported: '« {{name}} » a été exporté via les téléchargements du système.',
+    importInvalid: 'Ce fichier n’est pas un export de thème Harrowmint valide.',
+    imported: '« {{name}} » a été importé.',
+    importFailed: 'Impossible d’importer le fichier de thème sélectionné.',
+    applied: '« {{name}} » a été appliqué.',
+    openFailed: 'Impossible d’ouvrir le dossier des thèmes.',
+  },
+};

@@ -1,0 +1,32 @@
+// Product name, window titles and the words dialogs share, in Italian.
+
+export const appName = 'Harrowmint';
+
+export const windowTitle = {
+  main: 'Harrowmint',
+  assistant: 'Aiuto IA',
+  settings: 'Impostazioni',
+};
+
+export const common = {
+  continue: 'Continua',
+  systemDefault: 'Predefinito di sistema',
+  loading: 'Caricamento...',
+  cancel: 'Annulla',
+  save: 'Salva',
+  send: 'Invia',
+  category: 'Categoria',
+  replyEmail: 'Email di risposta',
+  message: 'Messaggio',
+  settingsNotSavedTitle: 'Impostazioni non salvate',
+  settingsNotSavedMessage: 'Impossibile salvare le impostazioni: {{error}}. Harrowmint riproverà alla prossima modifica.',
+  settingsUnreadableTitle: 'Impossibile leggere le impostazioni',
+  settingsUnreadableMessage:
+    'Harrowmint sta usando le impostazioni predefinite perché non è stato possibile leggere il file delle impostazioni ({{error}}). Il file resta com’è e le modifiche non vengono salvate.',
+  openAssistantFailed: 'Impossibile aprire Aiuto IA.',
+  openSettingsFailed: 'Impossibile aprire le Impostazioni.',
+  openWebPageFailed: 'Impossibile aprire la pagina web.',
+  webPageAddressOnly: 'Solo gli indirizzi http e https si aprono in una finestra di pagina web.',
+  webPageTitle: 'Pagina web',
+  createWindowFailed: 'Impossibile creare la finestra: {{label}}',
+};

@@ -1,0 +1,3 @@
+// Italian texts of the feedbackDialog family.
+
+export const feedbackDialog = {};

@@ -1,0 +1,53 @@
+// The settings window's Themes page, in Italian.
+
+export const themesPage = {
+  house: {
+    heading: 'Temi della casa inclusi',
+    note: 'Questi temi JSON sono inclusi nell’app, vengono mostrati qui per primi e copiati nella cartella dei temi del profilo all’avvio dell’app.',
+    fallbackDescription: 'Tema personalizzato incluso',
+    label: 'incluso',
+  },
+  library: {
+    heading: 'Libreria dei temi personalizzati',
+    note: 'Salva caratteri, colori, sfumature ed effetti attuali nel profilo attivo, poi esportane una copia in JSON quando vuoi condividerla o farne un backup.',
+    nameLabel: 'Nome del tema',
+    namePlaceholder: 'es. Neon Ops',
+    descriptionLabel: 'Descrizione',
+    descriptionPlaceholder: 'Breve nota su questo aspetto',
+    save: 'Salva il tema attuale',
+    export: 'Esporta il tema attuale',
+    import: 'Importa tema JSON',
+    openFolder: 'Apri la cartella dei temi',
+    folder: 'Cartella dei temi del profilo: ',
+    fallbackDescription: 'Tema personalizzato salvato',
+    label: 'personalizzato',
+    loading: 'Caricamento dei temi salvati...',
+    empty: 'Nessun tema salvato solo nel profilo.',
+  },
+  card: {
+    apply: 'Applica',
+    export: 'Esporta',
+  },
+  scope: {
+    heading: 'Ambito di applicazione del tema',
+    note: 'Scegli esattamente quali sezioni dell’aspetto deve cambiare l’applicazione di un tema, oppure scegli a caso i caratteri inclusi senza cambiare il resto dell’aspetto attuale.',
+    app: 'Interfaccia dell’app',
+    terminal: 'Colori del terminale',
+    fonts: 'Caratteri',
+    gradient: 'Sfumature',
+    effects: 'Effetti speciali',
+    randomize: 'Caratteri inclusi a caso',
+  },
+  status: {
+    loadFailed: 'Impossibile caricare i temi personalizzati salvati.',
+    nameMissing: 'Dai un nome al tema prima di salvarlo.',
+    saved: '«{{name}}» salvato nella cartella dei temi del profilo.',
+    saveFailed: 'Impossibile salvare il tema personalizzato.',
+    exported: '«{{name}}» esportato tramite i download del sistema.',
+    importInvalid: 'Quel file non è un’esportazione valida di un tema Harrowmint.',
+    imported: '«{{name}}» importato.',
+    importFailed: 'Impossibile importare il file del tema selezionato.',
+    applied: '«{{name}}» applicato.',
+    openFailed: 'Impossibile aprire la cartella dei temi.',
+  },
+};

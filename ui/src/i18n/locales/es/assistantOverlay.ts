@@ -58,7 +58,7 @@ export const assistantOverlay = {
     cancel: 'Cancelar',
     typeOnly: 'Solo escribir',
     runNow: 'Ejecutar ya',
-    sendControl: 'Enviar control',
+    sendControl: 'Enviar tecla de control',
   },
   fullPermissions: {
     title: 'MODO DE PERMISOS COMPLETOS',

@@ -1,0 +1,3 @@
+// Brazilian Portuguese texts of the feedbackDialog family.
+
+export const feedbackDialog = {};

@@ -1,0 +1,53 @@
+// The settings window's Themes page, in Brazilian Portuguese.
+
+export const themesPage = {
+  house: {
+    heading: 'Temas da casa incluídos',
+    note: 'Estes temas JSON vêm incluídos no app, aparecem primeiro aqui e são copiados para a pasta de temas do seu perfil quando o app é iniciado.',
+    fallbackDescription: 'Tema personalizado incluído',
+    label: 'incluído',
+  },
+  library: {
+    heading: 'Biblioteca de temas personalizados',
+    note: 'Salve as fontes, cores, gradientes e efeitos atuais no seu perfil ativo e exporte uma cópia em JSON sempre que quiser compartilhar ou fazer backup.',
+    nameLabel: 'Nome do tema',
+    namePlaceholder: 'ex.: Neon Ops',
+    descriptionLabel: 'Descrição',
+    descriptionPlaceholder: 'Uma nota curta sobre este visual',
+    save: 'Salvar o tema atual',
+    export: 'Exportar o tema atual',
+    import: 'Importar tema JSON',
+    openFolder: 'Abrir a pasta de temas',
+    folder: 'Pasta de temas do perfil: ',
+    fallbackDescription: 'Tema personalizado salvo',
+    label: 'personalizado',
+    loading: 'Carregando os temas salvos...',
+    empty: 'Nenhum tema salvo só no perfil ainda.',
+  },
+  card: {
+    apply: 'Aplicar',
+    export: 'Exportar',
+  },
+  scope: {
+    heading: 'Alcance ao aplicar um tema',
+    note: 'Escolha exatamente quais seções da aparência um tema deve mudar ao ser aplicado ou sorteie as fontes incluídas sem mudar o resto do visual atual.',
+    app: 'Interface do app',
+    terminal: 'Cores do terminal',
+    fonts: 'Fontes',
+    gradient: 'Gradientes',
+    effects: 'Efeitos especiais',
+    randomize: 'Sortear fontes incluídas',
+  },
+  status: {
+    loadFailed: 'Não foi possível carregar os temas personalizados salvos.',
+    nameMissing: 'Dê um nome ao tema antes de salvá-lo.',
+    saved: '"{{name}}" foi salvo na pasta de temas do seu perfil.',
+    saveFailed: 'Não foi possível salvar o tema personalizado.',
+    exported: '"{{name}}" foi exportado pelo fluxo de download do sistema.',
+    importInvalid: 'Esse arquivo não é uma exportação de tema válida do Harrowmint.',
+    imported: '"{{name}}" foi importado.',
+    importFailed: 'Não foi possível importar o arquivo de tema selecionado.',
+    applied: '"{{name}}" foi aplicado.',
+    openFailed: 'Não foi possível abrir a pasta de temas.',
+  },
+};

@@ -41,7 +41,7 @@ export const assistantOverlay = {
   ask: 'AI ヘルプに質問',
   action: {
     review: '確認',
-    trigger: '実行トリガー',
+    trigger: 'トリガー',
     runNow: '今すぐ実行',
     reviewAndRun: '確認して実行',
     send: '送信',

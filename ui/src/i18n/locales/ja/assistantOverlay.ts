@@ -19,7 +19,7 @@ export const assistantOverlay = {
   explainOutput: '現在の出力を説明',
   suggestCommands: 'コマンドを提案',
   includeContext: 'ターミナルのコンテキストを含める',
-  agentSteps: '承認済みステップ {{executedSteps}}/{{maxSteps}} を使用',
+  agentSteps: '承認済みステップ {{executedSteps}}/{{maxSteps}} を使用済み',
   agent: {
     planning: 'エージェントモードが最初のステップを計画しています。',
     runningStep: 'フル権限モードでエージェントのステップ {{step}}/{{maxSteps}} を実行しています。',

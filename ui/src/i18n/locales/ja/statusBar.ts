@@ -13,7 +13,7 @@ export const statusBar = {
   },
   gpu: {
     on: 'GPU オン',
-    fallback: 'GPU 代替',
+    fallback: 'GPU フォールバック',
     off: 'GPU オフ',
   },
   links: 'リンク オン',

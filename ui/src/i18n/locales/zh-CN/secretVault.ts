@@ -1,15 +1,15 @@
 // Texts of the Quick Secrets panel of the left dock.
 
 export const secretVault = {
-  title: '快捷密文',
+  title: '快捷机密',
   header: {
-    showAddForm: '添加密文',
-    showAddFormLabel: '添加密文',
+    showAddForm: '添加机密',
+    showAddFormLabel: '添加机密',
     hideAddForm: '隐藏添加表单',
-    hideAddFormLabel: '隐藏添加密文表单',
+    hideAddFormLabel: '隐藏添加机密表单',
     lock: '锁定保险库',
-    lockLabel: '锁定密文保险库',
-    lockedIcon: '密文保险库已锁定',
+    lockLabel: '锁定机密保险库',
+    lockedIcon: '机密保险库已锁定',
   },
   autoLock: {
     manual: '仅手动锁定',
@@ -23,22 +23,22 @@ export const secretVault = {
     mismatch: '两次输入的解锁码还不一致。',
   },
   locked: {
-    note: '解锁保险库后，即可将已保存的密文粘贴到当前终端。',
+    note: '解锁保险库后，即可将已保存的机密粘贴到当前终端。',
     code: '解锁码',
     unlock: '解锁保险库',
   },
   unlocked: {
-    empty: '尚未保存密文。使用 + 按钮添加一条，在您再次解锁保险库之前它会一直保持加密。',
+    empty: '尚未保存机密。使用 + 按钮添加一条，在您再次解锁保险库之前它会一直保持加密。',
     pasteEnter: '粘贴 + 回车',
     pasteOnly: '仅粘贴',
-    delete: '删除密文 {{label}}',
+    delete: '删除机密 {{label}}',
   },
   form: {
     label: '标签',
     labelPlaceholder: 'prod sudo',
-    secret: '密文内容',
+    secret: '机机密本',
     secretPlaceholder: '粘贴要输入到终端的确切文本',
     sendEnter: '粘贴后按 Enter',
-    add: '添加密文',
+    add: '添加机密',
   },
 };

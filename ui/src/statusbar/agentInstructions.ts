@@ -15,7 +15,7 @@ export interface AgentInstructionsDeps {
 
 const defaultDeps: AgentInstructionsDeps = {
   loadSetup: loadAutomationSetup,
-  writeText: (text) => clipboard.writeText(text),
+  writeText: (text) => clipboard.writeSystemText(text),
 };
 
 export type AgentInstructionsOutcome =

@@ -39,6 +39,17 @@ export class ClipboardHelper {
     }
   }
 
+  /**
+   * Writes to the system clipboard and fails when it is missing or refuses, for callers that
+   * tell the user the text is ready to paste in other programs; the copy is remembered either way.
+   */
+  async writeSystemText(text: string): Promise<void> {
+    this.remembered = text;
+    const clipboard = this.system();
+    if (!clipboard || typeof clipboard.writeText !== 'function') throw new Error('The system clipboard is not available.');
+    await clipboard.writeText(text);
+  }
+
   /** The last text read or written (tests, the status bar's copy feedback). */
   lastText(): string {
     return this.remembered;

@@ -266,6 +266,11 @@ describe('clipboard helper', () => {
     const none = new ClipboardHelper(() => undefined);
     await none.writeText('kept');
     expect(await none.readText()).toBe('kept');
+
+    // A caller that promises the text in other programs hears the refusal, and the copy stays.
+    await expect(helper.writeSystemText('for others')).rejects.toThrow('denied');
+    await expect(none.writeSystemText('for others')).rejects.toThrow('The system clipboard is not available.');
+    expect([helper.lastText(), none.lastText()]).toEqual(['for others', 'for others']);
   });
 
   it('reads and remembers the system text when it can', async () => {

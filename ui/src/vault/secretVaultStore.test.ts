@@ -7,9 +7,10 @@ vi.mock('../backend', async (importOriginal) => ({ ...(await importOriginal<obje
 vi.mock('../services/usage', () => usage);
 
 import { setDebugLogging, setLogForwarder } from '../services/logger';
+import { useConfigStore } from '../stores/configStore';
 import { useWorkspaceStore } from '../stores/workspaceStore';
 import { pasteSecret } from './pasteSecret';
-import { MESSAGES, resetSecretVaultStore, setSecretVaultEnvironment, useSecretVaultStore } from './secretVaultStore';
+import { lockWhenSwitchedOff, MESSAGES, resetSecretVaultStore, setSecretVaultEnvironment, useSecretVaultStore } from './secretVaultStore';
 import { SECRET_VAULT_STORAGE_KEY, type SecretVaultEntry, type SecretVaultRecord } from './vaultRecord';
 
 const vault = () => useSecretVaultStore.getState();
@@ -111,6 +112,22 @@ describe('creating and unlocking', () => {
     expect([vault().status, vault().error]).toEqual(['setup', 'Secret vault storage is not available in this environment.']);
     expect(await vault().createVault('abc123')).toBe(false);
     expect(vault().error).toBe('Secret vault storage is not available in this environment.');
+  });
+
+  it('switching Quick Secrets off, in any window, locks an unlocked vault at once; other changes do not', async () => {
+    const setEnabled = (secretVaultEnabled: boolean, other = {}) =>
+      useConfigStore.setState((s) => ({ config: { ...s.config, ...other, features: { ...s.config.features, secretVaultEnabled } } }));
+    setEnabled(true);
+    const stop = lockWhenSwitchedOff();
+    try {
+      await vault().createVault('abc123');
+      setEnabled(true, { fontSize: 17 });
+      expect(vault().status).toBe('unlocked');
+      setEnabled(false);
+      expect([vault().status, vault().entries]).toEqual(['locked', []]);
+    } finally {
+      stop();
+    }
   });
 
   it('a decrypted value that is not a list unlocks as an empty list', async () => {

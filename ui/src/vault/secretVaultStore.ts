@@ -321,6 +321,19 @@ export function lockIfExpired(): boolean {
   return true;
 }
 
+/**
+ * Locks an unlocked vault as soon as Quick Secrets is switched off, from this window or another
+ * one (the settings window's change arrives through the configuration store). Answers the
+ * function that stops watching.
+ */
+export function lockWhenSwitchedOff(): () => void {
+  return useConfigStore.subscribe((state, previous) => {
+    const enabled = state.config.features.secretVaultEnabled;
+    if (enabled || enabled === previous.config.features.secretVaultEnabled) return;
+    if (useSecretVaultStore.getState().status === 'unlocked') useSecretVaultStore.getState().lockVault();
+  });
+}
+
 /** Back to the first state, with the default environment (tests). */
 export function resetSecretVaultStore(): void {
   stopTimer();

@@ -1,0 +1,32 @@
+// Product name, window titles and the words dialogs share.
+
+export const appName = 'Harrowmint';
+
+export const windowTitle = {
+  main: 'Harrowmint',
+  assistant: 'AI ヘルプ',
+  settings: '設定',
+};
+
+export const common = {
+  continue: '続行',
+  systemDefault: 'システムのデフォルト',
+  loading: '読み込み中...',
+  cancel: 'キャンセル',
+  save: '保存',
+  send: '送信',
+  category: 'カテゴリ',
+  replyEmail: '返信用メールアドレス',
+  message: 'メッセージ',
+  settingsNotSavedTitle: '設定が保存されませんでした',
+  settingsNotSavedMessage: '設定を保存できませんでした: {{error}}。次に変更したときに Harrowmint が再試行します。',
+  settingsUnreadableTitle: '設定を読み込めませんでした',
+  settingsUnreadableMessage:
+    '設定ファイルを読み込めなかったため（{{error}}）、Harrowmint はデフォルト設定を使用しています。ファイルはそのまま残され、変更は保存されません。',
+  openAssistantFailed: 'AI ヘルプを開けませんでした。',
+  openSettingsFailed: '設定を開けませんでした。',
+  openWebPageFailed: 'Web ページを開けませんでした。',
+  webPageAddressOnly: 'Web ページウインドウで開けるのは http と https のアドレスだけです。',
+  webPageTitle: 'Web ページ',
+  createWindowFailed: 'ウインドウを作成できませんでした: {{label}}',
+};

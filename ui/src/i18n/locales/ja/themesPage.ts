@@ -1,0 +1,53 @@
+// The settings window's Themes page: the house themes, the theme library and the apply scope.
+
+export const themesPage = {
+  house: {
+    heading: '同梱のハウステーマ',
+    note: 'これらの JSON テーマはアプリに同梱されており、ここで最初に表示され、アプリの起動時にプロファイルのテーマフォルダーにコピーされます。',
+    fallbackDescription: '同梱のカスタムテーマ',
+    label: '同梱',
+  },
+  library: {
+    heading: 'カスタムテーマライブラリ',
+    note: '現在のフォント、色、グラデーション、エフェクトをアクティブなプロファイルに保存し、共有やバックアップをしたいときはいつでも JSON としてコピーを書き出せます。',
+    nameLabel: 'テーマ名',
+    namePlaceholder: '例: Neon Ops',
+    descriptionLabel: '説明',
+    descriptionPlaceholder: 'この外観についての短いメモ',
+    save: '現在のテーマを保存',
+    export: '現在のテーマを書き出す',
+    import: 'テーマ JSON を読み込む',
+    openFolder: 'テーマフォルダーを開く',
+    folder: 'プロファイルのテーマフォルダー: ',
+    fallbackDescription: '保存したカスタムテーマ',
+    label: 'カスタム',
+    loading: '保存したテーマを読み込み中...',
+    empty: 'プロファイルだけに保存されたテーマはまだありません。',
+  },
+  card: {
+    apply: '適用',
+    export: '書き出す',
+  },
+  scope: {
+    heading: 'テーマの適用範囲',
+    note: 'テーマを適用したときに変更する外観の項目を正確に選ぶか、現在の外観のほかの部分を変えずに同梱フォントをランダムに選びます。',
+    app: 'アプリの枠',
+    terminal: 'ターミナルの色',
+    fonts: 'フォント',
+    gradient: 'グラデーション',
+    effects: '特殊エフェクト',
+    randomize: '同梱フォントをランダムに',
+  },
+  status: {
+    loadFailed: '保存したカスタムテーマを読み込めませんでした。',
+    nameMissing: '保存する前にテーマに名前を付けてください。',
+    saved: '「{{name}}」をプロファイルのテーマフォルダーに保存しました。',
+    saveFailed: 'カスタムテーマを保存できませんでした。',
+    exported: 'システムのダウンロード機能で「{{name}}」を書き出しました。',
+    importInvalid: 'このファイルは有効な Harrowmint のテーマの書き出しファイルではありません。',
+    imported: '「{{name}}」を読み込みました。',
+    importFailed: '選択したテーマファイルを読み込めませんでした。',
+    applied: '「{{name}}」を適用しました。',
+    openFailed: 'テーマフォルダーを開けませんでした。',
+  },
+};

@@ -1,0 +1,53 @@
+// The settings window's Themes page: the house themes, the theme library and the apply scope.
+
+export const themesPage = {
+  house: {
+    heading: '기본 포함 하우스 테마',
+    note: '앱과 함께 제공되는 이 JSON 테마들은 여기에 먼저 표시되며, 앱이 시작될 때 프로필 테마 폴더로 복사됩니다.',
+    fallbackDescription: '기본 포함 사용자 지정 테마',
+    label: '기본 포함',
+  },
+  library: {
+    heading: '사용자 지정 테마 라이브러리',
+    note: '현재 글꼴, 색상, 그라데이션, 효과를 활성 프로필에 저장한 다음, 공유하거나 백업하고 싶을 때 언제든지 JSON 사본으로 내보내세요.',
+    nameLabel: '테마 이름',
+    namePlaceholder: '예: Neon Ops',
+    descriptionLabel: '설명',
+    descriptionPlaceholder: '이 모양에 대한 짧은 메모',
+    save: '현재 테마 저장',
+    export: '현재 테마 내보내기',
+    import: '테마 JSON 가져오기',
+    openFolder: '테마 폴더 열기',
+    folder: '프로필 테마 폴더: ',
+    fallbackDescription: '저장된 사용자 지정 테마',
+    label: '사용자 지정',
+    loading: '저장된 테마를 불러오는 중...',
+    empty: '아직 프로필에만 저장된 테마가 없습니다.',
+  },
+  card: {
+    apply: '적용',
+    export: '내보내기',
+  },
+  scope: {
+    heading: '테마 적용 범위',
+    note: '테마를 적용할 때 바꿀 모양 항목을 정확히 선택하거나, 현재 모양의 나머지는 그대로 두고 기본 포함 글꼴을 무작위로 고르세요.',
+    app: '앱 외곽',
+    terminal: '터미널 색상',
+    fonts: '글꼴',
+    gradient: '그라데이션',
+    effects: '특수 효과',
+    randomize: '기본 글꼴 무작위 선택',
+  },
+  status: {
+    loadFailed: '저장된 사용자 지정 테마를 불러올 수 없습니다.',
+    nameMissing: '저장하기 전에 테마 이름을 지정하세요.',
+    saved: '“{{name}}”을(를) 프로필 테마 폴더에 저장했습니다.',
+    saveFailed: '사용자 지정 테마를 저장할 수 없습니다.',
+    exported: '시스템 다운로드 흐름을 통해 “{{name}}”을(를) 내보냈습니다.',
+    importInvalid: '이 파일은 올바른 Harrowmint 테마 내보내기 파일이 아닙니다.',
+    imported: '“{{name}}”을(를) 가져왔습니다.',
+    importFailed: '선택한 테마 파일을 가져올 수 없습니다.',
+    applied: '“{{name}}”을(를) 적용했습니다.',
+    openFailed: '테마 폴더를 열 수 없습니다.',
+  },
+};

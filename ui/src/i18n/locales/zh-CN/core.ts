@@ -1,0 +1,32 @@
+// Product name, window titles and the words dialogs share.
+
+export const appName = 'Harrowmint';
+
+export const windowTitle = {
+  main: 'Harrowmint',
+  assistant: 'AI 帮助',
+  settings: '设置',
+};
+
+export const common = {
+  continue: '继续',
+  systemDefault: '系统默认',
+  loading: '正在加载...',
+  cancel: '取消',
+  save: '保存',
+  send: '发送',
+  category: '类别',
+  replyEmail: '回复邮箱',
+  message: '消息',
+  settingsNotSavedTitle: '设置未保存',
+  settingsNotSavedMessage: '无法保存您的设置：{{error}}。Harrowmint 会在您下次更改时重试。',
+  settingsUnreadableTitle: '无法读取设置',
+  settingsUnreadableMessage:
+    '由于无法读取您的设置文件（{{error}}），Harrowmint 正在使用默认设置。您的文件保持原样，更改不会被保存。',
+  openAssistantFailed: '无法打开 AI 帮助。',
+  openSettingsFailed: '无法打开设置。',
+  openWebPageFailed: '无法打开网页。',
+  webPageAddressOnly: '网页窗口只能打开 http 和 https 地址。',
+  webPageTitle: '网页',
+  createWindowFailed: '创建窗口失败：{{label}}',
+};

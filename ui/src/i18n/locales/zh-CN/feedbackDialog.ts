@@ -1,0 +1,3 @@
+// Texts of the feedback dialog.
+
+export const feedbackDialog = {};

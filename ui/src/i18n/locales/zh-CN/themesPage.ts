@@ -1,0 +1,53 @@
+// The settings window's Themes page: the house themes, the theme library and the apply scope.
+
+export const themesPage = {
+  house: {
+    heading: '内置官方主题',
+    note: '这些随附的 JSON 主题与应用捆绑在一起，在此处优先显示，并会在应用启动时复制到您的配置文件主题文件夹中。',
+    fallbackDescription: '内置自定义主题',
+    label: '内置',
+  },
+  library: {
+    heading: '自定义主题库',
+    note: '将当前的字体、颜色、渐变和效果保存到您当前的配置文件中，之后可随时导出 JSON 副本以便分享或备份。',
+    nameLabel: '主题名称',
+    namePlaceholder: '例如 Neon Ops',
+    descriptionLabel: '描述',
+    descriptionPlaceholder: '简要说明这个外观',
+    save: '保存当前主题',
+    export: '导出当前主题',
+    import: '导入主题 JSON',
+    openFolder: '打开主题文件夹',
+    folder: '配置文件主题文件夹：',
+    fallbackDescription: '已保存的自定义主题',
+    label: '自定义',
+    loading: '正在加载已保存的主题...',
+    empty: '尚无仅存于配置文件中的已保存主题。',
+  },
+  card: {
+    apply: '应用',
+    export: '导出',
+  },
+  scope: {
+    heading: '主题应用范围',
+    note: '精确选择应用主题时要更改的外观部分，或在不改变当前外观其他部分的情况下随机选用内置字体。',
+    app: '应用界面',
+    terminal: '终端颜色',
+    fonts: '字体',
+    gradient: '渐变',
+    effects: '特效',
+    randomize: '随机内置字体',
+  },
+  status: {
+    loadFailed: '无法加载已保存的自定义主题。',
+    nameMissing: '保存前请为主题命名。',
+    saved: '已将“{{name}}”保存到您的配置文件主题文件夹。',
+    saveFailed: '无法保存自定义主题。',
+    exported: '已通过系统下载流程导出“{{name}}”。',
+    importInvalid: '该文件不是有效的 Harrowmint 主题导出文件。',
+    imported: '已导入“{{name}}”。',
+    importFailed: '无法导入所选主题文件。',
+    applied: '已应用“{{name}}”。',
+    openFailed: '无法打开主题文件夹。',
+  },
+};

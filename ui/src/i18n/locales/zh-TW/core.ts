@@ -1,0 +1,32 @@
+// Product name, window titles and the words dialogs share.
+
+export const appName = 'Harrowmint';
+
+export const windowTitle = {
+  main: 'Harrowmint',
+  assistant: 'AI 協助',
+  settings: '設定',
+};
+
+export const common = {
+  continue: '繼續',
+  systemDefault: '系統預設',
+  loading: '正在載入...',
+  cancel: '取消',
+  save: '儲存',
+  send: '傳送',
+  category: '類別',
+  replyEmail: '回覆電子郵件',
+  message: '訊息',
+  settingsNotSavedTitle: '設定未儲存',
+  settingsNotSavedMessage: '無法儲存您的設定：{{error}}。Harrowmint 會在您下次變更時重試。',
+  settingsUnreadableTitle: '無法讀取設定',
+  settingsUnreadableMessage:
+    '由於無法讀取您的設定檔案（{{error}}），Harrowmint 正在使用預設設定。您的檔案維持原樣，變更不會儲存。',
+  openAssistantFailed: '無法開啟 AI 協助。',
+  openSettingsFailed: '無法開啟設定。',
+  openWebPageFailed: '無法開啟網頁。',
+  webPageAddressOnly: '網頁視窗只能開啟 http 和 https 網址。',
+  webPageTitle: '網頁',
+  createWindowFailed: '無法建立視窗：{{label}}',
+};

@@ -1,0 +1,53 @@
+// The settings window's Themes page: the house themes, the theme library and the apply scope.
+
+export const themesPage = {
+  house: {
+    heading: '內建官方主題',
+    note: '這些隨附的 JSON 主題與應用程式一起提供，會在此優先顯示，並在應用程式啟動時複製到您的設定檔主題資料夾。',
+    fallbackDescription: '內建自訂主題',
+    label: '內建',
+  },
+  library: {
+    heading: '自訂主題資料庫',
+    note: '將目前的字型、色彩、漸層和效果儲存到您目前的設定檔，之後隨時可以匯出 JSON 副本來分享或備份。',
+    nameLabel: '主題名稱',
+    namePlaceholder: '例如 Neon Ops',
+    descriptionLabel: '說明',
+    descriptionPlaceholder: '簡短描述這個外觀',
+    save: '儲存目前的主題',
+    export: '匯出目前的主題',
+    import: '匯入主題 JSON',
+    openFolder: '開啟主題資料夾',
+    folder: '設定檔主題資料夾：',
+    fallbackDescription: '已儲存的自訂主題',
+    label: '自訂',
+    loading: '正在載入已儲存的主題...',
+    empty: '尚無僅存於設定檔中的已儲存主題。',
+  },
+  card: {
+    apply: '套用',
+    export: '匯出',
+  },
+  scope: {
+    heading: '主題套用範圍',
+    note: '精確選擇套用主題時要變更哪些外觀部分，或在不變更目前外觀其餘部分的情況下隨機選用內建字型。',
+    app: '應用程式介面',
+    terminal: '終端機色彩',
+    fonts: '字型',
+    gradient: '漸層',
+    effects: '特殊效果',
+    randomize: '隨機內建字型',
+  },
+  status: {
+    loadFailed: '無法載入已儲存的自訂主題。',
+    nameMissing: '儲存前請先為主題命名。',
+    saved: '已將「{{name}}」儲存到您的設定檔主題資料夾。',
+    saveFailed: '無法儲存自訂主題。',
+    exported: '已透過系統下載流程匯出「{{name}}」。',
+    importInvalid: '該檔案不是有效的 Harrowmint 主題匯出檔。',
+    imported: '已匯入「{{name}}」。',
+    importFailed: '無法匯入所選的主題檔案。',
+    applied: '已套用「{{name}}」。',
+    openFailed: '無法開啟主題資料夾。',
+  },
+};

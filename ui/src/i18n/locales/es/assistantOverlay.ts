@@ -7,7 +7,7 @@ export const assistantOverlay = {
   zoomOut: 'Texto más pequeño',
   fontSize: '{{size}}px',
   toggleDebug: 'Depuración IA',
-  toggleSettings: 'Ajustes',
+  toggleSettings: 'Configuración',
   clear: 'Borrar conversación',
   close: 'Cerrar',
   roleAssistant: 'Ayuda IA',
@@ -42,7 +42,7 @@ export const assistantOverlay = {
   action: {
     review: 'Revisar',
     trigger: 'Activar',
-    runNow: 'Ejecutar ya',
+    runNow: 'Ejecutar ahora',
     reviewAndRun: 'Revisar y ejecutar',
     send: 'Enviar',
   },
@@ -57,7 +57,7 @@ export const assistantOverlay = {
     action: 'Acción',
     cancel: 'Cancelar',
     typeOnly: 'Solo escribir',
-    runNow: 'Ejecutar ya',
+    runNow: 'Ejecutar ahora',
     sendControl: 'Enviar tecla de control',
   },
   fullPermissions: {
@@ -71,9 +71,9 @@ export const assistantOverlay = {
   settings: {
     testConnection: 'Probar la conexión',
     refreshModels: 'Actualizar modelos',
-    openFullSettings: 'Abrir todos los ajustes de IA',
+    openFullSettings: 'Abrir toda la configuración de IA',
     provider: 'Proveedor',
-    noProviders: 'No hay proveedores: añade uno en Ajustes',
+    noProviders: 'No hay proveedores: añade uno en Configuración',
     model: 'Modelo',
     detectedModels: 'Modelos detectados',
     searchModels_one: 'Buscar en {{count}} modelo...',
@@ -91,7 +91,7 @@ export const assistantOverlay = {
     noteModes:
       'El modo de tarea larga solo cambia cómo planifica el modo agente el siguiente paso. El modo de permisos completos también cambia la ejecución: Ayuda IA deja de abrir el diálogo de revisión y ejecuta la acción sugerida de inmediato.',
     noteProviders:
-      'Los ajustes de los proveedores se guardan en la configuración de tu perfil activo. Los ids de los modelos se cargan automáticamente desde el punto de conexión /v1/models del proveedor cuando está disponible, pero siempre puedes escribir cualquier modelo a mano. La recuperación de bloqueos se configura en Ajustes y se activa para cada pestaña desde el menú de tres puntos de esa pestaña.',
+      'La configuración de los proveedores se guarda en tu perfil activo. Los ids de los modelos se cargan automáticamente desde el punto de conexión /v1/models del proveedor cuando está disponible, pero siempre puedes escribir cualquier modelo a mano. La recuperación de bloqueos se configura en Configuración y se activa para cada pestaña desde el menú de tres puntos de esa pestaña.',
   },
   debug: {
     title: 'Depuración IA',

@@ -5,7 +5,7 @@ export const appName = 'Harrowmint';
 export const windowTitle = {
   main: 'Harrowmint',
   assistant: 'Ayuda IA',
-  settings: 'Ajustes',
+  settings: 'Configuración',
 };
 
 export const common = {
@@ -18,13 +18,13 @@ export const common = {
   category: 'Categoría',
   replyEmail: 'Correo de respuesta',
   message: 'Mensaje',
-  settingsNotSavedTitle: 'No se guardaron los ajustes',
-  settingsNotSavedMessage: 'No se pudieron guardar tus ajustes: {{error}}. Harrowmint lo intentará de nuevo con tu próximo cambio.',
-  settingsUnreadableTitle: 'No se pudieron leer los ajustes',
+  settingsNotSavedTitle: 'No se guardó la configuración',
+  settingsNotSavedMessage: 'No se pudo guardar tu configuración: {{error}}. Harrowmint lo intentará de nuevo con tu próximo cambio.',
+  settingsUnreadableTitle: 'No se pudo leer la configuración',
   settingsUnreadableMessage:
-    'Harrowmint está usando los ajustes predeterminados porque no se pudo leer tu archivo de ajustes ({{error}}). El archivo se deja tal cual y los cambios no se guardan.',
+    'Harrowmint está usando la configuración predeterminada porque no se pudo leer tu archivo de configuración ({{error}}). El archivo se deja tal cual y los cambios no se guardan.',
   openAssistantFailed: 'No se pudo abrir Ayuda IA.',
-  openSettingsFailed: 'No se pudieron abrir los Ajustes.',
+  openSettingsFailed: 'No se pudo abrir Configuración.',
   openWebPageFailed: 'No se pudo abrir la página web.',
   webPageAddressOnly: 'Solo las direcciones http y https se abren en una ventana de página web.',
   webPageTitle: 'Página web',

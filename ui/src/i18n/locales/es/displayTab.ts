@@ -12,6 +12,6 @@ export const displayTab = {
   limitedNotice:
     'Las pestañas de sitios web integrados se limitan a {{host}} porque «Allow any website in tabs» está desactivado.',
   limitedHelp:
-    'Vuelve a activar «Allow any website in tabs» en Ajustes > Avanzado > Security si quieres que los sitios externos se muestren de nuevo en las pestañas de Harrowmint.',
+    'Vuelve a activar «Allow any website in tabs» en Configuración > Avanzado > Security si quieres que los sitios externos se muestren de nuevo en las pestañas de Harrowmint.',
   frameTitle: 'Página web enlazada: {{title}}',
 };

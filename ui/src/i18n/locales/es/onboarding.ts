@@ -3,7 +3,7 @@
 export const onboarding = {
   language: {
     heading: 'Elige el idioma de la app',
-    body: 'Harrowmint puede seguir el idioma del sistema o quedarse fijo en un idioma concreto. Puedes cambiarlo más tarde en Ajustes.',
+    body: 'Harrowmint puede seguir el idioma del sistema o quedarse fijo en un idioma concreto. Puedes cambiarlo más tarde en Configuración.',
     detected: 'Detectado en tu sistema: {{language}}',
     pickerLabel: 'Idioma de la interfaz',
     startupFailed: 'No se pudo completar el inicio.',

@@ -62,7 +62,7 @@ export const tabBar = {
     anySiteNote:
       'La mayoría de los sitios funcionan aquí, pero algunos bloquean la inserción en iframes. Si alguno se queda en blanco, usa el botón del navegador o el de ventana aparte.',
     limitedNote:
-      'Las pestañas de sitios web integrados se limitan a {{host}}. Activa «Allow any website in tabs» (Ajustes > Avanzado > Security) para abrir otros sitios.',
+      'Las pestañas de sitios web integrados se limitan a {{host}}. Activa «Allow any website in tabs» (Configuración > Avanzado > Security) para abrir otros sitios.',
     open: 'Abrir pestaña',
     invalid: 'Introduce una dirección web http:// o https:// válida.',
   },

@@ -10,7 +10,7 @@ export const contactPreferences = {
       description: 'Utiliser mon e-mail uniquement pour les réponses à mes avis ou votes, les problèmes critiques liés au compte ou de rares annonces produit vraiment importantes.',
     },
     occasionalUpdates: {
-      label: 'Des nouvelles occasionnelles de Harrowmint, volontiers',
+      label: 'J’accepte des nouvelles occasionnelles de Harrowmint',
       description:
         'Vous pouvez me répondre au sujet de mes avis et votes, et aussi m’envoyer de temps en temps un e-mail sur le produit ou un lancement quand il y a une bonne raison.',
     },

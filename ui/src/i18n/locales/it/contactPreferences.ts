@@ -10,7 +10,7 @@ export const contactPreferences = {
       description: 'Usa la mia email solo per risposte a feedback o voti, problemi critici dell’account o rari avvisi sul prodotto che contano davvero.',
     },
     occasionalUpdates: {
-      label: 'Aggiornamenti occasionali di Harrowmint, va bene',
+      label: 'Accetto aggiornamenti occasionali da Harrowmint',
       description:
         'Potete rispondermi su feedback e voti, e va bene anche inviarmi di tanto in tanto email sul prodotto o sui lanci quando c’è un buon motivo.',
     },

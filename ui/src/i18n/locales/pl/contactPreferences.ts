@@ -7,12 +7,12 @@ export const contactPreferences = {
   options: {
     importantOnly: {
       label: 'Tylko bardzo ważne sprawy',
-      description: 'Używaj mojego e-maila tylko do odpowiedzi na opinie lub głosy, krytycznych spraw konta albo rzadkich, naprawdę istotnych komunikatów o produkcie.',
+      description: 'Mój e-mail posłuży tylko do odpowiedzi na opinie lub głosy, krytycznych spraw konta albo rzadkich, naprawdę istotnych komunikatów o produkcie.',
     },
     occasionalUpdates: {
       label: 'Okazjonalne wiadomości od Harrowmint są w porządku',
       description:
-        'Możecie odpowiadać na opinie i głosy, a przy dobrej okazji czasem wysłać e-mail o produkcie lub premierze.',
+        'Możliwe są odpowiedzi na opinie i głosy, a przy dobrej okazji także okazjonalne e-maile o produkcie lub premierze.',
     },
     doNotShare: {
       label: 'Nie udostępniaj adresu e-mail',

@@ -10,7 +10,7 @@ export const windowTitle = {
 
 export const common = {
   continue: 'Dalej',
-  systemDefault: 'Domyślny systemowy',
+  systemDefault: 'Ustawienie systemowe',
   loading: 'Wczytywanie...',
   cancel: 'Anuluj',
   save: 'Zapisz',

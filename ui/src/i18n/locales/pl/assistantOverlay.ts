@@ -41,7 +41,7 @@ export const assistantOverlay = {
   ask: 'Zapytaj Pomoc AI',
   action: {
     review: 'Sprawdź',
-    trigger: 'Wyzwól',
+    trigger: 'Naciśnij',
     runNow: 'Uruchom teraz',
     reviewAndRun: 'Sprawdź i uruchom',
     send: 'Wyślij',
@@ -69,7 +69,7 @@ export const assistantOverlay = {
     enable: 'Włącz pełne uprawnienia',
   },
   settings: {
-    testConnection: 'Testuj połączenie',
+    testConnection: 'Przetestuj połączenie',
     refreshModels: 'Odśwież modele',
     openFullSettings: 'Wszystkie ustawienia AI',
     provider: 'Dostawca',

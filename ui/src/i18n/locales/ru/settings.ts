@@ -6,7 +6,7 @@ import { themesPage } from './themesPage';
 export const settings = {
   tabs: {
     themes: 'Темы',
-    appLook: 'Вид',
+    appLook: 'Оформление',
     terminal: 'Терминал',
     fonts: 'Шрифты',
     layout: 'Макет',

@@ -4,7 +4,7 @@ export const statusBar = {
   renderer: {
     button: 'Oluşturucu: {{renderer}}',
     inactive: 'etkin değil',
-    choose: 'Terminal oluşturucusunu seçin',
+    choose: 'Terminal oluşturucusunu seç',
     preference: 'Oluşturucu tercihi',
     webglPreferred: 'WebGL tercih edilir',
     canvasOnly: 'Yalnızca Canvas',

@@ -1,0 +1,3 @@
+// Hindi texts of the feedbackDialog family.
+
+export const feedbackDialog = {};

@@ -1,0 +1,3 @@
+// Polish texts of the feedbackDialog family.
+
+export const feedbackDialog = {};

@@ -1,0 +1,53 @@
+// The settings window's Themes page in Polish: the house themes, the theme library and the apply scope.
+
+export const themesPage = {
+  house: {
+    heading: 'Wbudowane motywy firmowe',
+    note: 'Te motywy JSON są dołączone do aplikacji, wyświetlane tu jako pierwsze i kopiowane do folderu motywów profilu przy uruchomieniu aplikacji.',
+    fallbackDescription: 'Wbudowany motyw',
+    label: 'wbudowany',
+  },
+  library: {
+    heading: 'Biblioteka własnych motywów',
+    note: 'Zapisz bieżące czcionki, kolory, gradienty i efekty w aktywnym profilu, a potem w dowolnej chwili wyeksportuj kopię jako JSON, aby się nią podzielić lub zrobić kopię zapasową.',
+    nameLabel: 'Nazwa motywu',
+    namePlaceholder: 'np. Neon Ops',
+    descriptionLabel: 'Opis',
+    descriptionPlaceholder: 'Krótka notatka o tym wyglądzie',
+    save: 'Zapisz bieżący motyw',
+    export: 'Eksportuj bieżący motyw',
+    import: 'Importuj motyw JSON',
+    openFolder: 'Otwórz folder motywów',
+    folder: 'Folder motywów profilu: ',
+    fallbackDescription: 'Własny zapisany motyw',
+    label: 'własny',
+    loading: 'Wczytywanie zapisanych motywów...',
+    empty: 'Brak motywów zapisanych tylko w profilu.',
+  },
+  card: {
+    apply: 'Zastosuj',
+    export: 'Eksportuj',
+  },
+  scope: {
+    heading: 'Zakres stosowania motywu',
+    note: 'Wybierz dokładnie, które sekcje wyglądu ma zmieniać stosowany motyw, albo wylosuj wbudowane czcionki bez zmiany reszty bieżącego wyglądu.',
+    app: 'Wygląd aplikacji',
+    terminal: 'Kolory terminala',
+    fonts: 'Czcionki',
+    gradient: 'Gradienty',
+    effects: 'Efekty specjalne',
+    randomize: 'Losuj wbudowane czcionki',
+  },
+  status: {
+    loadFailed: 'Nie udało się wczytać zapisanych własnych motywów.',
+    nameMissing: 'Przed zapisaniem nadaj motywowi nazwę.',
+    saved: 'Zapisano „{{name}}” w folderze motywów profilu.',
+    saveFailed: 'Nie udało się zapisać własnego motywu.',
+    exported: 'Wyeksportowano „{{name}}” przez systemowe pobieranie.',
+    importInvalid: 'Ten plik nie jest prawidłowym eksportem motywu Harrowmint.',
+    imported: 'Zaimportowano „{{name}}”.',
+    importFailed: 'Nie udało się zaimportować wybranego pliku motywu.',
+    applied: 'Zastosowano „{{name}}”.',
+    openFailed: 'Nie udało się otworzyć folderu motywów.',
+  },
+};

@@ -1,0 +1,32 @@
+// Product name, window titles and the words dialogs share, in Russian.
+
+export const appName = 'Harrowmint';
+
+export const windowTitle = {
+  main: 'Harrowmint',
+  assistant: 'Помощь ИИ',
+  settings: 'Настройки',
+};
+
+export const common = {
+  continue: 'Продолжить',
+  systemDefault: 'Как в системе',
+  loading: 'Загрузка...',
+  cancel: 'Отмена',
+  save: 'Сохранить',
+  send: 'Отправить',
+  category: 'Категория',
+  replyEmail: 'Адрес для ответа',
+  message: 'Сообщение',
+  settingsNotSavedTitle: 'Настройки не сохранены',
+  settingsNotSavedMessage: 'Не удалось сохранить настройки: {{error}}. Harrowmint повторит попытку при следующем изменении.',
+  settingsUnreadableTitle: 'Не удалось прочитать настройки',
+  settingsUnreadableMessage:
+    'Harrowmint использует настройки по умолчанию, так как не удалось прочитать файл настроек ({{error}}). Файл остаётся без изменений, а новые изменения не сохраняются.',
+  openAssistantFailed: 'Не удалось открыть Помощь ИИ.',
+  openSettingsFailed: 'Не удалось открыть настройки.',
+  openWebPageFailed: 'Не удалось открыть веб-страницу.',
+  webPageAddressOnly: 'В окне веб-страницы открываются только адреса http и https.',
+  webPageTitle: 'Веб-страница',
+  createWindowFailed: 'Не удалось создать окно: {{label}}',
+};

@@ -1,0 +1,3 @@
+// Russian texts of the feedbackDialog family.
+
+export const feedbackDialog = {};

@@ -1,0 +1,3 @@
+// Turkish texts of the feedbackDialog family.
+
+export const feedbackDialog = {};

@@ -1,0 +1,53 @@
+// The settings window's Themes page in Turkish: the house themes, the theme library and the apply scope.
+
+export const themesPage = {
+  house: {
+    heading: 'Yerleşik Temalar',
+    note: 'Bu JSON temaları uygulamayla birlikte gelir, burada ilk sırada gösterilir ve uygulama başladığında profilinizin tema klasörüne kopyalanır.',
+    fallbackDescription: 'Yerleşik özel tema',
+    label: 'yerleşik',
+  },
+  library: {
+    heading: 'Özel Tema Kitaplığı',
+    note: 'Geçerli yazı tiplerini, renkleri, gradyanları ve efektleri etkin profilinize kaydedin, ardından paylaşmak veya yedeklemek istediğinizde bir kopyasını JSON olarak dışa aktarın.',
+    nameLabel: 'Tema adı',
+    namePlaceholder: 'ör. Neon Ops',
+    descriptionLabel: 'Açıklama',
+    descriptionPlaceholder: 'Bu görünüm hakkında kısa bir not',
+    save: 'Geçerli temayı kaydet',
+    export: 'Geçerli temayı dışa aktar',
+    import: 'Tema JSON\'unu içe aktar',
+    openFolder: 'Tema klasörünü aç',
+    folder: 'Profil tema klasörü: ',
+    fallbackDescription: 'Kayıtlı özel tema',
+    label: 'özel',
+    loading: 'Kayıtlı temalar yükleniyor...',
+    empty: 'Henüz yalnızca profile kayıtlı tema yok.',
+  },
+  card: {
+    apply: 'Uygula',
+    export: 'Dışa aktar',
+  },
+  scope: {
+    heading: 'Tema Uygulama Kapsamı',
+    note: 'Bir temayı uygulamanın hangi görünüm bölümlerini değiştireceğini tam olarak seçin ya da geçerli görünümün geri kalanını değiştirmeden yerleşik yazı tiplerini rastgele seçin.',
+    app: 'Uygulama çerçevesi',
+    terminal: 'Terminal renkleri',
+    fonts: 'Yazı tipleri',
+    gradient: 'Gradyanlar',
+    effects: 'Özel efektler',
+    randomize: 'Yerleşik Yazı Tiplerini Rastgele Seç',
+  },
+  status: {
+    loadFailed: 'Kayıtlı özel temalar yüklenemedi.',
+    nameMissing: 'Kaydetmeden önce temaya bir ad verin.',
+    saved: '"{{name}}" profilinizin tema klasörüne kaydedildi.',
+    saveFailed: 'Özel tema kaydedilemedi.',
+    exported: '"{{name}}" sistemin indirme akışıyla dışa aktarıldı.',
+    importInvalid: 'Bu dosya geçerli bir Harrowmint tema dışa aktarımı değil.',
+    imported: '"{{name}}" içe aktarıldı.',
+    importFailed: 'Seçilen tema dosyası içe aktarılamadı.',
+    applied: '"{{name}}" uygulandı.',
+    openFailed: 'Tema klasörü açılamadı.',
+  },
+};

@@ -12,7 +12,7 @@ export const contactPreferences = {
     occasionalUpdates: {
       label: 'Af en toe nieuws over Harrowmint is prima',
       description:
-        'Je mag reageren op feedback en stemmen, en af en toe een e-mail over het product of een lancering sturen als daar een goede reden voor is.',
+        'Jullie mogen reageren op feedback en stemmen, en af en toe een e-mail over het product of een lancering sturen als daar een goede reden voor is.',
     },
     doNotShare: {
       label: 'E-mailadres niet delen',

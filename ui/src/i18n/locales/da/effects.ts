@@ -9,7 +9,7 @@ export const effects = {
     shift: 'Maks. forskydning: {{n}}px',
     period: 'Bølgeperiode: {{n}}px',
     speed: 'Rullehastighed: {{n}}',
-    useGpu: 'Brug GPU-renderer (kan dæmpe output på nogle systemer)',
+    useGpu: 'Brug GPU-gengivelse (kan dæmpe output på nogle systemer)',
     debugPanel: 'Vis fejlfindingspanel for efterbehandling (timing og inspektion af trin)',
     note: 'Dette er et ægte efterbehandlingstrin for terminalen, så det forvrænger den gengivne tekst og rullehistorikken i stedet for blot at tegne oven på baggrunden.',
   },

@@ -4,12 +4,12 @@ export const statusBar = {
   renderer: {
     button: 'Gengivelse: {{renderer}}',
     inactive: 'inaktiv',
-    choose: 'Vælg renderer til terminalen',
-    preference: 'Foretrukken renderer',
+    choose: 'Vælg gengivelse til terminalen',
+    preference: 'Foretrukken gengivelse',
     webglPreferred: 'Helst WebGL',
     canvasOnly: 'Kun canvas',
     domMode: 'DOM-tilstand',
-    domUnavailable: 'xterm.js 5.5 tilbyder ikke DOM som en renderertilstand, der kan vælges.',
+    domUnavailable: 'xterm.js 5.5 tilbyder ikke DOM som en gengivelsestilstand, der kan vælges.',
   },
   gpu: {
     on: 'GPU til',

@@ -56,7 +56,7 @@ export const assistantOverlay = {
     reason: 'AI:n perustelu',
     action: 'Toiminto',
     cancel: 'Peruuta',
-    typeOnly: 'Vain kirjoitus',
+    typeOnly: 'Kirjoita vain',
     runNow: 'Suorita nyt',
     sendControl: 'Lähetä ohjausnäppäin',
   },

@@ -12,7 +12,7 @@ export const secretVault = {
     lockedIcon: 'Salaisuusholvi on lukittu',
   },
   autoLock: {
-    manual: 'Vain käsin lukitus',
+    manual: 'Vain manuaalinen lukitus',
     minutes: 'Autom. lukitus {{minutes}} min',
   },
   setup: {

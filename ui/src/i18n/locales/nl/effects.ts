@@ -9,7 +9,7 @@ export const effects = {
     shift: 'Max. verschuiving: {{n}}px',
     period: 'Golfperiode: {{n}}px',
     speed: 'Scrollsnelheid: {{n}}',
-    useGpu: 'GPU-renderer gebruiken (kan uitvoer op sommige systemen dimmen)',
+    useGpu: 'GPU-weergave gebruiken (kan uitvoer op sommige systemen dimmen)',
     debugPanel: 'Debugpaneel voor nabewerking tonen (timing en inspectie per fase)',
     note: 'Dit is een echte nabewerkingsstap van de terminal: de weergegeven tekst en de scrollback worden vervormd, niet alleen de achtergrond.',
   },

@@ -15,7 +15,7 @@ export const settings = {
     advanced: 'Geavanceerd',
   },
   footer: {
-    revertClose: 'Herstellen en sluiten',
+    revertClose: 'Terugzetten en sluiten',
     saveClose: 'Opslaan en sluiten',
   },
   localization: {

@@ -4,12 +4,12 @@ export const statusBar = {
   renderer: {
     button: 'Weergave: {{renderer}}',
     inactive: 'inactief',
-    choose: 'Terminalrenderer kiezen',
-    preference: 'Voorkeursrenderer',
+    choose: 'Weergavemethode van terminal kiezen',
+    preference: 'Voorkeursweergave',
     webglPreferred: 'Bij voorkeur WebGL',
     canvasOnly: 'Alleen canvas',
     domMode: 'DOM-modus',
-    domUnavailable: 'xterm.js 5.5 biedt DOM niet aan als selecteerbare renderermodus.',
+    domUnavailable: 'xterm.js 5.5 biedt DOM niet aan als selecteerbare weergavemodus.',
   },
   gpu: {
     on: 'GPU aan',

@@ -56,7 +56,7 @@ export const assistantOverlay = {
     reason: 'AI-ens begrunnelse',
     action: 'Handling',
     cancel: 'Avbryt',
-    typeOnly: 'Bare skriv',
+    typeOnly: 'Bare skriv inn',
     runNow: 'Kjør nå',
     sendControl: 'Send styretast',
   },

@@ -32,7 +32,7 @@ export const effects = {
   },
   shaderLab: {
     title: 'Shaderværksted',
-    summaryOn: 'Live-eksempel af {{label}}',
+    summaryOn: 'Live-eksempelvisning af {{label}}',
     disabled: 'Slået fra',
     note: 'Eksperimentel editor til fragment-shadere i appen til terminalens efterbehandlingslærred. Enkel støj lægges stadig oven på dette trin.',
     unavailable: 'Shaderværkstedet er ikke tilgængeligt for denne installation i øjeblikket.',
@@ -52,7 +52,7 @@ export const effects = {
     statusCompiling: 'Kompilerer kladde...',
     statusError: 'Kompileringsfejl',
     statusWaiting: 'Venter på at blive anvendt',
-    statusLive: 'Live-eksempel aktivt',
+    statusLive: 'Live-eksempelvisning aktiv',
     lineWaiting: 'Harrowmint holder den seneste fungerende shader aktiv, indtil denne kladde kan kompileres.',
     lineLive: 'Den aktuelle kilde er aktiv i det valgte eksempelomfang for terminalen.',
     compileFailed: 'Kompilering af shaderen mislykkedes.',

@@ -1,0 +1,3 @@
+// Danish texts of the feedbackDialog family.
+
+export const feedbackDialog = {};

@@ -1,0 +1,53 @@
+// Danish texts of the settings window's Themes page.
+
+export const themesPage = {
+  house: {
+    heading: 'Medfølgende hustemaer',
+    note: 'Disse JSON-temaer følger med appen, vises først her og kopieres til profilens temamappe, når appen starter.',
+    fallbackDescription: 'Medfølgende tilpasset tema',
+    label: 'medfølger',
+  },
+  library: {
+    heading: 'Bibliotek med tilpassede temaer',
+    note: 'Gem de aktuelle skrifttyper, farver, farveforløb og effekter i din aktive profil, og eksportér derefter en kopi som JSON, når du vil dele den eller tage en sikkerhedskopi.',
+    nameLabel: 'Temaets navn',
+    namePlaceholder: 'f.eks. Neon Ops',
+    descriptionLabel: 'Beskrivelse',
+    descriptionPlaceholder: 'Kort note om dette udseende',
+    save: 'Gem aktuelt tema',
+    export: 'Eksportér aktuelt tema',
+    import: 'Importér tema-JSON',
+    openFolder: 'Åbn temamappen',
+    folder: 'Profilens temamappe: ',
+    fallbackDescription: 'Tilpasset gemt tema',
+    label: 'tilpasset',
+    loading: 'Indlæser gemte temaer...',
+    empty: 'Ingen gemte temaer, der kun findes i profilen, endnu.',
+  },
+  card: {
+    apply: 'Anvend',
+    export: 'Eksportér',
+  },
+  scope: {
+    heading: 'Hvad et tema ændrer',
+    note: 'Vælg præcis, hvilke dele af udseendet et tema skal ændre, når det anvendes, eller vælg tilfældige medfølgende skrifttyper uden at ændre resten af det aktuelle udseende.',
+    app: 'Appens ramme',
+    terminal: 'Terminalfarver',
+    fonts: 'Skrifttyper',
+    gradient: 'Farveforløb',
+    effects: 'Specialeffekter',
+    randomize: 'Tilfældige medfølgende skrifttyper',
+  },
+  status: {
+    loadFailed: 'De gemte tilpassede temaer kunne ikke indlæses.',
+    nameMissing: 'Giv temaet et navn, før du gemmer det.',
+    saved: '"{{name}}" er gemt i profilens temamappe.',
+    saveFailed: 'Det tilpassede tema kunne ikke gemmes.',
+    exported: '"{{name}}" er eksporteret via systemets download.',
+    importInvalid: 'Filen er ikke en gyldig temaeksport fra Harrowmint.',
+    imported: '"{{name}}" er importeret.',
+    importFailed: 'Den valgte temafil kunne ikke importeres.',
+    applied: '"{{name}}" er anvendt.',
+    openFailed: 'Temamappen kunne ikke åbnes.',
+  },
+};

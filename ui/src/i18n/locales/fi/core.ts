@@ -1,0 +1,32 @@
+// Finnish product name, window titles and the words dialogs share.
+
+export const appName = 'Harrowmint';
+
+export const windowTitle = {
+  main: 'Harrowmint',
+  assistant: 'AI-apu',
+  settings: 'Asetukset',
+};
+
+export const common = {
+  continue: 'Jatka',
+  systemDefault: 'Järjestelmän oletus',
+  loading: 'Ladataan...',
+  cancel: 'Peruuta',
+  save: 'Tallenna',
+  send: 'Lähetä',
+  category: 'Luokka',
+  replyEmail: 'Vastausosoite',
+  message: 'Viesti',
+  settingsNotSavedTitle: 'Asetuksia ei tallennettu',
+  settingsNotSavedMessage: 'Asetuksia ei voitu tallentaa: {{error}}. Harrowmint yrittää uudelleen seuraavan muutoksen yhteydessä.',
+  settingsUnreadableTitle: 'Asetuksia ei voitu lukea',
+  settingsUnreadableMessage:
+    'Harrowmint käyttää oletusasetuksia, koska asetustiedostoa ei voitu lukea ({{error}}). Tiedostoon ei kosketa, eikä muutoksia tallenneta.',
+  openAssistantFailed: 'AI-apua ei voitu avata.',
+  openSettingsFailed: 'Asetuksia ei voitu avata.',
+  openWebPageFailed: 'Verkkosivua ei voitu avata.',
+  webPageAddressOnly: 'Verkkosivuikkunassa avautuvat vain http- ja https-osoitteet.',
+  webPageTitle: 'Verkkosivu',
+  createWindowFailed: 'Ikkunan luominen epäonnistui: {{label}}',
+};

@@ -1,0 +1,3 @@
+// Finnish texts of the feedbackDialog family.
+
+export const feedbackDialog = {};

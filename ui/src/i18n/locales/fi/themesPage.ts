@@ -1,0 +1,53 @@
+// Finnish texts of the settings window's Themes page.
+
+export const themesPage = {
+  house: {
+    heading: 'Mukana tulevat talon teemat',
+    note: 'Nämä JSON-teemat toimitetaan sovelluksen mukana, näytetään tässä ensimmäisinä ja kopioidaan profiilisi teemakansioon, kun sovellus käynnistyy.',
+    fallbackDescription: 'Mukana tuleva mukautettu teema',
+    label: 'mukana',
+  },
+  library: {
+    heading: 'Mukautettujen teemojen kirjasto',
+    note: 'Tallenna nykyiset fontit, värit, liukuvärit ja tehosteet aktiiviseen profiiliisi ja vie kopio JSON-muodossa, kun haluat jakaa sen tai varmuuskopioida sen.',
+    nameLabel: 'Teeman nimi',
+    namePlaceholder: 'esim. Neon Ops',
+    descriptionLabel: 'Kuvaus',
+    descriptionPlaceholder: 'Lyhyt kuvaus tästä ulkoasusta',
+    save: 'Tallenna nykyinen teema',
+    export: 'Vie nykyinen teema',
+    import: 'Tuo teeman JSON',
+    openFolder: 'Avaa teemakansio',
+    folder: 'Profiilin teemakansio: ',
+    fallbackDescription: 'Mukautettu tallennettu teema',
+    label: 'mukautettu',
+    loading: 'Ladataan tallennettuja teemoja...',
+    empty: 'Vain profiiliin tallennettuja teemoja ei vielä ole.',
+  },
+  card: {
+    apply: 'Käytä',
+    export: 'Vie',
+  },
+  scope: {
+    heading: 'Teeman käyttöalue',
+    note: 'Valitse tarkasti, mitä ulkoasun osia teeman käyttöönotto muuttaa, tai arvo mukana tulevat fontit muuttamatta muuta nykyistä ulkoasua.',
+    app: 'Sovelluksen kehys',
+    terminal: 'Päätteen värit',
+    fonts: 'Fontit',
+    gradient: 'Liukuvärit',
+    effects: 'Erikoistehosteet',
+    randomize: 'Arvo mukana tulevat fontit',
+  },
+  status: {
+    loadFailed: 'Tallennettuja mukautettuja teemoja ei voitu ladata.',
+    nameMissing: 'Anna teemalle nimi ennen tallentamista.',
+    saved: '"{{name}}" tallennettiin profiilisi teemakansioon.',
+    saveFailed: 'Mukautettua teemaa ei voitu tallentaa.',
+    exported: '"{{name}}" vietiin järjestelmän latausten kautta.',
+    importInvalid: 'Tiedosto ei ole kelvollinen Harrowmint-teeman vientitiedosto.',
+    imported: '"{{name}}" tuotiin.',
+    importFailed: 'Valittua teematiedostoa ei voitu tuoda.',
+    applied: '"{{name}}" otettiin käyttöön.',
+    openFailed: 'Teemakansiota ei voitu avata.',
+  },
+};

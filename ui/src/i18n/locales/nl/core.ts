@@ -1,0 +1,32 @@
+// Dutch product name, window titles and the words dialogs share.
+
+export const appName = 'Harrowmint';
+
+export const windowTitle = {
+  main: 'Harrowmint',
+  assistant: 'AI-hulp',
+  settings: 'Instellingen',
+};
+
+export const common = {
+  continue: 'Doorgaan',
+  systemDefault: 'Systeemstandaard',
+  loading: 'Laden...',
+  cancel: 'Annuleren',
+  save: 'Opslaan',
+  send: 'Verzenden',
+  category: 'Categorie',
+  replyEmail: 'E-mailadres voor antwoord',
+  message: 'Bericht',
+  settingsNotSavedTitle: 'Instellingen niet opgeslagen',
+  settingsNotSavedMessage: 'Je instellingen konden niet worden opgeslagen: {{error}}. Harrowmint probeert het opnieuw bij je volgende wijziging.',
+  settingsUnreadableTitle: 'Instellingen konden niet worden gelezen',
+  settingsUnreadableMessage:
+    'Harrowmint gebruikt standaardinstellingen omdat je instellingenbestand niet kon worden gelezen ({{error}}). Je bestand blijft ongewijzigd en wijzigingen worden niet opgeslagen.',
+  openAssistantFailed: 'Kan AI-hulp niet openen.',
+  openSettingsFailed: 'Kan Instellingen niet openen.',
+  openWebPageFailed: 'Kan webpagina niet openen.',
+  webPageAddressOnly: 'Alleen http- en https-adressen worden in een webpaginavenster geopend.',
+  webPageTitle: 'Webpagina',
+  createWindowFailed: 'Kan venster niet maken: {{label}}',
+};

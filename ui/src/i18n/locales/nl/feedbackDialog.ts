@@ -1,0 +1,3 @@
+// Dutch texts of the feedbackDialog family.
+
+export const feedbackDialog = {};

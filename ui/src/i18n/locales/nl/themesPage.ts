@@ -1,0 +1,53 @@
+// Dutch texts of the settings window's Themes page.
+
+export const themesPage = {
+  house: {
+    heading: 'Meegeleverde huisthema\'s',
+    note: 'Deze JSON-thema\'s worden met de app meegeleverd, hier als eerste getoond en bij het starten van de app naar de themamap van je profiel gekopieerd.',
+    fallbackDescription: 'Meegeleverd aangepast thema',
+    label: 'meegeleverd',
+  },
+  library: {
+    heading: 'Bibliotheek met aangepaste thema\'s',
+    note: 'Sla de huidige lettertypen, kleuren, verlopen en effecten op in je actieve profiel en exporteer een kopie als JSON wanneer je die wilt delen of er een back-up van wilt maken.',
+    nameLabel: 'Themanaam',
+    namePlaceholder: 'bijv. Neon Ops',
+    descriptionLabel: 'Beschrijving',
+    descriptionPlaceholder: 'Korte notitie over deze stijl',
+    save: 'Huidig thema opslaan',
+    export: 'Huidig thema exporteren',
+    import: 'Thema-JSON importeren',
+    openFolder: 'Themamap openen',
+    folder: 'Themamap van profiel: ',
+    fallbackDescription: 'Aangepast opgeslagen thema',
+    label: 'aangepast',
+    loading: 'Opgeslagen thema\'s laden...',
+    empty: 'Nog geen opgeslagen thema\'s die alleen in het profiel staan.',
+  },
+  card: {
+    apply: 'Toepassen',
+    export: 'Exporteren',
+  },
+  scope: {
+    heading: 'Bereik bij toepassen van thema',
+    note: 'Kies precies welke onderdelen van het uiterlijk een thema bij het toepassen wijzigt, of kies willekeurige meegeleverde lettertypen zonder de rest van het huidige uiterlijk te wijzigen.',
+    app: 'App-omlijsting',
+    terminal: 'Terminalkleuren',
+    fonts: 'Lettertypen',
+    gradient: 'Verlopen',
+    effects: 'Speciale effecten',
+    randomize: 'Willekeurige meegeleverde lettertypen',
+  },
+  status: {
+    loadFailed: 'Kan opgeslagen aangepaste thema\'s niet laden.',
+    nameMissing: 'Geef het thema een naam voordat je het opslaat.',
+    saved: '"{{name}}" opgeslagen in de themamap van je profiel.',
+    saveFailed: 'Kan het aangepaste thema niet opslaan.',
+    exported: '"{{name}}" geëxporteerd via de downloadfunctie van het systeem.',
+    importInvalid: 'Dat bestand is geen geldige thema-export van Harrowmint.',
+    imported: '"{{name}}" geïmporteerd.',
+    importFailed: 'Kan het geselecteerde themabestand niet importeren.',
+    applied: '"{{name}}" toegepast.',
+    openFailed: 'Kan de themamap niet openen.',
+  },
+};

@@ -1,0 +1,32 @@
+// Norwegian (Bokmål) product name, window titles and the words dialogs share.
+
+export const appName = 'Harrowmint';
+
+export const windowTitle = {
+  main: 'Harrowmint',
+  assistant: 'AI-hjelp',
+  settings: 'Innstillinger',
+};
+
+export const common = {
+  continue: 'Fortsett',
+  systemDefault: 'Systemstandard',
+  loading: 'Laster inn...',
+  cancel: 'Avbryt',
+  save: 'Lagre',
+  send: 'Send',
+  category: 'Kategori',
+  replyEmail: 'E-post for svar',
+  message: 'Melding',
+  settingsNotSavedTitle: 'Innstillingene ble ikke lagret',
+  settingsNotSavedMessage: 'Kunne ikke lagre innstillingene dine: {{error}}. Harrowmint prøver igjen ved neste endring.',
+  settingsUnreadableTitle: 'Kunne ikke lese innstillingene',
+  settingsUnreadableMessage:
+    'Harrowmint bruker standardinnstillinger fordi innstillingsfilen din ikke kunne leses ({{error}}). Filen blir stående som den er, og endringer lagres ikke.',
+  openAssistantFailed: 'Kunne ikke åpne AI-hjelp.',
+  openSettingsFailed: 'Kunne ikke åpne Innstillinger.',
+  openWebPageFailed: 'Kunne ikke åpne nettsiden.',
+  webPageAddressOnly: 'Bare http- og https-adresser åpnes i et nettsidevindu.',
+  webPageTitle: 'Nettside',
+  createWindowFailed: 'Kunne ikke opprette vinduet: {{label}}',
+};

@@ -1,0 +1,3 @@
+// Norwegian (Bokmål) texts of the feedbackDialog family.
+
+export const feedbackDialog = {};

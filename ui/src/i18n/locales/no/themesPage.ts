@@ -1,0 +1,53 @@
+// Norwegian (Bokmål) texts of the settings window's Themes page.
+
+export const themesPage = {
+  house: {
+    heading: 'Medfølgende hustemaer',
+    note: 'Disse JSON-temaene følger med appen, vises først her og kopieres til profilens temamappe når appen starter.',
+    fallbackDescription: 'Medfølgende egendefinert tema',
+    label: 'medfølger',
+  },
+  library: {
+    heading: 'Bibliotek med egendefinerte temaer',
+    note: 'Lagre gjeldende skrifter, farger, fargeoverganger og effekter i den aktive profilen din, og eksporter en kopi som JSON når du vil dele den eller ta sikkerhetskopi.',
+    nameLabel: 'Temanavn',
+    namePlaceholder: 'f.eks. Neon Ops',
+    descriptionLabel: 'Beskrivelse',
+    descriptionPlaceholder: 'Kort notat om dette utseendet',
+    save: 'Lagre gjeldende tema',
+    export: 'Eksporter gjeldende tema',
+    import: 'Importer tema-JSON',
+    openFolder: 'Åpne temamappen',
+    folder: 'Profilens temamappe: ',
+    fallbackDescription: 'Egendefinert lagret tema',
+    label: 'egendefinert',
+    loading: 'Laster inn lagrede temaer...',
+    empty: 'Ingen lagrede temaer som bare finnes i profilen ennå.',
+  },
+  card: {
+    apply: 'Bruk',
+    export: 'Eksporter',
+  },
+  scope: {
+    heading: 'Hva et tema endrer',
+    note: 'Velg nøyaktig hvilke deler av utseendet et tema skal endre når det tas i bruk, eller velg tilfeldige medfølgende skrifter uten å endre resten av det gjeldende utseendet.',
+    app: 'Appens ramme',
+    terminal: 'Terminalfarger',
+    fonts: 'Skrifter',
+    gradient: 'Fargeoverganger',
+    effects: 'Spesialeffekter',
+    randomize: 'Tilfeldige medfølgende skrifter',
+  },
+  status: {
+    loadFailed: 'Kunne ikke laste inn lagrede egendefinerte temaer.',
+    nameMissing: 'Gi temaet et navn før du lagrer det.',
+    saved: '"{{name}}" er lagret i profilens temamappe.',
+    saveFailed: 'Kunne ikke lagre det egendefinerte temaet.',
+    exported: '"{{name}}" er eksportert via systemets nedlasting.',
+    importInvalid: 'Filen er ikke en gyldig temaeksport fra Harrowmint.',
+    imported: '"{{name}}" er importert.',
+    importFailed: 'Kunne ikke importere den valgte temafilen.',
+    applied: '"{{name}}" er tatt i bruk.',
+    openFailed: 'Kunne ikke åpne temamappen.',
+  },
+};

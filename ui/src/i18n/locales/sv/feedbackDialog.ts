@@ -1,0 +1,3 @@
+// Swedish texts of the feedbackDialog family.
+
+export const feedbackDialog = {};

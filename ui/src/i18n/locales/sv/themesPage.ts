@@ -1,0 +1,53 @@
+// Swedish texts of the settings window's Themes page.
+
+export const themesPage = {
+  house: {
+    heading: 'Medföljande husteman',
+    note: 'De här JSON-temana följer med appen, visas först här och kopieras till profilens temamapp när appen startar.',
+    fallbackDescription: 'Medföljande anpassat tema',
+    label: 'medföljande',
+  },
+  library: {
+    heading: 'Bibliotek med anpassade teman',
+    note: 'Spara aktuella typsnitt, färger, toningar och effekter i din aktiva profil och exportera sedan en kopia som JSON när du vill dela den eller säkerhetskopiera den.',
+    nameLabel: 'Temats namn',
+    namePlaceholder: 't.ex. Neon Ops',
+    descriptionLabel: 'Beskrivning',
+    descriptionPlaceholder: 'Kort anteckning om utseendet',
+    save: 'Spara aktuellt tema',
+    export: 'Exportera aktuellt tema',
+    import: 'Importera tema-JSON',
+    openFolder: 'Öppna temamappen',
+    folder: 'Profilens temamapp: ',
+    fallbackDescription: 'Anpassat sparat tema',
+    label: 'anpassat',
+    loading: 'Läser in sparade teman...',
+    empty: 'Inga sparade teman som bara finns i profilen än.',
+  },
+  card: {
+    apply: 'Använd',
+    export: 'Exportera',
+  },
+  scope: {
+    heading: 'Vad ett tema ändrar',
+    note: 'Välj exakt vilka delar av utseendet som ska ändras när ett tema används, eller slumpa fram medföljande typsnitt utan att ändra resten av det aktuella utseendet.',
+    app: 'Appens ram',
+    terminal: 'Terminalfärger',
+    fonts: 'Typsnitt',
+    gradient: 'Toningar',
+    effects: 'Specialeffekter',
+    randomize: 'Slumpa medföljande typsnitt',
+  },
+  status: {
+    loadFailed: 'Det gick inte att läsa in sparade anpassade teman.',
+    nameMissing: 'Ge temat ett namn innan du sparar det.',
+    saved: '"{{name}}" har sparats i profilens temamapp.',
+    saveFailed: 'Det gick inte att spara det anpassade temat.',
+    exported: '"{{name}}" har exporterats via systemets nedladdning.',
+    importInvalid: 'Filen är inte en giltig temaexport från Harrowmint.',
+    imported: '"{{name}}" har importerats.',
+    importFailed: 'Det gick inte att importera den valda temafilen.',
+    applied: '"{{name}}" används nu.',
+    openFailed: 'Det gick inte att öppna temamappen.',
+  },
+};

@@ -116,6 +116,33 @@ describe('the Vibe Code Shaders panel', () => {
     errors.mockRestore();
   });
 
+  it('shows "Generating Variants..." while busy, and a batch that ends after the card is gone changes nothing', async () => {
+    let release: (value: { content: string; model: string }) => void = () => undefined;
+    setShaderDesignerPanelDeps({
+      ...defaultShaderDesignerPanelDeps,
+      call: () => new Promise((resolve) => {
+        release = resolve;
+      }),
+      track: () => undefined,
+    });
+    render(<ShaderLabCard />);
+    fireEvent.change(screen.getByRole('textbox', { name: 'Shader brief' }), { target: { value: 'glow' } });
+    await click('generateShaderVariants');
+    const button = document.querySelector('button[name="generateShaderVariants"]') as HTMLButtonElement;
+    expect([button.textContent, button.disabled]).toEqual(['Generating Variants...', true]);
+    const live = effects().shaderLabFragmentShader;
+    cleanup();
+    for (let i = 0; i < 3; i += 1) {
+      await act(async () => {
+        release(reply('Late'));
+      });
+    }
+    expect(effects().shaderLabFragmentShader).toBe(live);
+    render(<ShaderLabCard />);
+    expect(document.querySelectorAll('[data-variant-index]')).toHaveLength(0);
+    expect(status()).toBeUndefined();
+  });
+
   it('saves a variant with its own source and strength, never over a saved shader of another name', async () => {
     render(<ShaderLabCard />);
     await act(async () => undefined);

@@ -63,6 +63,7 @@ describe('English table', () => {
       'appName', 'windowTitle', 'common', 'statusBar', 'assistantOverlay', 'secretVault', 'displayTab',
       'terminalPane', 'tabBar', 'presetBar', 'settings', 'onboarding', 'feedbackDialog', 'contactPreferences',
       'effects',
+      'shaderDesigner',
     ]);
     expect(englishTable.appName).toBe('Harrowmint');
     expect(['main', 'assistant', 'settings'].map((kind) => getWindowTitle(kind as 'main', 'fr'))).toEqual([

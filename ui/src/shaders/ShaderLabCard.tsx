@@ -1,5 +1,6 @@
 // The Shader Lab card of the Effects page: preset, scope, strength, the draft editor
-// with its live status, the save fields and the saved-shader library.
+// with its live status, the shader generation panel (which lays out the save fields) and
+// the saved-shader library.
 
 import { useEffect, useRef, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
@@ -8,6 +9,7 @@ import { Check, EffectCard, Slider, updateEffects, useEffectsSettings } from '..
 import { useFeatureAccess } from '../services/features';
 import { SHADER_LAB_UNIFORM_LINE } from './contract';
 import { shaderGenerationActions, useShaderGenerationPanel } from './generationSlot';
+import { ShaderDesignerPanel } from './ShaderDesignerPanel';
 import { SHADER_LAB_PRESETS, shaderLabPresetById } from './presets';
 import {
   activeSourceChanged,
@@ -57,6 +59,29 @@ export function ShaderLabCard({ generationPanel }: { generationPanel?: ReactNode
     );
   }
   const status = shaderLabStatus(editor, active);
+  const Panel = GenerationPanel ?? ShaderDesignerPanel;
+  const saveFields = (
+    <div className="hm-effect-controls">
+      <label className="hm-effect-slider">
+        <span>{t('effects.shaderLab.saveName')}</span>
+        <input name="shaderName" value={editor.name} placeholder={t('effects.shaderLab.saveNamePlaceholder')} onChange={(event) => setSaveFields({ name: event.target.value })} />
+      </label>
+      <label className="hm-effect-slider">
+        <span>{t('effects.shaderLab.saveDescription')}</span>
+        <input
+          name="shaderDescription"
+          value={editor.description}
+          placeholder={t('effects.shaderLab.saveDescriptionPlaceholder')}
+          onChange={(event) => setSaveFields({ description: event.target.value })}
+        />
+      </label>
+    </div>
+  );
+  const saveButton = (
+    <button type="button" name="saveShader" onClick={() => void saveCurrentShader()}>
+      {t('effects.shaderLab.save')}
+    </button>
+  );
   return (
     <EffectCard id="shader-lab" title={t('effects.shaderLab.title')} summary={summary}>
       <p className="hm-effect-note">{t('effects.shaderLab.note')}</p>
@@ -108,25 +133,15 @@ export function ShaderLabCard({ generationPanel }: { generationPanel?: ReactNode
         <p className="hm-effect-note">{SHADER_LAB_UNIFORM_LINE}</p>
         <p className="hm-effect-note">{t('effects.shaderLab.passNote')}</p>
       </div>
-      {generationPanel ?? (GenerationPanel ? <GenerationPanel {...shaderGenerationActions} /> : null)}
-      <div className="hm-effect-controls">
-        <label className="hm-effect-slider">
-          <span>{t('effects.shaderLab.saveName')}</span>
-          <input name="shaderName" value={editor.name} placeholder={t('effects.shaderLab.saveNamePlaceholder')} onChange={(event) => setSaveFields({ name: event.target.value })} />
-        </label>
-        <label className="hm-effect-slider">
-          <span>{t('effects.shaderLab.saveDescription')}</span>
-          <input
-            name="shaderDescription"
-            value={editor.description}
-            placeholder={t('effects.shaderLab.saveDescriptionPlaceholder')}
-            onChange={(event) => setSaveFields({ description: event.target.value })}
-          />
-        </label>
-        <button type="button" name="saveShader" onClick={() => void saveCurrentShader()}>
-          {t('effects.shaderLab.save')}
-        </button>
-      </div>
+      {generationPanel ? (
+        <>
+          {generationPanel}
+          {saveFields}
+          {saveButton}
+        </>
+      ) : (
+        <Panel {...shaderGenerationActions} saveButton={saveButton} saveFields={saveFields} />
+      )}
       <section className="hm-shader-lab-library" aria-label={t('effects.shaderLab.library')}>
         <h4>{t('effects.shaderLab.library')}</h4>
         <button type="button" name="refreshLibrary" onClick={() => void refreshLibrary()}>

@@ -47,6 +47,23 @@ export function buildCustomShaderFile(
   };
 }
 
+/**
+ * The id a shader named `name` is saved under: the id of the library's shader of that
+ * exact name (which it replaces), else the name's identifier, or the first free
+ * "{id}-2", "{id}-3", ... when a shader of another name already holds that identifier.
+ */
+export function libraryShaderId(name: string, library: readonly CustomShaderFile[]): string {
+  const trimmed = name.trim();
+  const same = library.find((file) => file.metadata.name === trimmed);
+  if (same) return same.metadata.id;
+  const taken = new Set(library.map((file) => file.metadata.id));
+  const base = customShaderIdentifier(trimmed);
+  if (!taken.has(base)) return base;
+  let n = 2;
+  while (taken.has(`${base}-${n}`)) n += 1;
+  return `${base}-${n}`;
+}
+
 export function serializeCustomShaderFile(file: CustomShaderFile): string {
   return JSON.stringify(file, null, 2);
 }

@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { defaultConfig } from '../config/defaults';
 import type { EffectsSettings } from '../config/types';
 import { englishTable } from '../i18n';
-import { buildCustomShaderFile, readCustomShaderFile, readShaderLibrary, serializeCustomShaderFile } from './customShaderFile';
+import { buildCustomShaderFile, libraryShaderId, readCustomShaderFile, readShaderLibrary, serializeCustomShaderFile } from './customShaderFile';
 import { SHADER_LAB_PRESETS, shaderLabPresetById } from './presets';
 import {
   checkedUpdateEffects,
@@ -56,6 +56,16 @@ describe('custom shader documents', () => {
     const later = buildCustomShaderFile('Other', '', 's', 10, fresh, new Date('2027-01-01T00:00:00.000Z'));
     expect([later.metadata.id, later.metadata.createdAt, later.metadata.updatedAt]).toEqual(['custom-shader', fresh.metadata.createdAt, '2027-01-01T00:00:00.000Z']);
     expect(serializeCustomShaderFile(fresh)).toBe(JSON.stringify(fresh, null, 2));
+  });
+
+  it.each([
+    ['a new identifier', 'Cold Glow', 'cold-glow'],
+    ['the same name replaces its own file', 'Warm', 'warm'],
+    ['another name holding the identifier takes the first free one', 'Warm!', 'warm-3'],
+    ['a name of punctuation only', '!!!', 'custom-shader-2'],
+  ])('saves %s', (_what, name, id) => {
+    const library = readShaderLibrary([doc(), doc({}, { id: 'warm-2', name: 'Warm 2' }), doc({}, { id: 'custom-shader', name: '???' })]);
+    expect(libraryShaderId(name, library)).toBe(id);
   });
 
   it('reads a library newest first, skipping unreadable files', () => {

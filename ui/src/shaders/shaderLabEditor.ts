@@ -13,6 +13,7 @@ import { useConfigStore } from '../stores/configStore';
 import { SHADER_LAB_UNIFORMS } from './contract';
 import {
   buildCustomShaderFile,
+  libraryShaderId,
   readShaderLibrary,
   serializeCustomShaderFile,
   type CustomShaderFile,
@@ -199,16 +200,28 @@ export async function refreshLibrary(): Promise<void> {
   }
 }
 
-/** Saves the draft as it stands (compiled or not) under the name field. */
-export async function saveCurrentShader(): Promise<boolean> {
-  const state = useShaderLabEditor.getState();
-  const name = state.name.trim();
+/** What a save writes: the name and description fields, a source and its strength. */
+export interface ShaderSaveFields {
+  name: string;
+  description: string;
+  source: string;
+  strength: number;
+}
+
+/**
+ * Saves a shader to the library: one of the same name is replaced, any other keeps its
+ * file (a new name whose identifier is taken gets the next free one).
+ */
+export async function saveShader(fields: ShaderSaveFields): Promise<boolean> {
+  const name = fields.name.trim();
   if (!name) {
     set({ status: deps.t('effects.shaderLab.nameRequired') });
     return false;
   }
-  const existing = state.library.find((file) => file.metadata.name === name) ?? null;
-  const file = buildCustomShaderFile(name, state.description, state.draft, deps.effects().shaderLabStrength, existing);
+  const library = useShaderLabEditor.getState().library;
+  const existing = library.find((file) => file.metadata.name === name) ?? null;
+  const built = buildCustomShaderFile(name, fields.description, fields.source, fields.strength, existing);
+  const file = { ...built, metadata: { ...built.metadata, id: libraryShaderId(name, library) } };
   try {
     await deps.saveCustomShader(file.metadata.id, serializeCustomShaderFile(file));
   } catch (error) {
@@ -218,6 +231,12 @@ export async function saveCurrentShader(): Promise<boolean> {
   await refreshLibrary();
   set({ name: file.metadata.name, description: file.metadata.description, status: deps.t('effects.shaderLab.saved', { name: file.metadata.name }) });
   return true;
+}
+
+/** Saves the draft as it stands (compiled or not) under the name field. */
+export function saveCurrentShader(): Promise<boolean> {
+  const state = useShaderLabEditor.getState();
+  return saveShader({ name: state.name, description: state.description, source: state.draft, strength: deps.effects().shaderLabStrength });
 }
 
 export function loadSavedShader(file: CustomShaderFile): boolean {

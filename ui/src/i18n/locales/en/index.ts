@@ -10,6 +10,7 @@ import { onboarding } from './onboarding';
 import { presetBar } from './presetBar';
 import { secretVault } from './secretVault';
 import { settings } from './settings';
+import { shaderDesigner } from './shaderDesigner';
 import { statusBar } from './statusBar';
 import { tabBar } from './tabBar';
 import { terminalPane } from './terminalPane';
@@ -30,4 +31,5 @@ export const en = {
   feedbackDialog,
   contactPreferences,
   effects,
+  shaderDesigner,
 };

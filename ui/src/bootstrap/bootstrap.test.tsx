@@ -127,8 +127,9 @@ describe('bootstrap', () => {
     // The view is loaded lazily: on a busy machine it can take more than one turn to appear.
     await waitFor(() => expect(document.getElementById('root')!.textContent).toContain(text));
     expect(document.getElementById('root')!.querySelectorAll('h1')).toHaveLength(0); // the placeholder is gone
-    // The product name first, then the localised title of the window's kind.
-    expect(document.title).toBe({ settings: 'Settings', assistant: 'AI Help' }[label ?? ''] ?? 'Harrowmint');
+    // The product name first, then the localised title of the window's kind (set once the
+    // language is ready, which can come a turn after the view).
+    await waitFor(() => expect(document.title).toBe({ settings: 'Settings', assistant: 'AI Help' }[label ?? ''] ?? 'Harrowmint'));
     expect(document.documentElement.dataset.host).toBe('native');
     act(() => root!.unmount());
   });

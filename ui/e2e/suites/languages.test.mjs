@@ -4,7 +4,7 @@
 // from the right while the terminal stays left to right; German and Finnish labels fit
 // their buttons at 1360 x 800.
 //
-// Screenshots of the main and settings windows (ar, hi, ja, de by default) are an opt-in:
+// Screenshots of the main, settings and AI Help windows (ar, hi, ja, de by default) are an opt-in:
 //   HARROWMINT_SCREENSHOTS=build/screenshots [HARROWMINT_SCREENSHOT_LANGUAGES=ar,de] ctest ... -R e2e_languages
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
@@ -155,7 +155,7 @@ test('each language, chosen in Settings, reaches every window', async () => {
       const info = await invoke(app.session, 'plugin:window|info', { label });
       if (info.title !== title) problems.push(`${code} ${label}: native title "${info.title}", want "${title}"`);
       if (code !== 'en') problems.push(...(await englishLeftIn(code, label)));
-      if (label !== 'assistant') await shoot(code, label);
+      await shoot(code, label);
     }
     if (FIT_CODES.has(code)) {
       await switchTo('main');

@@ -35,6 +35,8 @@ PACKAGES=(
   minisign
   # bundled UI fonts (ui/scripts/gather-fonts.mjs) and the converter for the npm ones
   fonts-firacode fonts-jetbrains-mono fonts-monofur fonts-noto-color-emoji fonts-roboto-unhinted
+  # system fonts for the scripts no bundled font covers (Arabic, Devanagari, Han, kana, Hangul)
+  fonts-noto-core fonts-noto-cjk
   python3-fonttools python3-brotli
 )
 

@@ -78,16 +78,24 @@ test('the boot splash shows the animated logo; "Don\'t show this again" with OK 
   assert.equal(storedConfig().features.bootSplashDismissed, true);
 });
 
+// A text of the interface in the language chosen above (French), English where it has none.
+async function frenchText(key) {
+  const { english, tables } = await hook(session, 'localizationTables');
+  const find = (table) => key.split('.').reduce((node, part) => (node && typeof node === 'object' ? node[part] : undefined), table);
+  return find(tables.fr) ?? find(english);
+}
+
 test('the reply e-mail dialog refuses an invalid address, ignores Escape and stores a valid choice', async () => {
   await waitFor(() => present('.hm-contact-dialog'), { what: 'the contact dialog' });
-  assert.equal(await text('.hm-contact-dialog h2'), 'Optional reply email');
+  assert.equal(await text('.hm-contact-dialog h2'), await frenchText('contactPreferences.title'));
   assert.equal(await session.execute(`return document.querySelector('input[name="hm-contact-email"]').disabled;`), true);
 
   await click('input[value="important-only"]');
   await type('input[name="hm-contact-email"]', 'someone@example');
-  assert.equal(await text('.hm-contact-status'), 'Enter a valid email address or choose Do not share email address.');
+  assert.equal(await text('.hm-contact-status'), await frenchText('contactPreferences.status.invalidEmail'));
   await click('.hm-contact-dialog .hm-firstrun-primary');
-  await waitFor(async () => (await notificationTexts()).includes('Add a valid reply email, or choose Do not share email address if you want to skip this.'), {
+  const invalidNotice = await frenchText('contactPreferences.notifications.invalidEmail');
+  await waitFor(async () => (await notificationTexts()).includes(invalidNotice), {
     what: 'the invalid-address notification',
   });
   assert.equal((await storedContact())?.onboardingComplete ?? false, false);
@@ -99,7 +107,7 @@ test('the reply e-mail dialog refuses an invalid address, ignores Escape and sto
   await type('input[name="hm-contact-email"]', '  someone@example.org ');
   await click('.hm-contact-dialog .hm-firstrun-primary');
   await waitFor(async () => !(await present('.hm-contact-dialog')), { what: 'the contact dialog to close' });
-  assert.ok((await notificationTexts()).includes('Contact preference saved for this install.'));
+  assert.ok((await notificationTexts()).includes(await frenchText('contactPreferences.notifications.saved')));
   const record = await storedContact();
   assert.deepEqual(
     { preference: record.preference, email: record.email, onboardingComplete: record.onboardingComplete },

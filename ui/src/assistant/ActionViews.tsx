@@ -22,7 +22,7 @@ export function ActionCard({ action, target }: { action: AssistantAction; target
         <RiskBadge level={risk.level} />
       </div>
       {action.description ? <p className="assistant-action-description">{action.description}</p> : null}
-      <code className="assistant-action-preview">{actionPreviewText(action)}</code>
+      <code className="assistant-action-preview" dir="ltr">{actionPreviewText(action)}</code>
       <button type="button" className="assistant-action-button" data-caption={caption} onClick={() => void activateAction(action, target)}>
         {t(`assistantOverlay.action.${caption}`)}
       </button>
@@ -69,7 +69,7 @@ export function ReviewDialog() {
       ) : null}
       <section>
         <h3>{t('assistantOverlay.review.action')}</h3>
-        <code className="assistant-action-preview">{actionPreviewText(action)}</code>
+        <code className="assistant-action-preview" dir="ltr">{actionPreviewText(action)}</code>
       </section>
       <div className="assistant-modal-actions">
         <button type="button" onClick={cancelReview}>

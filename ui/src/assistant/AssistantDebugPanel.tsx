@@ -40,7 +40,7 @@ export function AssistantDebugPanel() {
           <section key={key} className="assistant-debug-section" data-section={key}>
             <h3>{t(HEADINGS[key])}</h3>
             {key === 'history' && snapshot ? <p className="assistant-muted">{t('assistantOverlay.debug.historyNote')}</p> : null}
-            <pre>{body}</pre>
+            <pre dir="ltr">{body}</pre>
           </section>
         );
       })}

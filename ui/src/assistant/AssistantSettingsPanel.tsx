@@ -187,13 +187,14 @@ export function AssistantSettingsPanel() {
       </label>
       <label>
         {t('assistantOverlay.settings.model')}
-        <input name="model" value={model} onChange={(e) => setProviderField('model', e.target.value)} />
+        <input name="model" dir="ltr" value={model} onChange={(e) => setProviderField('model', e.target.value)} />
       </label>
       <div className="assistant-model-search" ref={searchBox}>
         <label>
           {t('assistantOverlay.settings.detectedModels')}
           <input
             name="model-search"
+            dir="ltr"
             value={search}
             placeholder={choices.length ? t('assistantOverlay.settings.searchModels', { count: choices.length }) : t('assistantOverlay.settings.noModels')}
             onFocus={() => setListOpen(true)}
@@ -225,11 +226,11 @@ export function AssistantSettingsPanel() {
       </div>
       <label>
         {t('assistantOverlay.settings.endpoint')}
-        <input name="endpoint" value={endpoint} onChange={(e) => setProviderField('endpoint', e.target.value)} />
+        <input name="endpoint" dir="ltr" value={endpoint} onChange={(e) => setProviderField('endpoint', e.target.value)} />
       </label>
       <label>
         {t('assistantOverlay.settings.apiKey')}
-        <input name="apiKey" type="password" autoComplete="off" value={apiKey} onChange={(e) => setProviderField('apiKey', e.target.value)} />
+        <input name="apiKey" dir="ltr" type="password" autoComplete="off" value={apiKey} onChange={(e) => setProviderField('apiKey', e.target.value)} />
       </label>
       <label className="assistant-check">
         <input

@@ -1,4 +1,5 @@
 import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { useDirection } from '@mantine/core';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
 // One window of the native host: its label, a config.json, PTY ids, events by name.
@@ -249,6 +250,34 @@ describe('settings window root', () => {
       expect(alerts[0].textContent).toContain('Disk quota exceeded');
     } finally {
       host.invoke = invoke;
+    }
+  });
+});
+
+describe('window direction', () => {
+  function DirectionProbe() {
+    return <span data-testid="mantine-dir">{useDirection().dir}</span>;
+  }
+
+  it("Mantine's direction follows each language chosen, and back", async () => {
+    host.state.label = 'settings';
+    render(
+      <WindowFrame label="settings">
+        <DirectionProbe />
+      </WindowFrame>,
+    );
+    const probe = screen.getByTestId('mantine-dir');
+    const choose = (manualLocale: string) =>
+      act(() =>
+        useConfigStore
+          .getState()
+          .updateConfig({ localization: { mode: 'manual', manualLocale } }, { persist: false, broadcast: false }),
+      );
+    for (const [code, dir] of [['ar', 'rtl'], ['de', 'ltr'], ['ar', 'rtl'], ['en', 'ltr']] as const) {
+      choose(code);
+      await waitFor(() => expect(probe.textContent).toBe(dir));
+      expect(document.documentElement.dir).toBe(dir);
+      expect(document.documentElement.lang).toBe(code);
     }
   });
 });

@@ -13,6 +13,7 @@ import { workspaceTestHook, type WorkspaceTestHook } from './workspaceTestHook';
 import { firstRunTestHook, type FirstRunTestHook } from './firstRunTestHook';
 import { vaultTestHook, type VaultTestHook } from './vaultTestHook';
 import { siteTestHook, type SiteTestHook } from './siteTestHook';
+import { localizationTestHook, type LocalizationTestHook } from './localizationTestHook';
 import { mountedPaneControllers } from '../terminal/mountedPanes';
 import type { PaneController } from '../terminal/paneController';
 import { terminalRegistry, type TerminalRuntimeInfo } from '../terminal/registry';
@@ -42,7 +43,7 @@ function settingsTestHook(): SettingsTestHook {
   };
 }
 
-export interface HarrowmintTestHook extends WorkspaceTestHook, FirstRunTestHook, SettingsTestHook, VaultTestHook, SiteTestHook {
+export interface HarrowmintTestHook extends WorkspaceTestHook, FirstRunTestHook, SettingsTestHook, VaultTestHook, SiteTestHook, LocalizationTestHook {
   readonly windowLabel: string | null;
   config(): AppConfig;
   state(): {
@@ -230,6 +231,9 @@ export function createTestHook(windowLabel: string | null): HarrowmintTestHook {
 
     // ---- site services ----
     ...siteTestHook(),
+
+    // ---- interface languages ----
+    ...localizationTestHook(),
   };
   return Object.freeze(hook);
 }

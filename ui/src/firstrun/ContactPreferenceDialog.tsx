@@ -99,6 +99,7 @@ export function ContactPreferenceDialog() {
           <span>{t('common.replyEmail')}</span>
           <input
             type="email"
+            dir="ltr"
             name="hm-contact-email"
             autoComplete="email"
             value={email}

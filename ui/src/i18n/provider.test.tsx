@@ -74,8 +74,8 @@ describe('applying a language to a window', () => {
     );
     await settle();
     expect(rebuildAppMenu).toHaveBeenCalledWith('de');
-    expect(setWindowTitle).toHaveBeenCalledWith('Settings');
-    expect(document.title).toBe('Settings');
+    expect(setWindowTitle).toHaveBeenCalledWith('Einstellungen');
+    expect(document.title).toBe('Einstellungen');
 
     cleanup();
     render(

@@ -66,11 +66,12 @@ describe('English table', () => {
       'shaderDesigner',
     ]);
     expect(englishTable.appName).toBe('Harrowmint');
-    expect(['main', 'assistant', 'settings'].map((kind) => getWindowTitle(kind as 'main', 'fr'))).toEqual([
+    expect(['main', 'assistant', 'settings'].map((kind) => getWindowTitle(kind as 'main', 'de'))).toEqual([
       'Harrowmint',
-      'AI Help',
-      'Settings',
+      'KI-Hilfe',
+      'Einstellungen',
     ]);
+    expect(getWindowTitle('settings', 'xx')).toBe('Settings');
   });
 
   it('shows English for a key another language lacks, and never HTML-escapes', () => {

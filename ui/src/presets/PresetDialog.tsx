@@ -59,6 +59,7 @@ export function PresetDialog({ mode, initial, onCancel, onSave }: PresetDialogPr
           <span>{t('presetBar.dialog.command')}</span>
           <textarea
             name="command"
+            dir="ltr"
             rows={3}
             value={draft.command}
             placeholder={t('presetBar.dialog.commandPlaceholder')}

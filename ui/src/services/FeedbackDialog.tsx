@@ -95,7 +95,7 @@ export function FeedbackDialog({ isOpen, onClose, feedbackBaseUrl, surface }: Fe
         </label>
         <label>
           Reply email
-          <input type="email" placeholder="you@example.com" value={contact} onChange={(event) => setContact(event.target.value)} />
+          <input type="email" dir="ltr" placeholder="you@example.com" value={contact} onChange={(event) => setContact(event.target.value)} />
         </label>
         <label>
           Message

@@ -154,7 +154,7 @@ function ShellSection({ shellInfo }: { shellInfo: ShellInfo | null }) {
               value={profile.label}
               onChange={(v) => setProfiles(profiles.map((p, i) => (i === index ? { ...p, label: v } : p)))}
             />
-            <TextField label="Command" value={profile.command} onChange={(v) => setProfiles(profiles.map((p, i) => (i === index ? { ...p, command: v } : p)))} />
+            <TextField ltr label="Command" value={profile.command} onChange={(v) => setProfiles(profiles.map((p, i) => (i === index ? { ...p, command: v } : p)))} />
             <button
               type="button"
               onClick={() => {
@@ -259,15 +259,15 @@ function AutomationSection() {
       <label className="hm-settings-field">
         <span>CLI help command</span>
       </label>
-      <textarea readOnly aria-label="CLI help command" value={helpCommand} />
+      <textarea readOnly dir="ltr" aria-label="CLI help command" value={helpCommand} />
       <label className="hm-settings-field">
         <span>CLI instructions</span>
       </label>
-      <textarea readOnly aria-label="CLI instructions" value={instructions} />
+      <textarea readOnly dir="ltr" aria-label="CLI instructions" value={instructions} />
       <label className="hm-settings-field">
         <span>MCP setup block (optional)</span>
       </label>
-      <textarea readOnly aria-label="MCP setup block (optional)" value={mcpBlock} />
+      <textarea readOnly dir="ltr" aria-label="MCP setup block (optional)" value={mcpBlock} />
     </Section>
   );
 }

@@ -196,9 +196,9 @@ export function AssistantPage() {
                 ●
               </button>
               <TextField label="Name" value={provider.name} onChange={edit('name')} />
-              <TextField label="Endpoint" value={provider.endpoint} placeholder="https://api.example.com/v1/chat/completions" onChange={edit('endpoint')} />
-              <TextField label="API Key" type="password" value={provider.apiKey} onChange={edit('apiKey')} />
-              <TextField label="Default model" value={provider.model} onChange={edit('model')} />
+              <TextField ltr label="Endpoint" value={provider.endpoint} placeholder="https://api.example.com/v1/chat/completions" onChange={edit('endpoint')} />
+              <TextField ltr label="API Key" type="password" value={provider.apiKey} onChange={edit('apiKey')} />
+              <TextField ltr label="Default model" value={provider.model} onChange={edit('model')} />
               <button
                 type="button"
                 title="Remove provider"
@@ -226,7 +226,7 @@ export function AssistantPage() {
             </button>
           ))}
         </div>
-        <TextField label="Model (active)" value={assistant.model} list="hm-settings-models" onChange={setActiveModel} />
+        <TextField ltr label="Model (active)" value={assistant.model} list="hm-settings-models" onChange={setActiveModel} />
         <datalist id="hm-settings-models">
           {models.map((m) => (
             <option key={m} value={m} />
@@ -288,7 +288,7 @@ export function AssistantPage() {
           onChange={(v) => patchIdle({ mode: v === 'vision' ? 'vision' : 'text' })}
         />
         <SelectField label="Text provider" value={idle.providerId} options={providerOptions} onChange={(v) => patchIdle({ providerId: v, model: '' })} />
-        <TextField label="Text model override" value={idle.model} list="hm-settings-idle-models" placeholder={idlePlaceholder(idle.providerId)} onChange={(v) => patchIdle({ model: v })} />
+        <TextField ltr label="Text model override" value={idle.model} list="hm-settings-idle-models" placeholder={idlePlaceholder(idle.providerId)} onChange={(v) => patchIdle({ model: v })} />
         <datalist id="hm-settings-idle-models">
           {idleList.map((m) => (
             <option key={m} value={m} />
@@ -300,7 +300,7 @@ export function AssistantPage() {
         {idle.mode === 'vision' ? (
           <>
             <SelectField label="Vision provider" value={idle.visionProviderId} options={providerOptions} onChange={(v) => patchIdle({ visionProviderId: v, visionModel: '' })} />
-            <TextField label="Vision model override" value={idle.visionModel} placeholder={idlePlaceholder(idle.visionProviderId)} onChange={(v) => patchIdle({ visionModel: v })} />
+            <TextField ltr label="Vision model override" value={idle.visionModel} placeholder={idlePlaceholder(idle.visionProviderId)} onChange={(v) => patchIdle({ visionModel: v })} />
             <NumberField
               label="Seconds between screenshots"
               min={15}

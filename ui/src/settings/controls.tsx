@@ -88,6 +88,7 @@ export function TextField({
   type = 'text',
   list,
   disabled,
+  ltr,
   onChange,
 }: {
   label: string;
@@ -96,6 +97,8 @@ export function TextField({
   type?: 'text' | 'password';
   list?: string;
   disabled?: boolean;
+  /** Commands, addresses, model ids and keys read left to right in every language. */
+  ltr?: boolean;
   onChange: (value: string) => void;
 }) {
   return (
@@ -108,6 +111,7 @@ export function TextField({
         placeholder={placeholder}
         list={list}
         disabled={disabled}
+        dir={ltr ? 'ltr' : undefined}
         autoComplete="off"
         spellCheck={false}
         onChange={(event) => onChange(event.target.value)}

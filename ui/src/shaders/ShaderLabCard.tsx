@@ -121,6 +121,7 @@ export function ShaderLabCard({ generationPanel }: { generationPanel?: ReactNode
           <textarea
             name="shaderLabDraft"
             className="hm-shader-lab-source"
+            dir="ltr"
             spellCheck={false}
             value={editor.draft}
             onChange={(event) => editDraft(event.target.value)}

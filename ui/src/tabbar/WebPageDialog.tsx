@@ -46,6 +46,7 @@ export function WebPageDialog({ allowAnyWebsite, onOpen, onClose }: WebPageDialo
           <input
             type="text"
             inputMode="url"
+            dir="ltr"
             spellCheck={false}
             value={address}
             placeholder={t('tabBar.webPage.addressPlaceholder')}

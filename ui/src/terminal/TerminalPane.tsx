@@ -79,6 +79,7 @@ export function TerminalPane({ tabId, ptyId, isVisible, isFocused }: TerminalPan
     <div
       ref={frameRef}
       className="hm-terminal-pane"
+      dir="ltr"
       data-tab-id={tabId}
       data-pty-id={String(ptyId)}
       data-visible={isVisible ? 'true' : 'false'}

@@ -214,6 +214,7 @@ export function VaultPanel() {
                 {t('secretVault.form.secret')}
                 <textarea
                   className="hm-vault-secret"
+                  dir="ltr"
                   rows={2}
                   autoComplete="off"
                   autoCorrect="off"

@@ -1,0 +1,32 @@
+// Product name, window titles and the words dialogs share.
+
+export const appName = 'Harrowmint';
+
+export const windowTitle = {
+  main: 'Harrowmint',
+  assistant: 'مساعدة الذكاء الاصطناعي',
+  settings: 'الإعدادات',
+};
+
+export const common = {
+  continue: 'متابعة',
+  systemDefault: 'افتراضي النظام',
+  loading: 'جارٍ التحميل...',
+  cancel: 'إلغاء',
+  save: 'حفظ',
+  send: 'إرسال',
+  category: 'الفئة',
+  replyEmail: 'البريد الإلكتروني للرد',
+  message: 'الرسالة',
+  settingsNotSavedTitle: 'لم تُحفظ الإعدادات',
+  settingsNotSavedMessage: 'تعذّر حفظ إعداداتك: {{error}}. سيحاول Harrowmint مجددًا عند تغييرك التالي.',
+  settingsUnreadableTitle: 'تعذّرت قراءة الإعدادات',
+  settingsUnreadableMessage:
+    'يستخدم Harrowmint الإعدادات الافتراضية لأنه تعذّرت قراءة ملف إعداداتك ({{error}}). يبقى ملفك كما هو ولا تُحفظ التغييرات.',
+  openAssistantFailed: 'تعذّر فتح مساعدة الذكاء الاصطناعي.',
+  openSettingsFailed: 'تعذّر فتح الإعدادات.',
+  openWebPageFailed: 'تعذّر فتح صفحة الويب.',
+  webPageAddressOnly: 'لا تُفتح في نافذة صفحة الويب إلا عناوين http وhttps.',
+  webPageTitle: 'صفحة ويب',
+  createWindowFailed: 'تعذّر إنشاء النافذة: {{label}}',
+};

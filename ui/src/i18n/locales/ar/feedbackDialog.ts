@@ -1,0 +1,3 @@
+// Arabic texts of the feedbackDialog family.
+
+export const feedbackDialog = {};

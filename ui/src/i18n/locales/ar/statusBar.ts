@@ -1,0 +1,45 @@
+// Arabic texts of the statusBar family.
+
+export const statusBar = {
+  renderer: {
+    button: 'العارض: {{renderer}}',
+    inactive: 'غير نشط',
+    choose: 'اختيار عارض الطرفية',
+    preference: 'العارض المفضّل',
+    webglPreferred: 'تفضيل WebGL',
+    canvasOnly: 'Canvas فقط',
+    domMode: 'وضع DOM',
+    domUnavailable: 'لا يتيح xterm.js 5.5 وضع DOM كوضع عرض قابل للاختيار.',
+  },
+  gpu: {
+    on: 'GPU مفعّل',
+    fallback: 'GPU احتياطي',
+    off: 'GPU متوقف',
+  },
+  links: 'الروابط مفعّلة',
+  gradient: 'التدرّج',
+  tabPosition: 'علامة التبويب {{current}} من {{total}}',
+  layout_zero: 'التخطيط: بلا أجزاء',
+  layout_one: 'التخطيط: جزء واحد',
+  layout_two: 'التخطيط: جزءان',
+  layout_few: 'التخطيط: {{count}} أجزاء',
+  layout_many: 'التخطيط: {{count}} جزءًا',
+  layout_other: 'التخطيط: {{count}} جزء',
+  perf: 'Perf F{{fitCount}}/{{averageFitMs}}ms S{{snapshotCount}}/{{averageSnapshotMs}}ms O{{outputKb}}KB L{{layoutSyncCount}}',
+  zoom: {
+    out: 'تصغير نص الطرفية',
+    in: 'تكبير نص الطرفية',
+    reset: 'إعادة تعيين حجم نص الطرفية',
+  },
+  aiDebug: 'تصحيح الذكاء الاصطناعي',
+  feedback: 'الملاحظات',
+  agent: {
+    button: 'تعليمات الوكيل',
+    tooltip: 'نسخ تعليمات سطر أوامر الوكيل إلى الحافظة',
+    copied: 'نُسخت تعليمات الوكيل إلى الحافظة.',
+    copiedPartly: 'نُسخت تعليمات الوكيل، لكن أحد مساعدي الأتمتة لا يزال غير متاح.',
+    failed: 'تعذّر نسخ تعليمات الوكيل.',
+  },
+  aiHelp: 'مساعدة الذكاء الاصطناعي',
+  share: 'مشاركة',
+};

@@ -1,0 +1,53 @@
+// The settings window's Themes page: the house themes, the theme library and the apply scope.
+
+export const themesPage = {
+  house: {
+    heading: 'السمات المضمّنة',
+    note: 'تأتي سمات JSON هذه مع التطبيق، وتُعرض هنا أولًا، وتُنسخ إلى مجلد السمات في ملف التعريف عند بدء التطبيق.',
+    fallbackDescription: 'سمة مخصصة مضمّنة',
+    label: 'مضمّنة',
+  },
+  library: {
+    heading: 'مكتبة السمات المخصصة',
+    note: 'احفظ الخطوط والألوان والتدرّجات والتأثيرات الحالية في ملف التعريف النشط، ثم صدّر نسخة بتنسيق JSON متى أردت مشاركتها أو نسخها احتياطيًا.',
+    nameLabel: 'اسم السمة',
+    namePlaceholder: 'مثلًا Neon Ops',
+    descriptionLabel: 'الوصف',
+    descriptionPlaceholder: 'ملاحظة قصيرة عن هذا المظهر',
+    save: 'حفظ السمة الحالية',
+    export: 'تصدير السمة الحالية',
+    import: 'استيراد سمة JSON',
+    openFolder: 'فتح مجلد السمات',
+    folder: 'مجلد السمات في ملف التعريف: ',
+    fallbackDescription: 'سمة مخصصة محفوظة',
+    label: 'مخصصة',
+    loading: 'جارٍ تحميل السمات المحفوظة...',
+    empty: 'لا توجد سمات محفوظة في ملف التعريف فقط بعد.',
+  },
+  card: {
+    apply: 'تطبيق',
+    export: 'تصدير',
+  },
+  scope: {
+    heading: 'نطاق تطبيق السمة',
+    note: 'اختر بدقة أقسام المظهر التي يغيّرها تطبيق السمة، أو اختر الخطوط المضمّنة عشوائيًا دون تغيير بقية المظهر الحالي.',
+    app: 'إطار التطبيق',
+    terminal: 'ألوان الطرفية',
+    fonts: 'الخطوط',
+    gradient: 'التدرّجات',
+    effects: 'التأثيرات الخاصة',
+    randomize: 'خطوط مضمّنة عشوائية',
+  },
+  status: {
+    loadFailed: 'تعذّر تحميل السمات المخصصة المحفوظة.',
+    nameMissing: 'أعطِ السمة اسمًا قبل حفظها.',
+    saved: 'حُفظت «{{name}}» في مجلد السمات في ملف التعريف.',
+    saveFailed: 'تعذّر حفظ السمة المخصصة.',
+    exported: 'صُدّرت «{{name}}» عبر آلية التنزيل في النظام.',
+    importInvalid: 'هذا الملف ليس تصدير سمة Harrowmint صالحًا.',
+    imported: 'استُوردت «{{name}}».',
+    importFailed: 'تعذّر استيراد ملف السمة المحدد.',
+    applied: 'طُبّقت «{{name}}».',
+    openFailed: 'تعذّر فتح مجلد السمات.',
+  },
+};

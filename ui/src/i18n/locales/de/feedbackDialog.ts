@@ -1,0 +1,3 @@
+// German texts of the feedbackDialog family.
+
+export const feedbackDialog = {};

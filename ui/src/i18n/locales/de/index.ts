@@ -1,0 +1,33 @@
+// The German table (formal "Sie").
+
+import { assistantOverlay } from './assistantOverlay';
+import { contactPreferences } from './contactPreferences';
+import { appName, common, windowTitle } from './core';
+import { displayTab } from './displayTab';
+import { effects } from './effects';
+import { feedbackDialog } from './feedbackDialog';
+import { onboarding } from './onboarding';
+import { presetBar } from './presetBar';
+import { secretVault } from './secretVault';
+import { settings } from './settings';
+import { statusBar } from './statusBar';
+import { tabBar } from './tabBar';
+import { terminalPane } from './terminalPane';
+
+export const table = {
+  appName,
+  windowTitle,
+  common,
+  statusBar,
+  assistantOverlay,
+  secretVault,
+  displayTab,
+  terminalPane,
+  tabBar,
+  presetBar,
+  settings,
+  onboarding,
+  feedbackDialog,
+  contactPreferences,
+  effects,
+};

@@ -1,0 +1,53 @@
+// The settings window's Themes page: the house themes, the theme library and the apply scope.
+
+export const themesPage = {
+  house: {
+    heading: 'Mitgelieferte Hausdesigns',
+    note: 'Diese JSON-Designs werden mit der App ausgeliefert, hier zuerst angezeigt und beim Start der App in den Design-Ordner Ihres Profils kopiert.',
+    fallbackDescription: 'Mitgeliefertes eigenes Design',
+    label: 'mitgeliefert',
+  },
+  library: {
+    heading: 'Bibliothek eigener Designs',
+    note: 'Speichern Sie die aktuellen Schriften, Farben, Verläufe und Effekte in Ihrem aktiven Profil, und exportieren Sie jederzeit eine Kopie als JSON, um sie zu teilen oder zu sichern.',
+    nameLabel: 'Name des Designs',
+    namePlaceholder: 'z. B. Neon Ops',
+    descriptionLabel: 'Beschreibung',
+    descriptionPlaceholder: 'Kurze Notiz zu diesem Look',
+    save: 'Aktuelles Design speichern',
+    export: 'Aktuelles Design exportieren',
+    import: 'Design-JSON importieren',
+    openFolder: 'Design-Ordner öffnen',
+    folder: 'Design-Ordner des Profils: ',
+    fallbackDescription: 'Eigenes gespeichertes Design',
+    label: 'eigen',
+    loading: 'Gespeicherte Designs werden geladen...',
+    empty: 'Noch keine nur im Profil gespeicherten Designs.',
+  },
+  card: {
+    apply: 'Anwenden',
+    export: 'Exportieren',
+  },
+  scope: {
+    heading: 'Umfang beim Anwenden',
+    note: 'Wählen Sie genau, welche Bereiche des Erscheinungsbilds ein Design beim Anwenden ändert, oder mischen Sie die mitgelieferten Schriften, ohne den Rest des aktuellen Looks zu ändern.',
+    app: 'App-Rahmen',
+    terminal: 'Terminalfarben',
+    fonts: 'Schriften',
+    gradient: 'Verläufe',
+    effects: 'Spezialeffekte',
+    randomize: 'Mitgelieferte Schriften mischen',
+  },
+  status: {
+    loadFailed: 'Gespeicherte eigene Designs konnten nicht geladen werden.',
+    nameMissing: 'Geben Sie dem Design vor dem Speichern einen Namen.',
+    saved: '„{{name}}“ im Design-Ordner Ihres Profils gespeichert.',
+    saveFailed: 'Das eigene Design konnte nicht gespeichert werden.',
+    exported: '„{{name}}“ über den Download des Systems exportiert.',
+    importInvalid: 'Diese Datei ist kein gültiger Harrowmint-Designexport.',
+    imported: '„{{name}}“ importiert.',
+    importFailed: 'Die gewählte Designdatei konnte nicht importiert werden.',
+    applied: '„{{name}}“ angewendet.',
+    openFailed: 'Der Design-Ordner konnte nicht geöffnet werden.',
+  },
+};

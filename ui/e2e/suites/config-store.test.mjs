@@ -271,22 +271,28 @@ describe('configuration across windows', () => {
         { timeout: 5000, what: 'the change in the new settings window' });
       assert.equal(writes.count(), 1, 'the opener wrote the pending change once');
 
-      // The settings page notes when the change arrives (both pages share the machine's clock).
-      await app.session.execute(`window.__seenAt = null;
-        const timer = setInterval(() => {
-          if (window.__HARROWMINT_TEST__.config().window.defaultCols === 151) { window.__seenAt = Date.now(); clearInterval(timer); }
-        }, 1);`);
+      // The settings page notes the sync event that carries the change and whether its store holds the
+      // change once the event is handled (both pages share the machine's clock). Noted in the event
+      // itself: a timer in a window without focus may be held back by up to a second.
+      await app.session.run(async () => {
+        window.__seen = null;
+        await window.__HARROWMINT__.listen('harrowmint:config-sync', (payload) => {
+          if (window.__seen || payload?.config?.window?.defaultCols !== 151) return;
+          const at = Date.now();
+          queueMicrotask(() => { window.__seen = { at, applied: window.__HARROWMINT_TEST__.config().window.defaultCols === 151 }; });
+        });
+      });
       await switchTo('main');
       const sentAt = await app.session.run(() => {
         window.__HARROWMINT_TEST__.updateConfig({ window: { defaultCols: 151 } });
         return Date.now();
       });
       await switchTo('settings');
-      const seenAt = await waitFor(() => app.session.execute('return window.__seenAt;'), { timeout: 5000, what: 'the change in settings' });
-      // The aim is 100 ms; a loaded machine can miss it, so the bound only catches a change that waits
-      // for something else (a save, a poll) instead of travelling with the sync event.
-      t.diagnostic(`arrived after ${seenAt - sentAt} ms`);
-      assert.ok(seenAt - sentAt < 1000, `arrived after ${seenAt - sentAt} ms`);
+      const seen = await waitFor(() => app.session.execute('return window.__seen;'), { timeout: 10000, what: 'the change in settings' });
+      // The change travels with the sync event and is taken from it, not from a later save or poll.
+      // The aim is 100 ms; the time is a figure, since a loaded machine may miss it.
+      t.diagnostic(`arrived after ${seen.at - sentAt} ms`);
+      assert.equal(seen.applied, true, 'the settings window took the change from the sync event');
       // One write for the change (on a loaded machine the page's timer may run late), none from settings.
       await waitFor(() => writes.count() >= 2, { timeout: 5000, what: 'the write of the change' });
       await sleep(600);

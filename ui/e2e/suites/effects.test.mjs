@@ -113,7 +113,7 @@ test('the column of bars shifts by row, and at speed 0 the picture stands still'
     const same = bars(next.rows) === bars(previous.rows);
     previous = next;
     return same;
-  }, { timeout: 6000, what: 'the picture standing still' }).catch((e) => {
+  }, { what: 'the picture standing still' }).catch((e) => {
     throw new Error(`${e.message}: ${readings.join('\n')}`);
   });
   assert.ok(readings.length <= 3, `the picture kept changing: ${readings.join('\n')}`);
@@ -155,13 +155,13 @@ test('Shader Lab: a typed compile error keeps the live shader, the fix applies, 
   const title = () => session.execute(`return document.querySelector('[data-testid="shader-lab-status-title"]').textContent;`);
   const typedAt = Date.now();
   await session.cmd('POST', `/element/${field[ELEMENT]}/value`, { text: '@' });
-  await waitFor(async () => (await title()) === 'Compile error', { timeout: 5000, what: '"Compile error"' });
+  await waitFor(async () => (await title()) === 'Compile error', { what: '"Compile error"' });
   const errorShownAfter = Date.now() - typedAt;
   console.log(`compile error shown ${errorShownAfter} ms after typing (figure; 300 ms asked)`);
   assert.equal((await hook(session, 'config')).effects.shaderLabFragmentShader, live);
 
   await session.cmd('POST', `/element/${field[ELEMENT]}/value`, { text: '\uE003 // tuned' });
-  await waitFor(async () => (await title()) === 'Live preview active', { timeout: 5000, what: 'the fix applied' });
+  await waitFor(async () => (await title()) === 'Live preview active', { what: 'the fix applied' });
   await switchTo('main');
   let mainSource = '';
   await waitFor(async () => (mainSource = (await hook(session, 'config')).effects.shaderLabFragmentShader) === `${live} // tuned`, { what: 'the main window on the fixed shader' }).catch((e) => {
@@ -172,7 +172,7 @@ test('Shader Lab: a typed compile error keeps the live shader, the fix applies, 
   await switchTo('settings');
   const load = await waitFor(() => session.cmd('POST', '/element', { using: 'css selector', value: '[data-shader-id="broken-glow"] button[name="loadSavedShader"]' }).catch(() => null), { what: 'the saved shader' });
   await session.cmd('POST', `/element/${load[ELEMENT]}/click`, {});
-  await waitFor(async () => (await title()) === 'Compile error', { timeout: 5000, what: 'the broken shader rejected' });
+  await waitFor(async () => (await title()) === 'Compile error', { what: 'the broken shader rejected' });
   await switchTo('main');
   assert.equal((await hook(session, 'config')).effects.shaderLabFragmentShader, `${live} // tuned`);
 });

@@ -64,7 +64,7 @@ async function find(using, value) {
   const found = await waitFor(async () => {
     const list = await session.cmd('POST', '/elements', { using, value });
     return list.length > 0 ? list[0] : null;
-  }, { timeout: 5000, what: value });
+  }, { what: value });
   return found[ELEMENT];
 }
 
@@ -83,7 +83,7 @@ const expanded = (trigger) => session.cmd('GET', `/element/${trigger}/attribute/
 async function chooseFromMenu(triggerName, itemText) {
   const trigger = await byCss(`button[aria-label="${triggerName}"]`);
   if ((await expanded(trigger)) !== 'true') await click(trigger);
-  await waitFor(async () => (await expanded(trigger)) === 'true', { timeout: 5000, what: `the ${triggerName} menu open` });
+  await waitFor(async () => (await expanded(trigger)) === 'true', { what: `the ${triggerName} menu open` });
   let item;
   try {
     item = await byText('menuitem', itemText);

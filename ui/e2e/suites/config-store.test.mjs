@@ -273,7 +273,7 @@ describe('configuration across windows', () => {
 
       // The settings page notes the sync event that carries the change and whether its store holds the
       // change once the event is handled (both pages share the machine's clock). Noted in the event
-      // itself: a timer in a window without focus may be held back by up to a second.
+      // itself: a page timer may run late on a loaded machine or in a page the browser throttles.
       await app.session.run(async () => {
         window.__seen = null;
         await window.__HARROWMINT__.listen('harrowmint:config-sync', (payload) => {

@@ -40,7 +40,7 @@ async function element(using, value) {
   const found = await waitFor(async () => {
     const list = await session.cmd('POST', '/elements', { using, value });
     return list.length > 0 ? list[0] : null;
-  }, { timeout: 5000, what: value });
+  }, { what: value });
   return found[ELEMENT];
 }
 const click = async (using, value) => session.cmd('POST', `/element/${await element(using, value)}/click`, {});

@@ -32,7 +32,7 @@ async function openSettings() {
   // Loaded: the seeded profile's own value (the defaults have false) is shown.
   await waitFor(() => app.session.execute(`const h = window.__HARROWMINT_TEST__;
     return !!h && !h.state().isLoading && h.config().features.bootSplashDismissed === true;`),
-  { timeout: 5000, what: 'the settings store to load' });
+  { what: 'the settings store to load' });
 }
 
 test('a change in Settings, then 50 ms later a close as by the window manager: the change is in config.json', async () => {
@@ -44,11 +44,11 @@ test('a change in Settings, then 50 ms later a close as by the window manager: t
   });
   await switchTo('main');
   await waitFor(async () => !(await invoke(app.session, 'plugin:window|list')).includes('settings'),
-    { timeout: 5000, what: 'the settings window to close' });
+    { what: 'the settings window to close' });
   assert.equal(fixture.readConfig().window.defaultRows, 37);
   await switchTo('main');
   await waitFor(async () => (await hook(app.session, 'config'))?.window?.defaultRows === 37,
-    { timeout: 5000, what: 'the change in main' });
+    { what: 'the change in main' });
 });
 
 test('a change in each of two windows within 20 ms: both in config.json and in both windows', async () => {
@@ -63,10 +63,10 @@ test('a change in each of two windows within 20 ms: both in config.json and in b
   await sleep(Math.max(0, at - Date.now()));
   // Written 400 ms after the changes (later when the machine is loaded).
   const both = (w) => w && w.defaultCols === 133 && w.defaultRows === 44;
-  await waitFor(() => both(fixture.readConfig().window), { timeout: 5000, what: 'both changes in config.json' });
+  await waitFor(() => both(fixture.readConfig().window), { what: 'both changes in config.json' });
   for (const label of ['main', 'settings']) {
     await switchTo(label);
-    await waitFor(async () => both((await hook(app.session, 'config'))?.window), { timeout: 5000, what: `both changes in ${label}` });
+    await waitFor(async () => both((await hook(app.session, 'config'))?.window), { what: `both changes in ${label}` });
   }
   await sleep(600);
   assert.ok(both(fixture.readConfig().window), 'no later write loses either change');
@@ -84,7 +84,7 @@ test('a page that never answers its close request is closed after 2 s', async ()
   const t0 = Date.now();
   await invoke(app.session, 'plugin:window|request_close', { label: 'settings' });
   await waitFor(async () => !(await invoke(app.session, 'plugin:window|list')).includes('settings'),
-    { timeout: 6000, what: 'the settings window to close' });
+    { what: 'the settings window to close' });
   const took = Date.now() - t0;
   assert.ok(took >= 1900 && took < 4000, `closed after ${took} ms`);
 });

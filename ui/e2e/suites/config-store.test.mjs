@@ -80,7 +80,7 @@ describe('configuration in the main window', () => {
           await new Promise((r) => setTimeout(r, 50));
         }
       });
-      await waitFor(() => writes.count() > 0, { timeout: 5000, what: 'the write' });
+      await waitFor(() => writes.count() > 0, { what: 'the write' });
       const elapsed = Date.now() - t0;
       await sleep(800);
       assert.equal(writes.count(), 1);
@@ -136,13 +136,13 @@ describe('a failed write', () => {
     rmSync(path);
     mkdirSync(join(path, 'blocker'), { recursive: true });
     await hook(app.session, 'updateConfig', { window: { defaultCols: 77 } });
-    await waitFor(async () => (await hook(app.session, 'state')).saveError !== null, { timeout: 5000, what: 'the failed write' });
+    await waitFor(async () => (await hook(app.session, 'state')).saveError !== null, { what: 'the failed write' });
     await hook(app.session, 'updateConfig', { window: { defaultCols: 78 } });
     // The second failed write is logged too (on a loaded machine the page's timer may run late).
     const logPath = join(fixture.baseDir, 'logs', 'debug.log');
     const failures = () => readFileSync(logPath, 'utf8').split('\n')
       .filter((line) => line.includes(':error:config] Failed to auto-save config')).length;
-    await waitFor(() => failures() >= 2, { timeout: 5000, what: 'the second failed write' });
+    await waitFor(() => failures() >= 2, { what: 'the second failed write' });
     await sleep(300);
     const state = await hook(app.session, 'state');
     assert.deepEqual(state.notifications.filter((id) => id === 'config-save-failed'), ['config-save-failed']);
@@ -151,7 +151,7 @@ describe('a failed write', () => {
     rmSync(path, { recursive: true });
     writeFileSync(path, original);
     await hook(app.session, 'updateConfig', { window: { defaultCols: 79 } });
-    await waitFor(async () => (await hook(app.session, 'state')).saveError === null, { timeout: 5000, what: 'the good write' });
+    await waitFor(async () => (await hook(app.session, 'state')).saveError === null, { what: 'the good write' });
     assert.equal(fixture.readConfig().window.defaultCols, 79);
     assert.deepEqual((await hook(app.session, 'state')).notifications, []);
   });
@@ -203,7 +203,7 @@ describe('an unreadable config.json', () => {
         return false; // still the old text
       }
     };
-    await waitFor(() => fixture.keptCopies().length === 1 && written(), { timeout: 5000, what: 'the kept copy and the write' });
+    await waitFor(() => fixture.keptCopies().length === 1 && written(), { what: 'the kept copy and the write' });
     const [copy] = fixture.keptCopies();
     assert.equal(readFileSync(join(fixture.profileDir(), copy), 'utf8'), broken);
     const ms = Number(copy.split('-').pop());
@@ -268,27 +268,33 @@ describe('configuration across windows', () => {
       await waitForTestHook(app.session);
       // The hook can be ready before the new page's first load has begun.
       await waitFor(async () => (await hook(app.session, 'config')).window.defaultCols === 150,
-        { timeout: 5000, what: 'the change in the new settings window' });
+        { what: 'the change in the new settings window' });
       assert.equal(writes.count(), 1, 'the opener wrote the pending change once');
 
-      // The settings page notes when the change arrives (both pages share the machine's clock).
-      await app.session.execute(`window.__seenAt = null;
-        const timer = setInterval(() => {
-          if (window.__HARROWMINT_TEST__.config().window.defaultCols === 151) { window.__seenAt = Date.now(); clearInterval(timer); }
-        }, 1);`);
+      // The settings page notes the sync event that carries the change and whether its store holds the
+      // change once the event is handled (both pages share the machine's clock). Noted in the event
+      // itself: a page timer may run late on a loaded machine or in a page the browser throttles.
+      await app.session.run(async () => {
+        window.__seen = null;
+        await window.__HARROWMINT__.listen('harrowmint:config-sync', (payload) => {
+          if (window.__seen || payload?.config?.window?.defaultCols !== 151) return;
+          const at = Date.now();
+          queueMicrotask(() => { window.__seen = { at, applied: window.__HARROWMINT_TEST__.config().window.defaultCols === 151 }; });
+        });
+      });
       await switchTo('main');
       const sentAt = await app.session.run(() => {
         window.__HARROWMINT_TEST__.updateConfig({ window: { defaultCols: 151 } });
         return Date.now();
       });
       await switchTo('settings');
-      const seenAt = await waitFor(() => app.session.execute('return window.__seenAt;'), { timeout: 5000, what: 'the change in settings' });
-      // The aim is 100 ms; a loaded machine can miss it, so the bound only catches a change that waits
-      // for something else (a save, a poll) instead of travelling with the sync event.
-      t.diagnostic(`arrived after ${seenAt - sentAt} ms`);
-      assert.ok(seenAt - sentAt < 1000, `arrived after ${seenAt - sentAt} ms`);
+      const seen = await waitFor(() => app.session.execute('return window.__seen;'), { timeout: 10000, what: 'the change in settings' });
+      // The change travels with the sync event and is taken from it, not from a later save or poll.
+      // The aim is 100 ms; the time is a figure, since a loaded machine may miss it.
+      t.diagnostic(`arrived after ${seen.at - sentAt} ms`);
+      assert.equal(seen.applied, true, 'the settings window took the change from the sync event');
       // One write for the change (on a loaded machine the page's timer may run late), none from settings.
-      await waitFor(() => writes.count() >= 2, { timeout: 5000, what: 'the write of the change' });
+      await waitFor(() => writes.count() >= 2, { what: 'the write of the change' });
       await sleep(600);
       assert.equal(writes.count(), 2, 'one write for the change, none from the settings window');
       assert.equal((await hook(app.session, 'state')).hasPendingSave, false);

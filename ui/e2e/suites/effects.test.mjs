@@ -50,7 +50,11 @@ const passState = () =>
     const panel = pane && pane.querySelector('.hm-postprocess-debug');
     return { output: !!out && !out.hidden, opacity: screen ? screen.style.opacity : null, panel: panel ? panel.innerText : '' };`);
 
-/** Leftmost lit x of each 4-pixel band of rows of the output canvas, and the canvas as PNG. */
+/**
+ * Leftmost lit x of each 4-pixel band of rows of the output canvas, and the canvas as PNG. Lit is
+ * light and mostly opaque: the one-pixel bars are antialiased over two pixels, the stronger of
+ * which counts, and the pass must keep the text's light colour on such partly transparent pixels.
+ */
 const outputRows = () =>
   session.execute(`const out = document.querySelector('.hm-terminal-pane[data-visible="true"] canvas.terminal-postprocess-canvas');
     const c = document.createElement('canvas'); c.width = out.width; c.height = out.height;
@@ -82,21 +86,37 @@ test('HSync on the GPU shows its canvas over the near-transparent screen, with t
 
 test('the column of bars shifts by row, and at speed 0 the picture stands still', async () => {
   // The output follows the emulator's next render and the frame after it.
+  // Most of the screen is bars; about half of their rows are shifted off the left edge.
+  const enoughBars = (rows) => rows.filter((x) => x >= 0).length > rows.length / 4;
   let first;
-  await waitFor(async () => (first = await outputRows()).rows.filter((x) => x >= 0).length > 10, { timeout: 10000, what: 'the bars on the output' }).catch(() => undefined);
+  await waitFor(async () => enoughBars((first = await outputRows()).rows), { timeout: 15000, what: 'the bars on the output' }).catch((e) => {
+    throw new Error(`${e.message}; lit rows: ${JSON.stringify(first?.rows)}`);
+  });
   if (process.env.HM_EFFECTS_DUMP) {
     const { writeFileSync: w } = await import('node:fs');
     w('/tmp/hm-effects-out.png', Buffer.from(first.png.split(',')[1], 'base64'));
     console.log((await hook(session, 'terminalPane')).screenText);
   }
   const lit = first.rows.filter((x) => x >= 0);
-  assert.ok(lit.length > 10, `lit rows: ${JSON.stringify(first.rows)}`);
   assert.ok(new Set(lit).size > 3, `the bars should sit at several offsets: ${JSON.stringify(lit)}`);
-  await new Promise((resolve) => setTimeout(resolve, 500));
-  // The cursor may blink meanwhile; where each row's bar sits must not move.
-  const bars = (rows) => rows.map((x) => (x >= 0 && x < 80 ? x : -1));
-  const second = await outputRows();
-  assert.deepEqual(bars(second.rows), bars(first.rows));
+  // The cursor may blink meanwhile; where each row's bar sits must not move. A later render of the
+  // same screen may still replace the first capture (its antialiased edges come out fainter), so
+  // the picture must settle: two readings half a second apart agree, which a moving wave (at the
+  // least speed, several pixels in that time) never gives.
+  const bars = (rows) => JSON.stringify(rows.map((x) => (x >= 0 && x < 80 ? x : -1)));
+  let previous = first;
+  const readings = [];
+  await waitFor(async () => {
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    const next = await outputRows();
+    readings.push(bars(next.rows));
+    const same = bars(next.rows) === bars(previous.rows);
+    previous = next;
+    return same;
+  }, { what: 'the picture standing still' }).catch((e) => {
+    throw new Error(`${e.message}: ${readings.join('\n')}`);
+  });
+  assert.ok(readings.length <= 3, `the picture kept changing: ${readings.join('\n')}`);
 });
 
 test('dragging over the warped pane selects the text under the pointer', async () => {
@@ -135,13 +155,13 @@ test('Shader Lab: a typed compile error keeps the live shader, the fix applies, 
   const title = () => session.execute(`return document.querySelector('[data-testid="shader-lab-status-title"]').textContent;`);
   const typedAt = Date.now();
   await session.cmd('POST', `/element/${field[ELEMENT]}/value`, { text: '@' });
-  await waitFor(async () => (await title()) === 'Compile error', { timeout: 5000, what: '"Compile error"' });
+  await waitFor(async () => (await title()) === 'Compile error', { what: '"Compile error"' });
   const errorShownAfter = Date.now() - typedAt;
   console.log(`compile error shown ${errorShownAfter} ms after typing (figure; 300 ms asked)`);
   assert.equal((await hook(session, 'config')).effects.shaderLabFragmentShader, live);
 
   await session.cmd('POST', `/element/${field[ELEMENT]}/value`, { text: '\uE003 // tuned' });
-  await waitFor(async () => (await title()) === 'Live preview active', { timeout: 5000, what: 'the fix applied' });
+  await waitFor(async () => (await title()) === 'Live preview active', { what: 'the fix applied' });
   await switchTo('main');
   let mainSource = '';
   await waitFor(async () => (mainSource = (await hook(session, 'config')).effects.shaderLabFragmentShader) === `${live} // tuned`, { what: 'the main window on the fixed shader' }).catch((e) => {
@@ -152,7 +172,7 @@ test('Shader Lab: a typed compile error keeps the live shader, the fix applies, 
   await switchTo('settings');
   const load = await waitFor(() => session.cmd('POST', '/element', { using: 'css selector', value: '[data-shader-id="broken-glow"] button[name="loadSavedShader"]' }).catch(() => null), { what: 'the saved shader' });
   await session.cmd('POST', `/element/${load[ELEMENT]}/click`, {});
-  await waitFor(async () => (await title()) === 'Compile error', { timeout: 5000, what: 'the broken shader rejected' });
+  await waitFor(async () => (await title()) === 'Compile error', { what: 'the broken shader rejected' });
   await switchTo('main');
   assert.equal((await hook(session, 'config')).effects.shaderLabFragmentShader, `${live} // tuned`);
 });

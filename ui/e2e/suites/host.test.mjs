@@ -176,21 +176,30 @@ test('the main window opens at 1360 x 800 and cannot be made smaller than 400 x 
 test('a screenshot of the display shows the UI (against a blank capture)', async () => {
   await app.session.navigate('harrowmint://localhost/');
   await waitFor(() => app.session.execute('return !!document.querySelector("#root > *")'), { what: 'the UI' });
-  await new Promise((r) => setTimeout(r, 500));
-  const shot = captureDisplay();
-  assert.equal(shot.width, blank.width);
-  let differing = 0;
-  const colours = new Set();
-  for (let y = 0; y < Math.min(800, shot.height); y += 4) {
-    for (let x = 0; x < Math.min(1360, shot.width); x += 4) {
-      const p = shot.pixel(x, y);
-      if (p !== blank.pixel(x, y)) differing++;
-      if (colours.size < 64) colours.add(p);
+  // The page exists before the display shows it (later on a loaded machine): capture until it does.
+  const compare = () => {
+    const shot = captureDisplay();
+    let differing = 0;
+    const colours = new Set();
+    for (let y = 0; y < Math.min(800, shot.height); y += 4) {
+      for (let x = 0; x < Math.min(1360, shot.width); x += 4) {
+        const p = shot.pixel(x, y);
+        if (p !== blank.pixel(x, y)) differing++;
+        if (colours.size < 64) colours.add(p);
+      }
     }
-  }
-  const sampled = Math.ceil(Math.min(800, shot.height) / 4) * Math.ceil(Math.min(1360, shot.width) / 4);
+    const sampled = Math.ceil(Math.min(800, shot.height) / 4) * Math.ceil(Math.min(1360, shot.width) / 4);
+    return { width: shot.width, differing, sampled, colours: colours.size };
+  };
+  let last;
+  await waitFor(() => {
+    last = compare();
+    return last.differing > last.sampled * 0.5 && last.colours > 2;
+  }, { interval: 250, what: 'the UI on the display' }).catch((e) => { if (!last) throw e; });
+  assert.equal(last.width, blank.width);
+  const { differing, sampled } = last;
   assert.ok(differing > sampled * 0.5, `only ${differing} of ${sampled} sampled pixels differ from the blank capture`);
-  assert.ok(colours.size > 2, 'the capture holds more than a flat fill');
+  assert.ok(last.colours > 2, 'the capture holds more than a flat fill');
 });
 
 test('localStorage survives a restart', async () => {

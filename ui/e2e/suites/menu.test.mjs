@@ -45,7 +45,7 @@ async function openMenu(title) {
   return waitFor(async () => {
     const open = (await widgets()).menus.find((m) => m.label === title);
     return open?.open && open.items.every((i) => i.shown) ? open : null;
-  }, { what: `the ${title} menu to open`, timeout: 5000 });
+  }, { what: `the ${title} menu to open` });
 }
 
 /** Chooses an item by clicking it in its open submenu. */
@@ -54,7 +54,7 @@ async function choose(title, itemLabel) {
   const item = menu.items.find((i) => i.label === itemLabel);
   assert.ok(item, `no item ${itemLabel} in ${title}: ${entries(menu)}`);
   await clickAt(item);
-  await waitFor(async () => !(await widgets()).menus.some((m) => m.open), { what: 'the menu to close', timeout: 5000 });
+  await waitFor(async () => !(await widgets()).menus.some((m) => m.open), { what: 'the menu to close' });
 }
 
 /** Makes the window `label` the session's current one. */
@@ -169,10 +169,10 @@ test('F10 typed in a terminal reaches the shell; the menu bar stays closed', asy
     return { x: r.x, y: r.y, width: r.width, height: r.height };`);
   await clickAt({ x: bar.x + pane.x, y: bar.y + bar.height + pane.y, width: pane.width, height: pane.height });
   await waitFor(() => app.session.execute(`return !!document.activeElement?.closest('.hm-terminal-pane[data-tab-id="${tab.id}"]')`),
-    { what: 'the pane to take focus', timeout: 5000 });
+    { what: 'the pane to take focus' });
   xdotool('key', 'F10');
   await waitFor(async () => (await hook(app.session, 'sessionText', tab.id)).includes('^[[21~'),
-    { what: 'F10 in the shell', timeout: 5000 });
+    { what: 'F10 in the shell' });
   assert.ok(!(await widgets()).menus.some((m) => m.open), 'F10 opened the menu bar');
   await hook(app.session, 'writeToTab', tab.id, '\x03');
 });

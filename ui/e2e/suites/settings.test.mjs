@@ -56,7 +56,7 @@ function setInput(label, value) {
 
 async function waitClosed() {
   await switchTo('main');
-  await waitFor(async () => !(await settingsOpen()), { timeout: 8000, what: 'Settings to close' });
+  await waitFor(async () => !(await settingsOpen()), { what: 'Settings to close' });
 }
 
 test('Settings open on "layout", then opened for "advanced", shows Advanced', async () => {
@@ -65,7 +65,7 @@ test('Settings open on "layout", then opened for "advanced", shows Advanced', as
   await hook(app.session, 'openSettingsWindow', 'advanced');
   await switchTo('settings');
   await waitFor(() => app.session.execute(`return document.querySelector('[data-testid="settings-tab"]').dataset.tab === 'advanced'
-    && !!document.querySelector('[data-page="advanced"]');`), { timeout: 5000, what: 'the Advanced page' });
+    && !!document.querySelector('[data-page="advanced"]');`), { what: 'the Advanced page' });
   // Still there after the event's second delivery, 180 ms later.
   await new Promise((r) => setTimeout(r, 400));
   assert.equal(await app.session.execute(`return document.querySelector('[data-testid="settings-tab"]').dataset.tab;`), 'advanced');
@@ -74,7 +74,7 @@ test('Settings open on "layout", then opened for "advanced", shows Advanced', as
     return !!b && !b.disabled;`), { timeout: 10000, what: 'the automation information' });
   await click('Open ~/.harrowmint Folder');
   await waitFor(() => existsSync(openRecord) && readFileSync(openRecord, 'utf8').includes(`file://${fixture.baseDir}`),
-    { timeout: 5000, what: 'the folder opened' });
+    { what: 'the folder opened' });
 });
 
 test('two Blob downloads of the same name land as "x.json" and "x (2).json"', async () => {
@@ -110,12 +110,12 @@ test('a colour then "Revert & Close": the original in the main window and config
   const original = (await hook(app.session, 'config')).theme.app.shell.accent;
   await setInput('Accent', '#13579b');
   await switchTo('main');
-  await waitFor(async () => (await hook(app.session, 'config')).theme.app.shell.accent === '#13579b', { timeout: 5000, what: 'the colour in main' });
+  await waitFor(async () => (await hook(app.session, 'config')).theme.app.shell.accent === '#13579b', { what: 'the colour in main' });
   await switchTo('settings');
   await click('Revert & Close');
   await waitClosed();
   assert.equal(fixture.readConfig().theme.app.shell.accent, original);
-  await waitFor(async () => (await hook(app.session, 'config')).theme.app.shell.accent === original, { timeout: 5000, what: 'the original in main' });
+  await waitFor(async () => (await hook(app.session, 'config')).theme.app.shell.accent === original, { what: 'the original in main' });
   await app.restart();
   await waitForTestHook(app.session);
   assert.equal((await hook(app.session, 'config')).theme.app.shell.accent, original);
@@ -128,7 +128,7 @@ test('a profile switch from Settings closes the terminals, opens one in the new 
   const before = await hook(app.session, 'activeTabId');
   await openSettings('advanced');
   await waitFor(() => app.session.execute(`return [...document.querySelectorAll('[aria-label="Profile"] option')].some((o) => o.value === 'work');`),
-    { timeout: 5000, what: 'the profile list' });
+    { what: 'the profile list' });
   await setInput('Profile', 'work');
   await click('Switch Current Window');
   await waitClosed();

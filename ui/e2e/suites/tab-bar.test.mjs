@@ -43,7 +43,9 @@ before(async () => {
   // zsh would otherwise greet a fresh HOME with its set-up questions.
   writeFileSync(join(fixture.home, '.zshrc'), '');
   openRecord = join(fixture.home, 'opened.txt');
-  app = await launch({ home: fixture.home, env: { HARROWMINT_OPEN_RECORD: openRecord } });
+  // The plain new-terminal item is named after $SHELL's entry ("Login Shell"); a CI runner may
+  // have no SHELL at all, so the suite gives the app one.
+  app = await launch({ home: fixture.home, env: { HARROWMINT_OPEN_RECORD: openRecord, SHELL: '/bin/bash' } });
   session = app.session;
   await waitForTestHook(session);
   await waitFor(async () => (await workspace()).tabs.length === 1, { what: 'the first tab' });
@@ -62,7 +64,7 @@ async function find(using, value) {
   const found = await waitFor(async () => {
     const list = await session.cmd('POST', '/elements', { using, value });
     return list.length > 0 ? list[0] : null;
-  }, { timeout: 5000, what: value });
+  }, { what: value });
   return found[ELEMENT];
 }
 
@@ -73,9 +75,24 @@ async function click(id) {
   await session.cmd('POST', `/element/${id}/click`, {});
 }
 
+const expanded = (trigger) => session.cmd('GET', `/element/${trigger}/attribute/aria-expanded`);
+
+// The trigger toggles its menu: a menu left open would be closed by the click, so it is only
+// clicked while closed. A missing item closes the menu again (nothing open for the next test)
+// and names the items the menu did show.
 async function chooseFromMenu(triggerName, itemText) {
-  await click(await byCss(`button[aria-label="${triggerName}"]`));
-  await click(await byText('menuitem', itemText));
+  const trigger = await byCss(`button[aria-label="${triggerName}"]`);
+  if ((await expanded(trigger)) !== 'true') await click(trigger);
+  await waitFor(async () => (await expanded(trigger)) === 'true', { what: `the ${triggerName} menu open` });
+  let item;
+  try {
+    item = await byText('menuitem', itemText);
+  } catch (e) {
+    const shown = await session.execute(`return [...document.querySelectorAll('[role="menu"] [role="menuitem"]')].map((i) => i.textContent);`);
+    if ((await expanded(trigger)) === 'true') await click(trigger);
+    throw new Error(`${e.message}; the menu shows ${JSON.stringify(shown)}`);
+  }
+  await click(item);
 }
 
 async function typeInto(id, text) {

@@ -128,7 +128,7 @@ describe('windows', () => {
     });
     await switchTo(s, 'main');
     await waitFor(async () => (await s.execute('return window.__heard;')).some(([, p]) => p === 'settings->main'),
-      { timeout: 5000, what: 'the event in main' });
+      { what: 'the event in main' });
     // The settings page titles its own window (the UI sets it once its language is known).
     await switchTo(s, 'settings');
     await s.run(() => window.__HARROWMINT__.invoke('plugin:window|set_title', { title: 'Settings (renamed)' }));
@@ -139,12 +139,12 @@ describe('windows', () => {
       await window.__HARROWMINT__.invoke('plugin:event|emit', { event: 'probe', payload: { n: 2 } });
     });
     await switchTo(s, 'settings');
-    await waitFor(async () => (await s.execute('return window.__heard;')).length === 2, { timeout: 5000, what: 'both events' });
+    await waitFor(async () => (await s.execute('return window.__heard;')).length === 2, { what: 'both events' });
     assert.deepEqual(await s.execute('return window.__heard;'), [{ n: 1 }, { n: 2 }]);
     // The settings page closes its own window.
     await s.execute('window.__HARROWMINT__.invoke("plugin:window|close", {}); return null;').catch(() => null);
     await switchTo(s, 'main');
-    await waitFor(async () => (await invoke(s, 'plugin:window|list')).length === 1, { timeout: 5000, what: 'the close' });
+    await waitFor(async () => (await invoke(s, 'plugin:window|list')).length === 1, { what: 'the close' });
   });
 
   test('an iframe of an outside site in the main window: no bridge, raw calls ignored, the top frame stays ours', async () => {
@@ -167,7 +167,7 @@ describe('windows', () => {
     // A link aimed at the top frame is refused there and goes to the system's browser.
     await click(s, '#top');
     await s.cmd('POST', '/frame', { id: null });
-    await waitFor(() => opened().includes(`${site.origin}/took-the-top`), { timeout: 5000, what: 'the opener' });
+    await waitFor(() => opened().includes(`${site.origin}/took-the-top`), { what: 'the opener' });
     await sleep(300);
     assert.equal(await s.url(), 'harrowmint://localhost/index.html');
     assert.equal(await s.execute('return window.__HARROWMINT__.label;'), 'main');
@@ -175,7 +175,7 @@ describe('windows', () => {
     await s.cmd('POST', '/frame', { id: frame });
     await click(s, '#blank');
     await s.cmd('POST', '/frame', { id: null });
-    await waitFor(() => opened().includes(`${site.origin}/from-blank-link`), { timeout: 5000, what: 'the opener' });
+    await waitFor(() => opened().includes(`${site.origin}/from-blank-link`), { what: 'the opener' });
     assert.deepEqual(await s.execute('return window.__heard.filter(([n]) => n === "leak");'), []);
     await s.execute('document.getElementById("outside-frame").remove(); return null;');
   });
@@ -194,7 +194,7 @@ describe('windows', () => {
     await click(s, '#open');
     await click(s, '#blank');
     await waitFor(() => opened().includes(`${site.origin}/from-window-open`) && opened().includes(`${site.origin}/from-blank-link`),
-      { timeout: 5000, what: 'both addresses at the opener' });
+      { what: 'both addresses at the opener' });
     await switchTo(s, 'main');
     await invoke(s, 'plugin:event|emit', { event: 'probe', payload: 'to-everyone' });
     await waitFor(async () => (await s.execute('return window.__heard;')).some(([, p]) => p === 'to-everyone'), { what: 'main hears it' });

@@ -8,6 +8,7 @@ import {
   buildProgram,
   buildProgramOrLog,
   createEffectContext,
+  EFFECT_CONTEXT_ATTRIBUTES,
   disposeProgram,
   drawQuad,
   prepareDraw,
@@ -156,12 +157,15 @@ class GlSurface {
   readonly gl: WebGLRenderingContext;
   readonly program: BuiltProgram;
   readonly texture: WebGLTexture;
+  /** The composite goes up, and the output comes back, with premultiplied alpha. */
+  readonly premultiplied: boolean;
 
-  private constructor(canvas: HTMLCanvasElement, gl: WebGLRenderingContext, program: BuiltProgram, texture: WebGLTexture) {
+  private constructor(canvas: HTMLCanvasElement, gl: WebGLRenderingContext, program: BuiltProgram, texture: WebGLTexture, premultiplied: boolean) {
     this.canvas = canvas;
     this.gl = gl;
     this.program = program;
     this.texture = texture;
+    this.premultiplied = premultiplied;
   }
 
   static create(
@@ -170,9 +174,10 @@ class GlSurface {
     uniforms: readonly string[],
     label: string,
     logErrors: boolean,
+    premultiplied = false,
   ): { surface: GlSurface } | { error: string; stage: 'context' | 'program' | 'texture' } {
     const canvas = doc.createElement('canvas');
-    const gl = createEffectContext(canvas);
+    const gl = createEffectContext(canvas, premultiplied ? { ...EFFECT_CONTEXT_ATTRIBUTES, premultipliedAlpha: true } : EFFECT_CONTEXT_ATTRIBUTES);
     if (!gl) return { error: 'no-context', stage: 'context' };
     let program: BuiltProgram | null;
     if (logErrors) {
@@ -200,14 +205,14 @@ class GlSurface {
     gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.NEAREST);
     gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
     gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
-    return { surface: new GlSurface(canvas, gl, program, texture) };
+    return { surface: new GlSurface(canvas, gl, program, texture, premultiplied) };
   }
 
   upload(composite: HTMLCanvasElement): void {
     const gl = this.gl;
     gl.activeTexture(gl.TEXTURE0);
     gl.bindTexture(gl.TEXTURE_2D, this.texture);
-    gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
+    gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, this.premultiplied);
     gl.pixelStorei(gl.UNPACK_COLORSPACE_CONVERSION_WEBGL, gl.NONE);
     gl.pixelStorei(gl.UNPACK_FLIP_Y_WEBGL, false);
     gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, composite);
@@ -311,7 +316,7 @@ class ShaderLabRenderer extends GlRenderer<ShaderLabParameters> {
 }
 
 export function createHSyncGpuRenderer(output: HTMLCanvasElement): PostprocessRenderer<HSyncParameters> | null {
-  const made = GlSurface.create(output.ownerDocument, HSYNC_FRAGMENT_SOURCE, HSYNC_UNIFORMS, 'hsync-gpu', true);
+  const made = GlSurface.create(output.ownerDocument, HSYNC_FRAGMENT_SOURCE, HSYNC_UNIFORMS, 'hsync-gpu', true, true);
   return 'surface' in made ? new HSyncGpuRenderer(output, made.surface) : null;
 }
 

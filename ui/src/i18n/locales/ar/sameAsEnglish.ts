@@ -4,4 +4,5 @@ export const sameAsEnglish: readonly string[] = [
   'statusBar.perf',
   'tabBar.webPage.addressPlaceholder',
   'secretVault.form.labelPlaceholder',
+  'themeDesigner.card.metric',
 ];

@@ -16,4 +16,7 @@ export const sameAsEnglish: readonly string[] = [
   'settings.fonts.zones.shell',
   'settings.fonts.zones.tabs',
   'settings.fonts.google.heading',
+  'themeDesigner.scope.tabs',
+  'themeDesigner.sliders.gradientWild',
+  'themeDesigner.card.metric',
 ];

@@ -10,4 +10,5 @@ export const sameAsEnglish: readonly string[] = [
   'secretVault.form.labelPlaceholder',
   'tabBar.webPage.addressPlaceholder',
   'settings.fonts.localSuffix',
+  'themeDesigner.card.metric',
 ];

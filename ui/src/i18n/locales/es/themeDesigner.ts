@@ -1,0 +1,82 @@
+// The Themes page's "Vibe Code Themes" section in Spanish: the theme designer's labels and notes.
+
+export const themeDesigner = {
+  heading: 'Temas con vibe coding',
+  tucked: 'La generación de temas a partir de prompts queda plegada hasta que de verdad la necesites.',
+  intro:
+    'Describe el ambiente que quieres, genera 5 candidatos a la vez y prueba uno temporalmente antes de conservarlo o guardarlo.',
+  briefLabel: 'Descripción del tema',
+  briefPlaceholder:
+    'sala de control ámbar y tranquila, programación diurna clara como el papel, avisos de océano profundo que se lean con claridad...',
+  image: {
+    add: 'Añadir imagen de referencia',
+    replace: 'Reemplazar imagen de referencia',
+    remove: 'Quitar imagen de referencia',
+    none: 'Opcional: añade una captura de pantalla, un póster, una foto de un dispositivo o una imagen de ambiente para orientar la paleta y la atmósfera en lugar de depender solo del texto.',
+  },
+  scope: {
+    heading: 'Qué puede cambiar esta generación',
+    note: 'Activa o desactiva las superficies antes de generar. Las áreas desactivadas conservan la configuración actual.',
+    terminalColors: 'Colores del terminal',
+    terminalGradient: 'Degradados del terminal',
+    shell: 'Interfaz del shell',
+    tabs: 'Pestañas',
+    presetDock: 'Dock de preajustes',
+    settings: 'Ventana de configuración',
+    assistant: 'Ventana de Ayuda IA',
+    statusBar: 'Barra de estado',
+    typography: 'Tipografía',
+    effects: 'Efectos',
+  },
+  provider: 'Proveedor del diseñador de temas',
+  model: 'Modelo seleccionado',
+  modelPlaceholder: 'Vacío: el predeterminado del proveedor',
+  detected: 'Modelos detectados',
+  detectedChoose: 'Elige un modelo descubierto...',
+  detectedNone: 'Aún no se han descubierto modelos',
+  temperature: 'Temperatura',
+  resolved:
+    'Modelo en uso: {{model}}. Deja vacío el campo del modelo seleccionado para usar el predeterminado del proveedor. Los modelos detectados se actualizan solos cuando esta pestaña está abierta y cambia el proveedor o la clave de API.',
+  resolvedNone: 'ninguno',
+  sliders: {
+    contrast: 'Tendencia de contraste: {{n}}',
+    colorfulness: 'Colorido: {{n}}',
+    wildness: 'Extravagancia: {{n}}',
+    gradient: 'Intensidad del degradado: {{label}}',
+    gradientOff: '0 (desactivado)',
+    gradientSubtle: '{{n}} (sutil)',
+    gradientNoticeable: '{{n}} (apreciable)',
+    gradientWild: '{{n}} (extravagante)',
+  },
+  vision: 'Enviar la imagen de referencia con el prompt cuando haya una adjunta',
+  visionNote:
+    'Úsalo cuando el modelo seleccionado admita de verdad entrada de imágenes. Si el proveedor rechaza las imágenes, vuelve a desactivarlo y usa solo texto.',
+  selfCorrection: 'Hacer una pasada de autocorrección cuando el JSON del tema devuelto esté mal formado',
+  selfCorrectionNote:
+    'Si está activado, Harrowmint pide al mismo modelo que repare la salida de tema mal formada y la convierta en JSON válido e importable. Déjalo desactivado para ahorrar tokens cuando confíes en el proveedor.',
+  gradientNote:
+    'Los modelos que entienden degradados pueden usar hasta 20 colores en gradientColors, además de valores numéricos explícitos de gradientAngle y tipos de degradado como lineal, radial, cónico y sus variantes repetidas.',
+  refreshModels: 'Actualizar modelos de temas',
+  loadingModels: 'Cargando modelos...',
+  generate: 'Generar 5 temas',
+  generating: 'Generando 5 temas...',
+  keep: 'Conservar la vista previa',
+  revert: 'Revertir la vista previa',
+  previewActive: 'Vista previa temporal activa. Se revertirá automáticamente en unos {{n}} s a menos que la conserves.',
+  previewNote:
+    '«Probar 15 s» muestra el tema como vista previa y lo revierte automáticamente a menos que lo conserves. «Aplicar ahora» lo cambia de inmediato y lo deja activo hasta que vuelvas a cambiar de tema.',
+  card: {
+    repaired: 'reparado localmente',
+    clean: 'válido de origen',
+    flat: 'fondo liso',
+    subtle: 'degradado sutil',
+    noticeable: 'degradado apreciable',
+    wild: 'degradado extravagante',
+    metric: '{{label}}: {{value}} / {{minimum}}',
+    try: 'Probar 15 s',
+    tryTitle: 'Previsualizar este tema durante 15 segundos y revertirlo automáticamente después, a menos que lo conserves.',
+    apply: 'Aplicar ahora',
+    applyTitle: 'Aplicar este tema de inmediato, sin el temporizador de reversión automática de 15 segundos.',
+    save: 'Guardar en la biblioteca',
+  },
+};

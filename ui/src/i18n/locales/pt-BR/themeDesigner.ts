@@ -64,7 +64,7 @@ export const themeDesigner = {
     '"Testar 15 s" mostra uma prévia do tema e reverte automaticamente, a menos que você o mantenha. "Aplicar agora" troca na hora e deixa o tema ativo até você trocar de tema de novo.',
   card: {
     repaired: 'corrigido localmente',
-    clean: 'válido de origem',
+    clean: 'válido de primeira',
     flat: 'fundo liso',
     subtle: 'gradiente sutil',
     noticeable: 'gradiente perceptível',

@@ -11,4 +11,5 @@ export const sameAsEnglish: readonly string[] = [
   'settings.fonts.google.heading',
   'secretVault.form.labelPlaceholder',
   'tabBar.webPage.addressPlaceholder',
+  'themeDesigner.card.metric',
 ];

@@ -12,4 +12,5 @@ export const sameAsEnglish: readonly string[] = [
   'settings.tabs.terminal',
   'settings.fonts.google.heading',
   'tabBar.webPage.addressPlaceholder',
+  'themeDesigner.card.metric',
 ];

@@ -13,6 +13,8 @@ import { settings } from './settings';
 import { statusBar } from './statusBar';
 import { tabBar } from './tabBar';
 import { terminalPane } from './terminalPane';
+import { shaderDesigner } from './shaderDesigner';
+import { themeDesigner } from './themeDesigner';
 
 export const table = {
   appName,
@@ -30,4 +32,6 @@ export const table = {
   feedbackDialog,
   contactPreferences,
   effects,
+  shaderDesigner,
+  themeDesigner,
 };

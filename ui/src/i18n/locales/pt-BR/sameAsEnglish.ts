@@ -12,4 +12,5 @@ export const sameAsEnglish: readonly string[] = [
   'settings.fonts.localSuffix',
   'secretVault.form.labelPlaceholder',
   'tabBar.webPage.addressPlaceholder',
+  'themeDesigner.card.metric',
 ];

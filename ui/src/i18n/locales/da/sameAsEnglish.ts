@@ -16,4 +16,5 @@ export const sameAsEnglish: readonly string[] = [
   'settings.tabs.layout',
   'settings.fonts.google.heading',
   'tabBar.webPage.addressPlaceholder',
+  'themeDesigner.card.metric',
 ];

@@ -10,4 +10,5 @@ export const sameAsEnglish: readonly string[] = [
   'secretVault.form.labelPlaceholder',
   'settings.fonts.google.heading',
   'tabBar.webPage.addressPlaceholder',
+  'themeDesigner.card.metric',
 ];

@@ -13,4 +13,5 @@ export const sameAsEnglish: readonly string[] = [
   'settings.tabs.terminal',
   'settings.fonts.google.heading',
   'tabBar.webPage.addressPlaceholder',
+  'themeDesigner.card.metric',
 ];

@@ -9,4 +9,5 @@ export const sameAsEnglish: readonly string[] = [
   'secretVault.form.labelPlaceholder',
   'tabBar.webPage.addressPlaceholder',
   'effects.shaderLab.saveNamePlaceholder',
+  'themeDesigner.card.metric',
 ];

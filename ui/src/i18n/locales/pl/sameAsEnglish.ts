@@ -14,4 +14,5 @@ export const sameAsEnglish: readonly string[] = [
   'settings.tabs.terminal',
   'effects.shaderLab.preset',
   'effects.shaderLab.saveNamePlaceholder',
+  'themeDesigner.card.metric',
 ];

@@ -12,4 +12,5 @@ export const sameAsEnglish: readonly string[] = [
   'tabBar.webPage.addressPlaceholder',
   'settings.tabs.terminal',
   'effects.shaderLab.saveNamePlaceholder',
+  'themeDesigner.card.metric',
 ];

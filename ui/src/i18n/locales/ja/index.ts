@@ -10,9 +10,11 @@ import { onboarding } from './onboarding';
 import { presetBar } from './presetBar';
 import { secretVault } from './secretVault';
 import { settings } from './settings';
+import { shaderDesigner } from './shaderDesigner';
 import { statusBar } from './statusBar';
 import { tabBar } from './tabBar';
 import { terminalPane } from './terminalPane';
+import { themeDesigner } from './themeDesigner';
 
 export const table = {
   appName,
@@ -30,4 +32,6 @@ export const table = {
   feedbackDialog,
   contactPreferences,
   effects,
+  shaderDesigner,
+  themeDesigner,
 };

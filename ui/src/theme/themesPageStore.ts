@@ -63,6 +63,11 @@ const nativeIO: ThemesPageIO = {
 
 let io: ThemesPageIO = nativeIO;
 
+/** The page's outside access as it stands (the theme designer saves through it too). */
+export function themesPageIO(): ThemesPageIO {
+  return io;
+}
+
 /** Replaces some of the page's outside access (null: all back to the native one). */
 export function setThemesPageIO(next: Partial<ThemesPageIO> | null): void {
   io = next ? { ...io, ...next } : nativeIO;

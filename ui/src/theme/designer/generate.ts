@@ -3,7 +3,7 @@
 // cycle when the first batch missed the brief. The result is up to five candidates.
 
 import type { AssistantCompletionRequest, AssistantCompletionResult } from '../../backend/types';
-import type { AppConfig } from '../../config/types';
+import type { AppConfig, AssistantProviderKind } from '../../config/types';
 import { completionFailureMessage, requestAssistantCompletion, type CompletionCall } from '../../assistant/completion';
 import { detectProviderKind, resolveProviderSlot } from '../../assistant/providers';
 import { SCOPE_SWITCHES, scopeOn, type ThemeBrief } from './brief';
@@ -19,7 +19,7 @@ export interface ResolvedDesignerProvider {
   endpoint: string;
   apiKey: string;
   model: string;
-  provider: string;
+  provider: AssistantProviderKind;
 }
 
 /** The designer's provider slot (its own, else the active AI Help one); null when none matches. */

@@ -13,6 +13,7 @@ import { settings } from './settings';
 import { statusBar } from './statusBar';
 import { tabBar } from './tabBar';
 import { terminalPane } from './terminalPane';
+import { themeDesigner } from './themeDesigner';
 
 export const en = {
   appName,
@@ -30,4 +31,5 @@ export const en = {
   feedbackDialog,
   contactPreferences,
   effects,
+  themeDesigner,
 };

@@ -6,7 +6,7 @@ import { resetThemesPageStore, setThemesPageIO, useThemesPageStore } from '../th
 import { initialBrief } from './brief';
 import { buildCandidate } from './candidate';
 import { normalizeBatch, type ReplyTheme } from './normalize';
-import { resetDesignerStore, useDesignerStore } from './designerStore';
+import { resetDesignerStore, setDesignerDeps, useDesignerStore } from './designerStore';
 
 const designer = () => useDesignerStore.getState();
 const saves: unknown[] = [];
@@ -133,5 +133,57 @@ describe('section checks', () => {
     await designer().addReferenceFile(new File(['png'], 'mood.png', { type: '' }));
     expect(designer().brief.referenceImage).toMatchObject({ name: 'mood.png', mimeType: 'image/png' });
     expect(useConfigStore.getState().config.assistant.themeDesigner.supportsVision).toBe(true);
+  });
+});
+
+describe('model discovery', () => {
+  function withProvider(apiKey: string) {
+    const config = freshDefaultConfig();
+    config.assistant.namedProviders = [{ id: 'p', name: 'P', endpoint: 'http://127.0.0.1:9/v1/chat/completions', apiKey, model: 'pm' }];
+    config.assistant.themeDesigner.providerId = 'p';
+    config.assistant.activeProviderId = 'other';
+    useConfigStore.setState({ config });
+  }
+
+  it('waits 350 ms, says what it loaded, and does not ask again for the same provider and key', async () => {
+    vi.useFakeTimers();
+    withProvider('k');
+    const models = vi.fn().mockResolvedValue({ endpoint: 'http://127.0.0.1:9/v1/models', models: ['a', 'b'] });
+    setDesignerDeps({ models });
+    designer().scheduleModelDiscovery();
+    await vi.advanceTimersByTimeAsync(300);
+    expect(models).not.toHaveBeenCalled();
+    await vi.advanceTimersByTimeAsync(100);
+    expect(designer().modelStatus).toBe('Loaded 2 model ids from http://127.0.0.1:9/v1/models. Resolved model: pm.');
+    designer().scheduleModelDiscovery();
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(models).toHaveBeenCalledTimes(1);
+  });
+
+  it.each([
+    ['no key', 'k0', '', null, 'Add an API key for the selected theme designer provider to auto-load model ids.'],
+    ['an empty list, by hand', 'k', 'manual', [], 'Checked http://127.0.0.1:9/v1/models, but it did not return any model ids.'],
+    ['an empty list, automatically', 'k', 'auto', [], 'Checked http://127.0.0.1:9/v1/models, but it did not return any model ids. Manual entry still works.'],
+    ['a failure', 'k', 'manual', 'Model discovery returned 500', 'Model discovery returned 500'],
+  ])('%s', async (_name, key, how, answer, status) => {
+    vi.useFakeTimers();
+    withProvider(key === 'k0' ? '' : key);
+    const models =
+      typeof answer === 'string'
+        ? vi.fn().mockRejectedValue(answer)
+        : vi.fn().mockResolvedValue({ endpoint: 'http://127.0.0.1:9/v1/models', models: answer ?? [] });
+    setDesignerDeps({ models });
+    if (how === 'manual') await designer().refreshModels();
+    else {
+      designer().scheduleModelDiscovery();
+      await vi.advanceTimersByTimeAsync(400);
+    }
+    expect(designer().modelStatus).toBe(status);
+  });
+
+  it('an unknown provider is named before anything loads', async () => {
+    useConfigStore.getState().updateConfig({ assistant: { themeDesigner: { providerId: 'gone' }, activeProviderId: 'gone' } });
+    await designer().refreshModels();
+    expect(designer().modelStatus).toBe('Select a theme designer provider before loading models.');
   });
 });

@@ -7,6 +7,7 @@ import { defaultConfig } from '../../config/defaults';
 import { deepCopy, deepMerge, isPlainRecord } from '../../config/merge';
 import type { AppConfig } from '../../config/types';
 import { webFontNameOf } from '../../fonts/catalogue';
+import { GRADIENT_KEYS } from '../applyScope';
 import { contrastRatio } from '../contrast';
 import { themeIdentifier } from '../documents';
 import { withSafeAppColours, withSafeEffectColours, withSafeTerminalColours } from '../pageTheme';
@@ -43,20 +44,6 @@ export interface ThemePatchOfCandidate {
 }
 
 const TERMINAL_COLOUR_FIELDS = ['background', 'foreground', 'cursor', 'cursorAccent', 'selectionBackground', 'ansiColors'];
-const GRADIENT_FIELDS = [
-  'useGradient',
-  'gradientAnimation',
-  'gradientType',
-  'gradientColors',
-  'gradientStart',
-  'gradientEnd',
-  'gradientColorC',
-  'gradientColorD',
-  'gradientAngle',
-  'gradientSpeed',
-  'gradientRadialShape',
-  'gradientRadialPosition',
-];
 
 /**
  * The values of `value` whose key the reference has with a value of the same kind,
@@ -107,7 +94,7 @@ export function scopedPatch(normalized: ReplyTheme, scope: Partial<GenerationSco
   if (scopeOn(scope, 'terminalColors'))
     for (const key of TERMINAL_COLOUR_FIELDS) if (terminal[key] !== undefined) term[key] = terminal[key];
   if (scopeOn(scope, 'terminalGradient')) {
-    for (const key of GRADIENT_FIELDS) if (terminal[key] !== undefined) term[key] = terminal[key];
+    for (const key of GRADIENT_KEYS) if (terminal[key] !== undefined) term[key] = terminal[key];
     term.gradientType = (GRADIENT_TYPES as readonly unknown[]).includes(terminal.gradientType) ? terminal.gradientType : 'linear';
     if (terminal.gradientColors !== undefined) term.gradientColors = distinctValid(terminal.gradientColors, 20);
     term.gradientAngle = normalizeAngle(terminal.gradientAngle) ?? 90;

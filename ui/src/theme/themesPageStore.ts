@@ -143,7 +143,7 @@ function initialState() {
 }
 
 /** The configuration store's actions, for an apply with scope. */
-function configApplyActions(): ThemeApplyActions {
+export function configApplyActions(): ThemeApplyActions {
   const store = useConfigStore.getState();
   return {
     updateTheme: (patch) => store.updateTheme(patch),

@@ -5,14 +5,15 @@
 import { create } from 'zustand';
 import { loadAssistantModels, type ProviderCalls } from '../../assistant/providers';
 import type { CompletionCall } from '../../assistant/completion';
-import type { AppConfig, ThemeDesignerSettings } from '../../config/types';
+import type { AppConfig, DeepPartial, ThemeDesignerSettings } from '../../config/types';
 import { errorMessage } from '../../services/errors';
-import { checkedUpdateEffects } from '../../shaders/shaderLabEditor';
+import { mapTerminalToBuiltInFont, mapTypographyToBuiltInFonts } from '../../fonts/mapping';
 import { useConfigStore } from '../../stores/configStore';
 import { ALL_THEME_APPLY_SECTIONS } from '../applyDefaultTheme';
+import { applyThemeWithScope, fullThemeApplyScope, type ThemeApplyInput } from '../applyScope';
 import { serializeThemeDocument, type CustomThemeFile } from '../documents';
 import { HOUSE_THEME_IDS } from '../houseThemes';
-import { libraryFromTexts, themesPageIO, useThemesPageStore } from '../themesPageStore';
+import { configApplyActions, libraryFromTexts, themesPageIO, useThemesPageStore } from '../themesPageStore';
 import { initialBrief, type ReferenceImage, type ScopeSwitch, type ThemeBrief } from './brief';
 import { freeThemeId, type ThemeCandidate } from './candidate';
 import { designerProvider, generateThemeCandidates } from './generate';
@@ -108,6 +109,38 @@ function settledConfig(): AppConfig {
 function themeOf(candidate: ThemeCandidate) {
   const { mode, app, terminal, typography } = candidate.config.theme;
   return { mode, app, terminal, typography };
+}
+
+/**
+ * The candidate as a theme apply of every section: the terminal takes its zone's font, and
+ * with web fonts off every font becomes a built-in one, as for any other theme.
+ */
+function applyInputOf(candidate: ThemeCandidate): ThemeApplyInput {
+  const { mode, app, terminal, typography } = candidate.config.theme;
+  const { fontFamily, fontSize, fontWeight, googleFont } = typography.terminal;
+  return {
+    mode,
+    app,
+    terminal: { ...terminal, fontFamily, fontSize, fontWeight, googleFont },
+    typography,
+    effects: candidate.config.effects,
+    activeBundlePresetId: null,
+    activeCustomThemeId: null,
+  };
+}
+
+function webFontsOn(): boolean {
+  return useConfigStore.getState().config.features.googleFontsEnabled === true;
+}
+
+/** What a preview shows: the apply's theme, fonts mapped alike; the shader source is not compiled here, so it stays. */
+function previewPatchOf(candidate: ThemeCandidate) {
+  const input = applyInputOf(candidate);
+  const fonts = webFontsOn();
+  const terminal = fonts ? input.terminal! : mapTerminalToBuiltInFont(input.terminal!);
+  const typography = fonts ? input.typography! : mapTypographyToBuiltInFonts(input.typography!);
+  const { shaderLabFragmentShader: _unchecked, ...effects } = candidate.config.effects;
+  return { theme: { mode: input.mode, app: input.app, terminal, typography }, effects };
 }
 
 const ALL_SECTIONS = [...ALL_THEME_APPLY_SECTIONS];
@@ -287,8 +320,7 @@ export const useDesignerStore = create<DesignerState>()((set, get) => {
         name: useThemesPageStore.getState().name,
         description: useThemesPageStore.getState().description,
       };
-      const { shaderLabFragmentShader: _unchecked, ...effects } = candidate.config.effects;
-      useConfigStore.getState().startPreview({ theme: themeOf(candidate), effects });
+      useConfigStore.getState().startPreview(previewPatchOf(candidate) as DeepPartial<AppConfig>);
       previewed = candidate;
       const endsAt = Date.now() + PREVIEW_MS;
       set({
@@ -324,15 +356,7 @@ export const useDesignerStore = create<DesignerState>()((set, get) => {
     applyCandidate(candidate) {
       // The preview goes first, so no timer puts anything back later.
       revertRunning();
-      const store = useConfigStore.getState();
-      store.updateTheme(themeOf(candidate));
-      checkedUpdateEffects(candidate.config.effects);
-      store.updatePresetState({
-        activeBundlePresetId: null,
-        activeCustomThemeId: null,
-        lastAppliedTarget: 'custom',
-        lastAppliedSections: ALL_SECTIONS,
-      });
+      applyThemeWithScope(applyInputOf(candidate), fullThemeApplyScope(), configApplyActions(), webFontsOn());
       const text = `Applied generated theme "${candidate.name}".`;
       useThemesPageStore.setState({ name: candidate.name, description: candidate.description, status: text });
       set({ status: text });

@@ -68,6 +68,19 @@ export function sameShape(value: unknown, reference: unknown): Rec {
   return out;
 }
 
+const RADIAL_SHAPES: readonly unknown[] = ['circle', 'ellipse'];
+const RADIAL_POSITIONS: readonly unknown[] = [
+  'center',
+  'top',
+  'bottom',
+  'left',
+  'right',
+  'top left',
+  'top right',
+  'bottom left',
+  'bottom right',
+];
+
 // Font stacks go into style sheets: nothing that could end a declaration or fetch.
 const UNSAFE_STACK = /[;{}<>\\]|url\(/i;
 
@@ -98,6 +111,9 @@ export function scopedPatch(normalized: ReplyTheme, scope: Partial<GenerationSco
     term.gradientType = (GRADIENT_TYPES as readonly unknown[]).includes(terminal.gradientType) ? terminal.gradientType : 'linear';
     if (terminal.gradientColors !== undefined) term.gradientColors = distinctValid(terminal.gradientColors, 20);
     term.gradientAngle = normalizeAngle(terminal.gradientAngle) ?? 90;
+    // Both go into a CSS gradient: only the values the settings offer.
+    if (!RADIAL_SHAPES.includes(terminal.gradientRadialShape)) delete term.gradientRadialShape;
+    if (!RADIAL_POSITIONS.includes(terminal.gradientRadialPosition)) delete term.gradientRadialPosition;
   }
   const safeTerminal = withSafeTerminalColours(sameShape(term, defaultConfig.theme.terminal));
   if (Object.keys(safeTerminal).length > 0) patch.terminal = safeTerminal;

@@ -158,7 +158,7 @@ describe('readability repair and candidates', () => {
   it('the patch leaves switched-off surfaces, unsafe colours and foreign shapes out', () => {
     const normalized = normalizeBatch(
       [
-        theme('Scoped', { background: '#101820', foreground: 'url(http://x)', fontSize: 'huge', bogus: 1 }, {
+        theme('Scoped', { background: '#101820', foreground: 'url(http://x)', fontSize: 'huge', bogus: 1, gradientRadialPosition: 'url(x)' }, {
           effects: { scanlinesEnabled: true, rowBandingColor: 'url(http://x)' },
         }),
       ],
@@ -171,6 +171,7 @@ describe('readability repair and candidates', () => {
     expect(c.config.theme.terminal.foreground).toMatch(/^#[0-9a-f]{6}$/);
     expect(c.config.theme.terminal.fontSize).toBe(current.theme.terminal.fontSize);
     expect('bogus' in c.config.theme.terminal).toBe(false);
+    expect(c.config.theme.terminal.gradientRadialPosition).toBe(current.theme.terminal.gradientRadialPosition);
     const withEffects = buildCandidate(normalized, 1, current, brief().scope);
     expect(withEffects.config.effects.scanlinesEnabled).toBe(true);
     expect(withEffects.config.effects.rowBandingColor).toBe(current.effects.rowBandingColor);

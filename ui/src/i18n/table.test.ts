@@ -62,8 +62,7 @@ describe('English table', () => {
     expect(Object.keys(englishTable)).toEqual([
       'appName', 'windowTitle', 'common', 'statusBar', 'assistantOverlay', 'secretVault', 'displayTab',
       'terminalPane', 'tabBar', 'presetBar', 'settings', 'onboarding', 'feedbackDialog', 'contactPreferences',
-      'effects',
-      'shaderDesigner',
+      'effects', 'shaderDesigner', 'themeDesigner',
     ]);
     expect(englishTable.appName).toBe('Harrowmint');
     expect(['main', 'assistant', 'settings'].map((kind) => getWindowTitle(kind as 'main', 'de'))).toEqual([

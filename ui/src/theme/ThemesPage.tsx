@@ -1,5 +1,5 @@
 // The settings window's Themes page: the house theme cards, the custom theme
-// library, the apply scope and the built-in presets. State lives in the Themes page store.
+// library, the apply scope, the built-in presets and the theme designer. State lives in the Themes page store.
 
 import { Badge, Button, Card, Group, Stack, Switch, Text, TextInput, Title } from '@mantine/core';
 import { useEffect, useRef } from 'react';
@@ -8,6 +8,7 @@ import type { ThemeApplySection } from '../config/types';
 import { useConfigStore } from '../stores/configStore';
 import { ALL_THEME_APPLY_SECTIONS } from './applyDefaultTheme';
 import type { CustomThemeFile } from './documents';
+import { VibeThemesSection } from './designer/VibeThemesSection';
 import { BuiltInThemesSection } from './presets/BuiltInThemesSection';
 import { LOADING_FOLDER_TEXT, customCards, houseCards, useThemesPageStore } from './themesPageStore';
 
@@ -168,6 +169,8 @@ export function ThemesPage() {
       </Stack>
 
       <BuiltInThemesSection />
+
+      <VibeThemesSection />
     </Stack>
   );
 }

@@ -63,6 +63,11 @@ const nativeIO: ThemesPageIO = {
 
 let io: ThemesPageIO = nativeIO;
 
+/** The page's outside access as it stands (the theme designer saves through it too). */
+export function themesPageIO(): ThemesPageIO {
+  return io;
+}
+
 /** Replaces some of the page's outside access (null: all back to the native one). */
 export function setThemesPageIO(next: Partial<ThemesPageIO> | null): void {
   io = next ? { ...io, ...next } : nativeIO;
@@ -138,7 +143,7 @@ function initialState() {
 }
 
 /** The configuration store's actions, for an apply with scope. */
-function configApplyActions(): ThemeApplyActions {
+export function configApplyActions(): ThemeApplyActions {
   const store = useConfigStore.getState();
   return {
     updateTheme: (patch) => store.updateTheme(patch),

@@ -14,6 +14,7 @@ import { shaderDesigner } from './shaderDesigner';
 import { statusBar } from './statusBar';
 import { tabBar } from './tabBar';
 import { terminalPane } from './terminalPane';
+import { themeDesigner } from './themeDesigner';
 
 export const en = {
   appName,
@@ -32,4 +33,5 @@ export const en = {
   contactPreferences,
   effects,
   shaderDesigner,
+  themeDesigner,
 };

@@ -25,6 +25,11 @@ function median(values) {
   return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
 }
 
+// The homes are removed only after the last launch: the first launch's accessibility bus
+// (started under Xvfb without a desktop session) keeps its socket in that launch's home,
+// and a later launch whose web process cannot reach it never starts.
+const homes = [];
+
 /** One launch as a user starts the program; answers the marks in ms after the spawn. */
 async function plainLaunch() {
   const fixture = seededHome({ profiles: PROFILE });
@@ -60,7 +65,7 @@ async function plainLaunch() {
     child.kill('SIGTERM');
     // Ended already (by the signal: exitCode stays null then) or on its way out.
     await new Promise((r) => (child.exitCode !== null || child.signalCode !== null ? r() : child.once('exit', r)));
-    await fixture.remove();
+    homes.push(fixture);
   }
 }
 
@@ -91,10 +96,15 @@ async function measureMemory() {
 }
 
 const runs = [];
-for (let i = 0; i < LAUNCHES; i++) runs.push(await plainLaunch());
+let mem;
+try {
+  for (let i = 0; i < LAUNCHES; i++) runs.push(await plainLaunch());
+  mem = await measureMemory();
+} finally {
+  for (const fixture of homes) await fixture.remove();
+}
 const names = [...new Set(runs.flatMap((r) => Object.keys(r)))];
 const order = names.map((n) => [n, median(runs.map((r) => r[n]).filter((v) => v !== undefined))]).sort((a, b) => a[1] - b[1]);
-const mem = await measureMemory();
 
 const f1 = (v) => v.toFixed(1);
 const lines = [

@@ -55,6 +55,24 @@ async function waitFor(check, { timeout = 20000, interval = 50, what = 'conditio
 }
 export { waitFor };
 
+/** The W3C WebDriver key under which an element reference comes back. */
+export const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
+
+/**
+ * Waits until the current window has an element for a CSS selector (or `{ xpath }`);
+ * answers its reference.
+ */
+export async function findElement(session, selector, { timeout = 10000 } = {}) {
+  const query = typeof selector === 'string' ? { using: 'css selector', value: selector } : { using: 'xpath', value: selector.xpath };
+  return waitFor(async () => {
+    try {
+      return (await session.cmd('POST', '/element', query))[ELEMENT] ?? null;
+    } catch {
+      return null;
+    }
+  }, { timeout, what: query.value });
+}
+
 /** Makes the window whose page has the app label `label` the session's current one; answers its handle. */
 export async function switchToWindow(session, label, { timeout = 15000 } = {}) {
   return waitFor(async () => {

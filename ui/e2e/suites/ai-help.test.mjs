@@ -7,11 +7,10 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
-import { activateWindow, waitFor } from '../harness.mjs';
+import { activateWindow, waitFor, ELEMENT } from '../harness.mjs';
 import { hook, launchSeeded, waitForTestHook } from '../fixtures/seededProfile.mjs';
 import { delta, startStandin } from '../fixtures/aiStandin.mjs';
 
-const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
 const goldenSystemPrompt = readFileSync(
   resolve(new URL('.', import.meta.url).pathname, '../../src/assistant/golden/system-plain.txt'), 'utf8');
 const CHAT = '/v1/chat/completions';

@@ -6,10 +6,9 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { launch, waitFor, switchToWindow } from '../harness.mjs';
+import { launch, waitFor, switchToWindow, ELEMENT } from '../harness.mjs';
 import { hook, seededHome, waitForTestHook } from '../fixtures/seededProfile.mjs';
 
-const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
 const BROKEN_SHADER = 'precision mediump float;\nvoid main() { gl_FragColor = brokenThing; }';
 
 let app;

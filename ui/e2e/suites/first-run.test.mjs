@@ -7,10 +7,9 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
-import { launch, waitFor } from '../harness.mjs';
+import { launch, waitFor, ELEMENT } from '../harness.mjs';
 import { hook, waitForTestHook } from '../fixtures/seededProfile.mjs';
 
-const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
 const CONTACT_KEY = 'harrowmint.contact-preferences.v1';
 
 let app;

@@ -6,10 +6,9 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { existsSync } from 'node:fs';
 import { join } from 'node:path';
-import { waitFor } from '../harness.mjs';
+import { findElement, waitFor } from '../harness.mjs';
 import { hook, launchSeeded, waitForTestHook } from '../fixtures/seededProfile.mjs';
 
-const ELEMENT = 'element-6066-11e4-a52f-4a6162d49e29';
 
 let app;
 let session;
@@ -39,15 +38,7 @@ after(async () => {
 
 /** Clicks the element an XPath finds, as the user's pointer would. */
 async function click(xpath) {
-  const found = await waitFor(async () => {
-    try {
-      return await session.cmd('POST', '/element', { using: 'xpath', value: xpath });
-    } catch {
-      return null;
-    }
-  }, { what: xpath });
-  const id = found[ELEMENT] ?? Object.values(found)[0];
-  if (!id) throw new Error(`no element id in ${JSON.stringify(found)}`);
+  const id = await findElement(session, { xpath }, { timeout: 20000 });
   await session.cmd('POST', `/element/${id}/click`, {});
 }
 

@@ -4,11 +4,10 @@
 // self-correction off a compile error is the status and the live shader stays.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { switchToWindow, waitFor } from '../harness.mjs';
+import { findElement, switchToWindow, waitFor } from '../harness.mjs';
 import { hook, launchSeeded, waitForTestHook } from '../fixtures/seededProfile.mjs';
 import { startStandin } from '../fixtures/aiStandin.mjs';
 
-const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
 const CHAT = '/v1/chat/completions';
 const UV = 'vec2 uv = vec2(gl_FragCoord.x / u_resolution.x, 1.0 - gl_FragCoord.y / u_resolution.y);';
 const shaderSource = (body) =>
@@ -51,7 +50,7 @@ after(async () => {
   standin?.stop();
 });
 
-const find = (css) => waitFor(() => session.cmd('POST', '/element', { using: 'css selector', value: css }).then((e) => e[ELEMENT]).catch(() => null), { what: css });
+const find = (css) => findElement(session, css, { timeout: 20000 });
 const click = async (css) => session.cmd('POST', `/element/${await find(css)}/click`, {});
 const text = (css) => session.execute(`const e = document.querySelector(${JSON.stringify(css)}); return e ? e.textContent : null;`);
 const cards = () => session.execute(`return [...document.querySelectorAll('[data-variant-index] strong')].map((e) => e.textContent);`);

@@ -8,10 +8,9 @@ import { createServer } from 'node:http';
 import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
-import { launch, waitFor } from '../harness.mjs';
+import { launch, waitFor, ELEMENT } from '../harness.mjs';
 import { hook, seededHome, waitForTestHook } from '../fixtures/seededProfile.mjs';
 
-const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
 const ENTER = '\uE007';
 
 let fixture;

@@ -6,11 +6,10 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync, readFileSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
-import { launch, waitFor, switchToWindow } from '../harness.mjs';
+import { findElement, launch, waitFor, switchToWindow } from '../harness.mjs';
 import { seededHome, waitForTestHook, hook } from '../fixtures/seededProfile.mjs';
 import { startStandin } from '../fixtures/aiStandin.mjs';
 
-const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
 const CHAT = '/v1/chat/completions';
 let fixture;
 let app;
@@ -39,15 +38,7 @@ function batch(names, { description, ids = [] } = {}) {
   };
 }
 
-async function find(css) {
-  return waitFor(async () => {
-    try {
-      return (await s.cmd('POST', '/element', { using: 'css selector', value: css }))[ELEMENT];
-    } catch {
-      return null;
-    }
-  }, { timeout: 10000, what: css });
-}
+const find = (css) => findElement(s, css);
 const click = async (css) => s.cmd('POST', `/element/${await find(css)}/click`, {});
 const text = (css) => s.execute(`return document.querySelector(${JSON.stringify(css)})?.textContent ?? '';`);
 const status = () => text('[data-testid="designer-status"]');

@@ -4,22 +4,13 @@
 // collection's licence is served with the UI.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { launch, waitFor, switchToWindow } from '../harness.mjs';
+import { findElement, launch, waitFor, switchToWindow } from '../harness.mjs';
 import { seededHome, waitForTestHook, hook } from '../fixtures/seededProfile.mjs';
 
-const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
 let fixture;
 let app;
 
-async function find(session, css) {
-  return waitFor(async () => {
-    try {
-      return (await session.cmd('POST', '/element', { using: 'css selector', value: css }))[ELEMENT];
-    } catch {
-      return null;
-    }
-  }, { timeout: 10000, what: css });
-}
+const find = findElement;
 
 const switchTo = switchToWindow;
 

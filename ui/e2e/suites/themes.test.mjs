@@ -8,24 +8,15 @@ import { createServer } from 'node:http';
 import { readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
-import { launch, invoke, waitFor, switchToWindow } from '../harness.mjs';
+import { findElement, launch, invoke, waitFor, switchToWindow } from '../harness.mjs';
 import { seededHome, waitForTestHook, hook } from '../fixtures/seededProfile.mjs';
 
-const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
 let fixture;
 let app;
 let probe;
 const probeRequests = [];
 
-async function find(session, css) {
-  return waitFor(async () => {
-    try {
-      return (await session.cmd('POST', '/element', { using: 'css selector', value: css }))[ELEMENT];
-    } catch {
-      return null;
-    }
-  }, { timeout: 10000, what: css });
-}
+const find = findElement;
 
 const switchTo = switchToWindow;
 

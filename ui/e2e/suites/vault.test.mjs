@@ -6,10 +6,9 @@ import assert from 'node:assert/strict';
 import { createDecipheriv, createHash, pbkdf2Sync, randomBytes } from 'node:crypto';
 import { chmodSync, existsSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { appBinary, launch, tempDir, removeDir, waitFor } from '../harness.mjs';
+import { appBinary, findElement as findAny, launch, tempDir, removeDir, waitFor } from '../harness.mjs';
 import { hook, seededHome, waitForTestHook } from '../fixtures/seededProfile.mjs';
 
-const ELEMENT = 'element-6066-11e4-a52f-4a6162d49e29';
 const PANEL = `//section[@data-testid='vault-panel']`;
 const tag = randomBytes(6).toString('hex');
 // Leading spaces and a shell-special character: typed exactly as saved.
@@ -48,16 +47,7 @@ async function openPanel() {
   await findElement(PANEL);
 }
 
-async function findElement(xpath) {
-  const found = await waitFor(async () => {
-    try {
-      return await session.cmd('POST', '/element', { using: 'xpath', value: xpath });
-    } catch {
-      return null;
-    }
-  }, { what: xpath });
-  return found[ELEMENT] ?? Object.values(found)[0];
-}
+const findElement = (xpath) => findAny(session, { xpath }, { timeout: 20000 });
 
 async function click(xpath) {
   await session.cmd('POST', `/element/${await findElement(xpath)}/click`, {});

@@ -8,9 +8,8 @@ import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 import { spawn } from 'node:child_process';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
-import { launch, invoke, waitFor, tempDir, removeDir, appBinary } from '../harness.mjs';
+import { launch, invoke, waitFor, tempDir, removeDir, appBinary, ELEMENT } from '../harness.mjs';
 
-const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
 
 // An outside site on 127.0.0.1: a page with a new-window link, a window.open button and
 // a link that targets the top frame.

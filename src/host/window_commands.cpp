@@ -1,6 +1,7 @@
 // App windows: building them and the plugin:window commands.
 #include "host/app_impl.h"
 
+#include "host/gl_probe.h"
 #include "host/log.h"
 #include "host/windows.h"
 
@@ -65,6 +66,15 @@ Window* App::Impl::build_window(const NewWindow& nw) {
   WebKitSettings* settings = webkit_web_view_get_settings(w->view);
   webkit_settings_set_enable_developer_extras(settings, config.automation ? TRUE : FALSE);
   webkit_settings_set_javascript_can_access_clipboard(settings, w->app_window ? TRUE : FALSE);
+  // Where GL can only be software, WebKit's GL compositing of the whole window costs more than it
+  // saves: every frame of the page is rasterised and composited on the CPU twice over. The page
+  // is then drawn without compositing; its WebGL canvases still work (drawn by software GL and
+  // copied into the page).
+  if (software_gl_only()) {
+    static const bool logged = (logger("host")->info("GL is software only: web views draw without GL compositing"), true);
+    (void)logged;
+    webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  }
 
   connect_navigation_policy(w);
 

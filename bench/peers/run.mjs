@@ -1,5 +1,5 @@
 // The app beside other terminals on one X display, as a user sees them:
-//   bench/peers/run.sh [build] [--write]   (ROUNDS, KEYS, ONLY=harrowmint,kitty,… in the environment)
+//   bench/peers/run.sh [build] [--write]   (ROUNDS, KEYS, ONLY=harrowmint,kitty,…, APP_FEATURES in the environment)
 // Every terminal runs bash with a prompt that starts with two cells of magenta background
 // (SGR 48;5;201) in its own HOME, cursor blink off, in the same minutes (the rounds
 // interleave the terminals). Per round and terminal:
@@ -90,7 +90,9 @@ const terminals = {
     available: () => existsSync(appBinary()),
     // A returning user: one WebDriver launch first answers the first-run questions in this HOME.
     async prepare() {
-      const fixture = seededHome({ profiles: { default: { window: { defaultShell: '/bin/bash' }, theme: { terminal: { cursorBlink: false } } } } });
+      // APP_FEATURES (JSON) is merged into the profile's features, to compare settings.
+      const features = JSON.parse(process.env.APP_FEATURES || '{}');
+      const fixture = seededHome({ profiles: { default: { window: { defaultShell: '/bin/bash' }, theme: { terminal: { cursorBlink: false } }, features } } });
       this.fixture = fixture;
       writeFileSync(join(fixture.home, '.bashrc'), bashrc(fixture.home));
       writeFileSync(join(fixture.home, '.bash_profile'), '. ~/.bashrc\n');

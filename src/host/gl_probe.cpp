@@ -31,6 +31,10 @@ bool has_word(const char* list, const char* word) {
 }
 
 bool probe() {
+  if (const char* mode = std::getenv("HARROWMINT_GL"); mode && *mode) {
+    if (std::strcmp(mode, "gpu") == 0) return false;
+    if (std::strcmp(mode, "software") == 0) return true;
+  }
   if (const char* forced = std::getenv("LIBGL_ALWAYS_SOFTWARE"); forced && *forced && std::strcmp(forced, "0") != 0)
     return true;
   void* egl = dlopen("libEGL.so.1", RTLD_LAZY | RTLD_LOCAL);

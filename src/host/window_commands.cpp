@@ -55,7 +55,7 @@ Window* App::Impl::build_window(const NewWindow& nw) {
       webkit_user_content_manager_add_script(w->content, script);
       webkit_user_script_unref(script);
     };
-    add_script(bridge_page_script(nw.label, w->key));
+    add_script(bridge_page_script(nw.label, w->key, software_gl_only()));
     for (const auto& plugin : plugins)
       if (!plugin.page_script.empty()) add_script(plugin.page_script);
   }

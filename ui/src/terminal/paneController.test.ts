@@ -10,11 +10,12 @@ const backend = vi.hoisted(() => ({
 const bridge = vi.hoisted(() => ({
   handlers: new Map<string, (payload: unknown) => void>(),
   listen: vi.fn(),
+  softwareGl: false,
 }));
 const views = vi.hoisted(() => [] as unknown[]);
 
 vi.mock('../backend', async (original) => ({ ...(await original<object>()), ...backend }));
-vi.mock('../bridge', async (original) => ({ ...(await original<object>()), listen: bridge.listen }));
+vi.mock('../bridge', async (original) => ({ ...(await original<object>()), listen: bridge.listen, softwareGlOnly: () => bridge.softwareGl }));
 vi.mock('./terminalView', () => {
   class FakeTerminal {
     dataHandlers: Array<(data: string) => void> = [];
@@ -239,6 +240,22 @@ describe('pane controller', () => {
     expect(terminalRegistry.getRuntime('tab')!.webglRequested).toBe(false);
     useConfigStore.getState().updateConfig({ features: { gpuAcceleration: true } }, { persist: false, broadcast: false });
     expect(view.calls.at(-1)).toBe('webgl');
+  });
+
+  it('where GL is software only, draws through the canvas add-on while WebGL stays requested', async () => {
+    bridge.softwareGl = true;
+    try {
+      const { view } = await mount();
+      expect(view.calls).toEqual(['canvas']);
+      expect(terminalRegistry.getRuntime('tab')).toMatchObject({ renderer: 'canvas', webglRequested: true });
+      useConfigStore.getState().updateConfig({ features: { gpuAcceleration: false } }, { persist: false, broadcast: false });
+      useConfigStore.getState().updateConfig({ features: { gpuAcceleration: true } }, { persist: false, broadcast: false });
+      window.dispatchEvent(new Event('focus'));
+      expect(view.calls.filter((c) => c === 'webgl')).toEqual([]);
+      expect(terminalRegistry.getRuntime('tab')!.webglRequested).toBe(true);
+    } finally {
+      bridge.softwareGl = false;
+    }
   });
 
   it('unmounting removes the listeners and the registry entry, and stops a slow paste', async () => {

@@ -4,7 +4,7 @@
 // on, and disposes it when it unmounts.
 
 import { openExternalLink, resizePty, writeToPty } from '../backend';
-import { listen } from '../bridge';
+import { listen, softwareGlOnly } from '../bridge';
 import type { AppConfig } from '../config/types';
 import { appI18n } from '../i18n/instance';
 import { logDebug, logError, logWarn } from '../services/logger';
@@ -60,6 +60,15 @@ function config(): AppConfig {
 
 function gpuWanted(cfg: AppConfig): boolean {
   return cfg.features.gpuAcceleration !== false;
+}
+
+/**
+ * Whether the pane draws through WebGL when GPU rendering is wanted. Where GL is software only,
+ * the page is drawn without GL compositing and a WebGL screen would be rasterised by the CPU and
+ * then read back into the page on every frame: the 2D canvas renderer does the same work once.
+ */
+function webglUsable(): boolean {
+  return !softwareGlOnly();
 }
 
 /** Logs the first 20 chunks and every 50th after. */
@@ -198,7 +207,7 @@ export class PaneController {
     this.applyFont();
 
     terminalRegistry.setRuntime(this.tabId, { renderer: 'canvas', webglRequested: this.webglWanted, webLinks: true });
-    if (this.webglWanted) this.view.enableWebgl();
+    if (this.webglWanted && webglUsable()) this.view.enableWebgl();
     else this.view.enableCanvas();
 
     term.attachCustomKeyEventHandler((event) =>
@@ -522,13 +531,14 @@ export class PaneController {
     if (wanted === this.webglWanted) return;
     this.webglWanted = wanted;
     terminalRegistry.setRuntime(this.tabId, { webglRequested: wanted });
+    if (!webglUsable()) return;
     if (wanted) this.view.enableWebgl();
     else this.view.disableWebgl();
   }
 
   private wake(): void {
     if (this.disposed) return;
-    if (this.webglWanted) this.view.enableWebgl();
+    if (this.webglWanted && webglUsable()) this.view.enableWebgl();
     this.fits.schedule('window wake', this.focused);
     this.clock.requestFrame(() => this.view.redraw());
   }

@@ -64,7 +64,10 @@ vi.mock('./terminalView', () => {
       return true;
     }
     redraw() {}
+    /** While set, writes wait to be parsed (their callbacks do not run). */
+    holdWrites = false;
     write(text: string, done?: () => void) {
+      if (this.holdWrites) return;
       this.written.push(text);
       done?.();
     }
@@ -172,28 +175,40 @@ describe('pane controller', () => {
     expect(bridge.handlers.has('pty-output-4') && bridge.handlers.has('pty-exit-4')).toBe(true);
   });
 
-  it('keystrokes are written as they come, become the last input and a snapshot 350 ms later', async () => {
-    const { view } = await mount();
+  it('keystrokes are written as they come and become the last input; the snapshot is taken as the pane goes', async () => {
+    const { controller, view } = await mount();
     bridge.handlers.get('pty-output-4')!('$ ');
     view.terminal.dataHandlers[0]!('l');
     expect(backend.writeToPty).toHaveBeenCalledWith(4, 'l', { recordInput: true });
     const session = () => useTerminalSessionStore.getState().sessions.tab!;
     expect(session().lastInput).toBe('l');
     expect(session().plainTextTail).toBe('$ ');
-    vi.advanceTimersByTime(349);
+    // Nothing is serialised while the pane lives, however long it stays quiet.
+    vi.advanceTimersByTime(10_000);
     expect(session().serializedSnapshot).toBe('');
-    vi.advanceTimersByTime(1);
-    expect(session().serializedSnapshot).toBe('snapshot of $ ');
-    expect(terminalRegistry.getRuntime('tab')!.metrics).toMatchObject({ outputChunkCount: 1, snapshotCount: 1 });
+    // Output the terminal has not parsed yet follows the serialised screen.
+    (view as unknown as { holdWrites: boolean }).holdWrites = true;
+    bridge.handlers.get('pty-output-4')!('ls');
+    controller.dispose();
+    expect(session().serializedSnapshot).toBe('snapshot of $ ls');
+    expect(terminalRegistry.getRuntime('tab')).toBeNull();
   });
 
-  it('in split view the snapshot waits 800 ms', async () => {
-    await mount({}, { split: true });
+  it('a pane that goes unchanged, or with its tab closed, serialises nothing', async () => {
+    const first = await mount();
     bridge.handlers.get('pty-output-4')!('out');
-    vi.advanceTimersByTime(799);
-    expect(useTerminalSessionStore.getState().sessions.tab!.serializedSnapshot).toBe('');
-    vi.advanceTimersByTime(1);
+    first.controller.dispose();
     expect(useTerminalSessionStore.getState().sessions.tab!.serializedSnapshot).toBe('snapshot of out');
+    const again = await mount();
+    const serialize = vi.spyOn(again.view as unknown as { serialize(): string }, 'serialize');
+    again.controller.dispose();
+    expect(serialize).not.toHaveBeenCalled();
+    const closing = await mount();
+    const closingSerialize = vi.spyOn(closing.view as unknown as { serialize(): string }, 'serialize');
+    bridge.handlers.get('pty-output-4')!('more');
+    useWorkspaceStore.setState({ tabs: [], activeTabId: null });
+    closing.controller.dispose();
+    expect(closingSerialize).not.toHaveBeenCalled();
   });
 
   it('pastes follow the program: bracketed only when it asked, always outside the control record', async () => {

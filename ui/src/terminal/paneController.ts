@@ -37,8 +37,6 @@ import { waitForFontStack } from '../fonts/loading';
 import { TerminalView } from './terminalView';
 
 const SCOPE = 'terminal';
-export const SINGLE_VIEW_SNAPSHOT_MS = 350;
-export const SPLIT_VIEW_SNAPSHOT_MS = 800;
 export const SINGLE_VIEW_RESIZE_WAIT_MS = 50;
 export const SPLIT_VIEW_RESIZE_WAIT_MS = 120;
 
@@ -118,7 +116,8 @@ export class PaneController {
   private focused: boolean;
   private disposed = false;
   private webglWanted: boolean;
-  private snapshotTimer: ReturnType<typeof setTimeout> | null = null;
+  /** Output or input came since the last snapshot. */
+  private changedSinceSnapshot = false;
   private resizeTimer: ReturnType<typeof setTimeout> | null = null;
   private lastObservedSize = { width: 0, height: 0 };
   private chunkCount = 0;
@@ -188,7 +187,7 @@ export class PaneController {
       },
       output: (text) => this.onOutput(text),
       claimOutput: () => outputFlow.claimScreen(this.ptyId),
-      exited: () => this.scheduleSnapshot(),
+      exited: () => this.changed(),
       spawnFailedLine: (error) => appI18n().t('terminalPane.spawnFailed', { error }),
       exitedLine: () => appI18n().t('terminalPane.processExited'),
       log: (level, message, details) => {
@@ -341,12 +340,12 @@ export class PaneController {
 
   dispose(): void {
     if (this.disposed) return;
+    this.keepSnapshot();
     this.disposed = true;
     this.slowPaster.cancel();
     this.binding.dispose();
     this.feed.dispose();
     this.fits.cancel();
-    if (this.snapshotTimer !== null) clearTimeout(this.snapshotTimer);
     if (this.resizeTimer !== null) clearTimeout(this.resizeTimer);
     for (const cleanup of this.cleanups.splice(0)) {
       try {
@@ -427,7 +426,7 @@ export class PaneController {
   private inputCompleted(text: string): void {
     if (this.disposed) return;
     useTerminalSessionStore.getState().appendInput(this.tabId, text);
-    this.scheduleSnapshot();
+    this.changed();
   }
 
   private onOutput(text: string): void {
@@ -437,7 +436,7 @@ export class PaneController {
     }
     useTerminalSessionStore.getState().appendOutput(this.tabId, text);
     terminalRegistry.recordOutput(this.tabId, text.length);
-    this.scheduleSnapshot();
+    this.changed();
   }
 
   private onPasteEvent(event: ClipboardEvent): void {
@@ -448,26 +447,28 @@ export class PaneController {
     void this.paste(text);
   }
 
-  private scheduleSnapshot(): void {
-    if (this.disposed) return;
-    if (this.snapshotTimer !== null) clearTimeout(this.snapshotTimer);
-    this.snapshotTimer = setTimeout(
-      () => {
-        this.snapshotTimer = null;
-        this.takeSnapshot();
-      },
-      isSplitView() ? SPLIT_VIEW_SNAPSHOT_MS : SINGLE_VIEW_SNAPSHOT_MS,
-    );
+  private changed(): void {
+    this.changedSinceSnapshot = true;
   }
 
-  private takeSnapshot(): void {
-    if (this.disposed) return;
+  /**
+   * The snapshot is read only once the pane has gone (a pane mounted again restores it; while no
+   * pane is mounted the tab's output consumer adds what arrives after it), so it is taken as the
+   * pane goes, when anything changed and the tab stays: serialising the whole scrollback after
+   * every pause in the output cost the page a long stall each time. Output handed to the
+   * terminal but not parsed yet follows the serialised screen.
+   */
+  private keepSnapshot(): void {
+    if (!this.changedSinceSnapshot || !useWorkspaceStore.getState().tabs.some((t) => t.id === this.tabId)) return;
+    this.changedSinceSnapshot = false;
     const started = now();
     try {
-      const text = this.view.serialize();
+      const text = this.view.serialize() + this.feed.unparsed();
       useTerminalSessionStore.getState().setSerializedSnapshot(this.tabId, text);
       terminalRegistry.recordSnapshot(this.tabId, now() - started, text.length);
     } catch (error) {
+      // The raw tail of the output restores the screen instead.
+      useTerminalSessionStore.getState().setSerializedSnapshot(this.tabId, '');
       logWarn(SCOPE, 'Failed to snapshot terminal', { error: errorText(error) });
     }
   }

@@ -7,7 +7,7 @@
 //   keys:   an XTest key "x" until the screen beside the prompt changes (then BackSpace);
 //   cat, seq: `cat` of an 18 MB text file and `seq 1 2000000`, timed inside the shell.
 // Once per terminal: the proportional set size (PSS, /proc/*/smaps_rollup) of all its
-// processes (shells included) with 10 idle tabs (windows where a terminal has no tabs).
+// processes (shells included) with 10 fresh idle tabs (windows where a terminal has no tabs).
 // The app alone: 10 tabs each running `cat` of the 18 MB file at once (peak and after), and
 // keys typed while another tab runs `yes`. Ratios are the app's figure over kitty's.
 // --write puts the tables into docs/performance.md (between the peers markers).
@@ -276,28 +276,26 @@ async function appTabs(t) {
     };
     await waitFor(() => attached(1), { what: 'the first pane' });
     const pid = appPid(t.home);
-    // Keys idle and beside a second tab that runs `yes`.
-    activateWindow('Harrowmint');
-    await sleep(1500);
-    const at = probe('find', 10000);
-    const keyRect = () => [at.box[0], at.box[1], Math.min(at.box[0] + 400, 1919), at.box[3]];
-    out.keysIdle = probe('keys', KEYS, ...keyRect()).ms;
-    const firstTab = (await hook(s, 'workspace')).tabs[0].id;
-    await hook(s, 'addTab');
-    const two = await waitFor(() => attached(2), { what: 'the second pane' });
-    const yesTab = two.find((tab) => tab.id !== firstTab).id;
-    await hook(s, 'writeToTab', yesTab, 'yes\r');
-    await hook(s, 'focusTab', firstTab);
-    await sleep(1500);
-    out.keysYes = probe('keys', KEYS, ...keyRect()).ms;
-    await hook(s, 'writeToTab', yesTab, '\x03');
-    // Ten idle tabs.
-    for (let i = 2; i < 10; i++) await hook(s, 'addTab');
+    // Ten idle tabs, fresh as the peers' are.
+    for (let i = 1; i < 10; i++) await hook(s, 'addTab');
     const tabs = await waitFor(() => attached(10), { timeout: 60000, what: 'ten panes' });
-    await hook(s, 'writeToTab', yesTab, 'clear\r');
     await sleep(3000);
     out.pss = pssMiB([pid]);
     out.webIdle = webPssMiB(pid);
+    // Keys in the first tab, idle and while the second runs `yes`.
+    await hook(s, 'focusTab', tabs[0].id);
+    activateWindow('Harrowmint');
+    await sleep(1500);
+    const at = probe('find', 10000);
+    const keyRect = [at.box[0], at.box[1], Math.min(at.box[0] + 400, 1919), at.box[3]];
+    out.keysIdle = probe('keys', KEYS, ...keyRect).ms;
+    await hook(s, 'writeToTab', tabs[1].id, 'yes\r');
+    await sleep(1500);
+    out.keysYes = probe('keys', KEYS, ...keyRect).ms;
+    await hook(s, 'writeToTab', tabs[1].id, '\x03');
+    await hook(s, 'writeToTab', tabs[1].id, 'clear\r');
+    await sleep(3000);
+    out.webBeforeFlood = webPssMiB(pid);
     // Ten floods at once.
     for (const [i, tab] of tabs.entries()) await hook(s, 'writeToTab', tab.id, `cat ${textFile}; touch ${t.home}/flood.${i}\r`);
     const flooded = Date.now();
@@ -318,7 +316,7 @@ async function appTabs(t) {
     }
     out.floodPeak = peak;
     out.after10 = out.after[out.after.length - 1][1];
-    out.backAt = out.after.find(([, v]) => v <= out.webIdle * 1.2)?.[0] ?? null;
+    out.backAt = out.after.find(([, v]) => v <= out.webBeforeFlood * 1.2)?.[0] ?? null;
   } finally {
     await app.stop();
   }
@@ -388,10 +386,10 @@ if (h?.keysIdle) {
     '|---|---|',
     `| key to the screen changing, idle, median / p99 ms | ${f(median(h.keysIdle), 2)} / ${f(quantile(h.keysIdle, 0.99), 1)} |`,
     `| the same while another tab runs \`yes\`, median / p99 ms | ${f(median(h.keysYes), 2)} / ${f(quantile(h.keysYes, 0.99), 1)} (${(median(h.keysYes) / median(h.keysIdle)).toFixed(2)}x idle) |`,
-    `| web processes' PSS with 10 idle tabs, MiB | ${f(h.webIdle, 0)} |`,
+    `| web processes' PSS with 10 idle tabs, MiB: fresh / before the floods | ${f(h.webIdle, 0)} / ${f(h.webBeforeFlood, 0)} |`,
     `| 10 tabs each running \`cat\` of ${TEXT_MB} MiB at once: all done after, s | ${f(h.floodSeconds)} |`,
     `| web processes' PSS peak, MiB | ${f(h.floodPeak, 0)} |`,
-    `| web processes' PSS 10 s after the last \`cat\`, MiB | ${f(h.after10, 0)} (${h.backAt === null ? 'not' : `${h.backAt.toFixed(1)} s until`} within 20 % of idle) |`,
+    `| web processes' PSS 10 s after the last \`cat\`, MiB | ${f(h.after10, 0)} (${h.backAt === null ? 'not' : `${h.backAt.toFixed(1)} s until`} within 20 % of before the floods) |`,
   );
 }
 console.log(`\n${lines.join('\n')}`);

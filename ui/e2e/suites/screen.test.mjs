@@ -1,6 +1,7 @@
 // What the terminal shows, read from the X display of the real app with the default
 // (WebGL) renderer: cleared rows and left full-screen programs leave no pixels behind, and
-// the cursor leaves no blocks where it was. The shell's size follows every layout change.
+// the cursor leaves no blocks where it was. The shell's size follows every layout change;
+// characters take the cells of Unicode 11's width table.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { captureDisplay, waitFor, ELEMENT } from '../harness.mjs';
@@ -164,4 +165,22 @@ test('after every layout change each shell has the size of its pane', async () =
   assert.equal((await workspace()).tabs.length, 3);
   for (const { id } of (await workspace()).tabs) if (id !== first) await hook(session, 'removeTab', id);
   await hook(session, 'focusTab', first);
+});
+
+test('characters take their Unicode 11 widths: emoji and CJK two cells, combining marks none, box drawing one', async () => {
+  const tabId = await hook(session, 'activeTabId');
+  const cases = [
+    ['\r\u{1F600}x', 3],
+    ['\r\u4E2D\u6587x', 5],
+    ['\re\u0301x', 2],
+    ['\r\u2500\u2502\u250Cx', 4],
+    ['\r\u{1F600}\u{1F44D}\u{1F680}x', 7],
+  ];
+  const got = [];
+  for (const [text] of cases) {
+    assert.equal(await hook(session, 'terminalWriteDirect', tabId, [text]), true);
+    got.push((await pane(tabId)).cursorX);
+  }
+  await hook(session, 'terminalWriteDirect', tabId, ['\r\x1b[K']);
+  assert.deepEqual(got, cases.map(([, x]) => x));
 });

@@ -379,6 +379,7 @@ export class PaneController {
       renderer: this.view.renderer,
       binding: this.binding.state,
       screenText: this.view.screenText(),
+      cursorX: this.view.terminal.buffer.active.cursorX,
       canvasClasses: this.view.screenCanvases().map((c) => c.className),
       feed: this.feed.queued,
     };

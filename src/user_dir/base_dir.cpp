@@ -17,11 +17,13 @@ namespace fs = std::filesystem;
 namespace {
 
 // Takes from `path` (followed if a link) every permission bit outside `allowed` when it is
-// of the wanted kind and ours; anything else at the name, or nothing, is left alone.
+// of the wanted kind and ours; anything else at the name, or nothing, is left alone, but a
+// folder of another user is refused (a file of another user is replaced by its writer).
 void make_private(const fs::path& path, bool folder, mode_t allowed) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return;
   if (folder ? !S_ISDIR(st.st_mode) : !S_ISREG(st.st_mode)) return;
+  if (!folder && st.st_uid != ::geteuid()) return;
   if (st.st_uid != ::geteuid())
     throw std::runtime_error(path.string() + " belongs to another user (uid " + std::to_string(st.st_uid) +
                              "), who could change what Harrowmint keeps there; give it back to this user or remove it");
@@ -32,19 +34,19 @@ void make_private(const fs::path& path, bool folder, mode_t allowed) {
 
 }  // namespace
 
-fs::path home_dir() {
+std::filesystem::path home_dir() {
   const char* home = std::getenv("HOME");
-  if (home && *home) return fs::path(home);
+  if (home && *home) return std::filesystem::path(home);
   std::vector<char> buf(16384);
   passwd pw{};
   passwd* result = nullptr;
   int rc = getpwuid_r(getuid(), &pw, buf.data(), buf.size(), &result);
-  if (rc == 0 && result && result->pw_dir && *result->pw_dir) return fs::path(result->pw_dir);
+  if (rc == 0 && result && result->pw_dir && *result->pw_dir) return std::filesystem::path(result->pw_dir);
   throw std::runtime_error(std::string("Unable to determine home directory: ") +
                            (rc ? std::strerror(rc) : "no home folder for this user"));
 }
 
-fs::path base_dir() { return home_dir() / ".harrowmint"; }
+std::filesystem::path base_dir() { return home_dir() / ".harrowmint"; }
 
 void make_user_folders_private(const fs::path& base) {
   // From the top down: once a folder is private, nobody else can swap what lies below it.
@@ -60,7 +62,7 @@ void make_user_folders_private(const fs::path& base) {
   make_private(base / "control-api.json", false, 0600);
 }
 
-fs::path ensure_base_dir() {
+std::filesystem::path ensure_base_dir() {
   auto dir = base_dir();
   if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
     throw std::runtime_error("Unable to create " + dir.string() + ": " + std::strerror(errno));

@@ -97,7 +97,7 @@ TEST_F(UserFolder, ALinkedFolderIsMadePrivateWhereItLeads) {
   EXPECT_EQ(mode_of(home / "elsewhere/profiles"), 0700);
 }
 
-// chown needs root; the suite runs as root in CI and on the shared machine.
+// chown needs root: skipped otherwise.
 TEST_F(UserFolder, AFolderOfAnotherUserIsRefusedAndLeftAsItIs) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a folder to another user";
   const uid_t other = 65534;
@@ -117,6 +117,10 @@ TEST_F(UserFolder, AFolderOfAnotherUserIsRefusedAndLeftAsItIs) {
     EXPECT_EQ(mode_of(path), 0777);
     ASSERT_EQ(::chown(path.c_str(), 0, 0), 0);
   }
+  // A file of another user stops nothing: its writer replaces it.
+  ASSERT_EQ(::chown((base / "control-api.json").c_str(), other, other), 0);
+  EXPECT_NO_THROW(hm::ensure_base_dir());
+  EXPECT_EQ(mode_of(base / "control-api.json"), 0666);
 }
 
 }  // namespace

@@ -1,44 +1,22 @@
 // The per-user folder at start-up, under a temporary HOME: created private, a world-writable
 // one and the folders the program made in it made owner-only, one of another user refused.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <string>
 
+#include "temp_home.h"
 #include "user_dir/base_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class UserFolder : public ::testing::Test {
+class UserFolder : public TempHome {
  protected:
-  void SetUp() override {
-    if (const char* h = ::getenv("HOME")) saved_home_ = h;
-    char tmpl[] = "/tmp/hm-userdir-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    home = tmpl;
-    ::setenv("HOME", home.c_str(), 1);
-    base = home / ".harrowmint";
-  }
-  void TearDown() override {
-    if (saved_home_)
-      ::setenv("HOME", saved_home_->c_str(), 1);
-    else
-      ::unsetenv("HOME");
-    std::error_code ec;
-    fs::remove_all(home, ec);
-  }
-  static mode_t mode_of(const fs::path& p) {
-    struct stat st {};
-    EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
-    return st.st_mode & 07777;
-  }
   // Every folder the program creates in the per-user folder, plus one of the user's own.
   void make_tree(mode_t folders, mode_t files) {
     for (const char* sub : {"profiles/default/sessions", "profiles/default/terminals", "profiles/default/themes",
@@ -51,12 +29,6 @@ class UserFolder : public ::testing::Test {
       ::chmod(e.path().c_str(), e.is_directory() ? folders : files);
     ::chmod(base.c_str(), folders);
   }
-
-  fs::path home;
-  fs::path base;
-
- private:
-  std::optional<std::string> saved_home_;
 };
 
 TEST_F(UserFolder, ANewFolderIsPrivate) {

@@ -51,6 +51,19 @@ async function switchTo(session, label) {
   }, { timeout: 10000, what: `the window ${label}` });
 }
 
+// An iframe of `src` over the main page, loaded; answers its element reference.
+async function addOutsideFrame(session, src) {
+  await session.run(async (address) => {
+    const frame = document.createElement('iframe');
+    frame.id = 'outside-frame';
+    frame.src = address;
+    frame.style.cssText = 'position:fixed;left:0;top:0;width:600px;height:300px;z-index:99999;background:#fff';
+    document.body.appendChild(frame);
+    await new Promise((r) => frame.addEventListener('load', r, { once: true }));
+  }, src);
+  return session.cmd('POST', '/element', { using: 'css selector', value: '#outside-frame' });
+}
+
 // A well-formed call posted straight to the raw message handler, as a foreign frame would:
 // reports whether the handler exists and whether the call was ever answered.
 const postRaw = async () => {
@@ -154,15 +167,7 @@ describe('windows', () => {
   test('an iframe of an outside site in the main window: no bridge, raw calls ignored, the top frame stays ours', async () => {
     const s = app.session;
     await switchTo(s, 'main');
-    await s.run(async (src) => {
-      const frame = document.createElement('iframe');
-      frame.id = 'outside-frame';
-      frame.src = src;
-      frame.style.cssText = 'position:fixed;left:0;top:0;width:600px;height:300px;z-index:99999;background:#fff';
-      document.body.appendChild(frame);
-      await new Promise((r) => frame.addEventListener('load', r, { once: true }));
-    }, `${site.origin}/framed`);
-    const frame = await s.cmd('POST', '/element', { using: 'css selector', value: '#outside-frame' });
+    const frame = await addOutsideFrame(s, `${site.origin}/framed`);
     await s.cmd('POST', '/frame', { id: frame });
     const out = await s.run(postRaw);
     assert.equal(out.bridge, 'undefined');
@@ -188,16 +193,8 @@ describe('windows', () => {
     const s = app.session;
     await switchTo(s, 'main');
     const refusals = () => app.driverLog().split('\n').filter((l) => l.includes('window "main" refused a navigation to')).length;
-    await s.run(async (src) => {
-      window.__stillHere = true;
-      const frame = document.createElement('iframe');
-      frame.id = 'outside-frame';
-      frame.src = src;
-      frame.style.cssText = 'position:fixed;left:0;top:0;width:600px;height:300px;z-index:99999;background:#fff';
-      document.body.appendChild(frame);
-      await new Promise((r) => frame.addEventListener('load', r, { once: true }));
-    }, `${site.origin}/framed`);
-    const frame = await s.cmd('POST', '/element', { using: 'css selector', value: '#outside-frame' });
+    await s.execute('window.__stillHere = true; return null;');
+    const frame = await addOutsideFrame(s, `${site.origin}/framed`);
     for (const id of ['top-own', 'top-same', 'top-blank', 'script-own', 'script-later']) {
       const before = refusals();
       await s.cmd('POST', '/frame', { id: frame });

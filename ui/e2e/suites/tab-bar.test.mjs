@@ -252,7 +252,9 @@ test('a click in a display tab on a link to our page or to about:blank leaves th
   await waitFor(async () => (await workspace()).tabs.some((t) => t.title === 'Links'), { what: 'the display tab' });
   const tab = (await workspace()).tabs.find((t) => t.title === 'Links');
   await session.execute('window.__stillHere = true; return null;');
-  const before = { workspace: await workspace(), shells: await controlTabs() };
+  // The shells by identity (their output may move on meanwhile).
+  const shells = async () => (await controlTabs()).map(({ tabId, ptyId, title, shell, isActive }) => ({ tabId, ptyId, title, shell, isActive }));
+  const before = { workspace: await workspace(), shells: await shells() };
   const frame = await byCss(`.hm-pane-slot[data-tab-id="${tab.id}"] iframe.hm-display-frame`);
   const same = async () => (await session.execute('return window.__stillHere === true;')) &&
     (await session.url()) === 'harrowmint://localhost/index.html';
@@ -267,7 +269,7 @@ test('a click in a display tab on a link to our page or to about:blank leaves th
     await holds(same, 1000, `the main window stays on its page after #${id}`);
   }
   assert.deepEqual(await workspace(), before.workspace);
-  assert.deepEqual(await controlTabs(), before.shells);
+  assert.deepEqual(await shells(), before.shells);
   assert.equal(requests.filter((r) => r.url.startsWith('/links')).length, 1, 'the frame was not reloaded either');
 });
 

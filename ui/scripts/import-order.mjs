@@ -196,7 +196,7 @@ export function formatReport({ violations, cycles, unlisted }) {
   }
   for (const [key, list] of [...groups].sort(([a], [b]) => a.localeCompare(b))) {
     const [fromFolder, toFolder] = key.split(' -> ');
-    lines.push(`${fromFolder} imports ${toFolder}, which is above it (${list.length}):`);
+    lines.push(`${fromFolder} imports ${toFolder}, which is not below it (${list.length}):`);
     for (const v of list) lines.push(`  ${v.from}:${v.line} -> ${v.to}${v.typeOnly ? ' (types only)' : ''}`);
   }
   for (const cycle of cycles) lines.push(`import cycle: ${cycle.join(', ')}`);

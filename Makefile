@@ -14,8 +14,10 @@ all: build
 setup:
 	@bash scripts/setup.sh
 
-# What ui/dist is built from. The fonts step writes ui/public/fonts: an output, not an input.
-UI_INPUTS := $(shell find ui/src ui/scripts ui/public ../shared/data -path ui/public/fonts -prune -o -type f -print 2>/dev/null) \
+# What ui/dist is built from: the files, and the folders (whose times change when a file is
+# added, removed or renamed). The fonts step writes ui/public/fonts: an output, not an input.
+UI_INPUTS := $(filter-out ui/public,$(shell find ui/src ui/scripts ui/public ../shared/data \
+  -path ui/public/fonts -prune -o -print 2>/dev/null)) \
   ui/index.html ui/package.json ui/package-lock.json ui/tsconfig.json ui/vite.config.ts
 # Stands for the last good UI build; taken at its start, so an edit made while it runs
 # is built next time. A missing ui/dist always rebuilds.

@@ -15,7 +15,7 @@ import { dirname, join, relative, resolve, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 /** The files directly in src/ (main.tsx and the like) form this entry of the order. */
-export const ROOT_FILES = 'main';
+const ROOT_FILES = 'main';
 
 const SOURCE = /\.(ts|tsx|mts|js|jsx|mjs)$/;
 const TEST = /\.test\.[a-z]+$|^testSetup\.[a-z]+$/;

@@ -1,9 +1,10 @@
 // What the terminal shows, read from the X display of the real app with the default
 // (WebGL) renderer: cleared rows and left full-screen programs leave no pixels behind, and
-// the cursor leaves no blocks where it was.
+// the cursor leaves no blocks where it was. The shell's size follows every layout change;
+// characters take the cells of Unicode 11's width table.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { captureDisplay, waitFor } from '../harness.mjs';
+import { captureDisplay, waitFor, ELEMENT } from '../harness.mjs';
 import { hook, launchSeeded, waitForTestHook } from '../fixtures/seededProfile.mjs';
 
 const ENTER = '\uE007';
@@ -110,4 +111,78 @@ test('typed characters leave one cursor block, where the cursor is', async () =>
     throw new Error(`${e.message}: ${cursor} cursor pixels, one cell is ${area}`);
   });
   await keys([CTRL, 'u']);
+});
+
+const workspace = () => hook(session, 'workspace');
+
+async function click(selector, text) {
+  const query = text
+    ? { using: 'xpath', value: `//*[@role='menuitem' and normalize-space()='${text}']` }
+    : { using: 'css selector', value: selector };
+  const element = await waitFor(async () => (await session.cmd('POST', '/elements', query))[0]?.[ELEMENT], { what: query.value });
+  await session.cmd('POST', `/element/${element}/click`, {});
+}
+
+/** Asks the pane's shell for its size until it answers the pane's rows and columns. */
+async function shellHasPaneSize(tabId, what) {
+  let attempt = 0;
+  let last = '';
+  await waitFor(async () => {
+    const { rows, cols, binding } = await pane(tabId);
+    if (binding !== 'attached') return false;
+    attempt += 1;
+    await hook(session, 'writeToTab', tabId, `echo "size-${attempt} $(stty size)"\r`);
+    const answer = await waitFor(async () => (await pane(tabId)).screenText.match(new RegExp(`^size-${attempt} (\\d+ \\d+)\\s*$`, 'm'))?.[1],
+      { timeout: 5000, what: 'stty size' });
+    last = `the shell has ${answer}, the pane ${rows} ${cols}`;
+    const now = await pane(tabId);
+    return answer === `${rows} ${cols}` && now.rows === rows && now.cols === cols;
+  }, { interval: 300, what: `the shell of ${tabId} at its pane's size ${what}` }).catch((e) => {
+    throw new Error(`${e.message}: ${last}`);
+  });
+}
+
+test('after every layout change each shell has the size of its pane', async () => {
+  const first = await hook(session, 'activeTabId');
+  // A second tab; the split adds a third.
+  const second = await hook(session, 'terminalOpenTab', '/bin/bash');
+  await waitFor(() => pane(second).then((p) => p?.binding === 'attached'), { what: 'the second tab' });
+  const steps = [
+    ['Toggle Split View', () => hook(session, 'sendMenuEvent', 'split-toggle'), (w) => w.split],
+    ['Toggle Split View again', () => hook(session, 'sendMenuEvent', 'split-toggle'), (w) => !w.split],
+    ['Show 2 side by side', async () => {
+      await click('button[aria-label="Arrange horizontal split"]');
+      await click(null, 'Show 2 side by side');
+    }, (w) => w.split && w.visibleTabIds.length === 2],
+    ['the grid', () => click('button[aria-label="Arrange tabs in grid"]'), (w) => w.split && w.visibleTabIds.length === w.tabs.length],
+    ['collapse', () => click('button[aria-label="Collapse pane layout"]'), (w) => !w.split],
+  ];
+  for (const [what, change, reached] of steps) {
+    await change();
+    await waitFor(async () => reached(await workspace()), { what });
+    const { visibleTabIds, split } = await workspace();
+    const shown = split ? visibleTabIds : [await hook(session, 'activeTabId')];
+    for (const tabId of shown) await shellHasPaneSize(tabId, `after ${what}`);
+  }
+  assert.equal((await workspace()).tabs.length, 3);
+  for (const { id } of (await workspace()).tabs) if (id !== first) await hook(session, 'removeTab', id);
+  await hook(session, 'focusTab', first);
+});
+
+test('characters take their Unicode 11 widths: emoji and CJK two cells, combining marks none, box drawing one', async () => {
+  const tabId = await hook(session, 'activeTabId');
+  const cases = [
+    ['\r\u{1F600}x', 3],
+    ['\r\u4E2D\u6587x', 5],
+    ['\re\u0301x', 2],
+    ['\r\u2500\u2502\u250Cx', 4],
+    ['\r\u{1F600}\u{1F44D}\u{1F680}x', 7],
+  ];
+  const got = [];
+  for (const [text] of cases) {
+    assert.equal(await hook(session, 'terminalWriteDirect', tabId, [text]), true);
+    got.push((await pane(tabId)).cursorX);
+  }
+  await hook(session, 'terminalWriteDirect', tabId, ['\r\x1b[K']);
+  assert.deepEqual(got, cases.map(([, x]) => x));
 });

@@ -6,6 +6,7 @@ import { CanvasAddon } from '@xterm/addon-canvas';
 import { FitAddon } from '@xterm/addon-fit';
 import { SearchAddon } from '@xterm/addon-search';
 import { SerializeAddon } from '@xterm/addon-serialize';
+import { Unicode11Addon } from '@xterm/addon-unicode11';
 import { WebLinksAddon } from '@xterm/addon-web-links';
 import { WebglAddon } from '@xterm/addon-webgl';
 import { Terminal, type ITerminalInitOnlyOptions, type ITerminalOptions } from '@xterm/xterm';
@@ -107,6 +108,9 @@ export class TerminalView {
     this.terminal.loadAddon(this.searchAddon);
     this.terminal.loadAddon(this.serializeAddon);
     this.terminal.loadAddon(new WebLinksAddon((_event, uri) => this.hooks.openLink(uri)));
+    // Unicode 11 widths, as the shells and full-screen programs count them: emoji take two cells.
+    this.terminal.loadAddon(new Unicode11Addon());
+    this.terminal.unicode.activeVersion = '11';
   }
 
   open(host: HTMLElement): void {

@@ -2,6 +2,8 @@
 // time (WebKit loads it anyway), so the build needs no EGL headers.
 #include "host/gl_probe.h"
 
+#include "host/log.h"
+
 #include <dlfcn.h>
 
 #include <cstdint>
@@ -62,7 +64,11 @@ bool probe() {
 }  // namespace
 
 bool software_gl_only() {
-  static const bool answer = probe();
+  static const bool answer = [] {
+    const bool software = probe();
+    if (software) logger("host")->info("GL is software only: web views draw without GL compositing");
+    return software;
+  }();
   return answer;
 }
 

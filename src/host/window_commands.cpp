@@ -70,11 +70,8 @@ Window* App::Impl::build_window(const NewWindow& nw) {
   // saves: every frame of the page is rasterised and composited on the CPU twice over. The page
   // is then drawn without compositing; its WebGL canvases still work (drawn by software GL and
   // copied into the page).
-  if (software_gl_only()) {
-    static const bool logged = (logger("host")->info("GL is software only: web views draw without GL compositing"), true);
-    (void)logged;
+  if (software_gl_only())
     webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
-  }
 
   connect_navigation_policy(w);
 

@@ -7,7 +7,8 @@
 //   keys:   an XTest key "x" until the screen beside the prompt changes (then BackSpace);
 //   cat, seq: `cat` of an 18 MB text file and `seq 1 2000000`, timed inside the shell.
 // Once per terminal: the proportional set size (PSS, /proc/*/smaps_rollup) of all its
-// processes (shells included) with 10 fresh idle tabs (windows where a terminal has no tabs).
+// processes (shells included) with 10 fresh idle tabs (windows where a terminal has no tabs),
+// the lowest reading over 10 s.
 // The app alone: 10 tabs each running `cat` of the 18 MB file at once (peak and after), and
 // keys typed while another tab runs `yes`. Ratios are the app's figure over kitty's.
 // --write puts the tables into docs/performance.md (between the peers markers).
@@ -207,6 +208,15 @@ function pssMiB(pids) {
   for (const root of pids) for (const p of processTree(root)) if (!seen.has(p.pid)) { seen.add(p.pid); kb += pssKb(p.pid); }
   return kb / 1024;
 }
+// The floor of 20 readings over 10 s: a garbage collector's saw-tooth left out.
+async function settledPss(read) {
+  let low = Infinity;
+  for (let i = 0; i < 20; i++) {
+    await sleep(500);
+    low = Math.min(low, read());
+  }
+  return low;
+}
 function webPssMiB(appPidValue) {
   return processTree(appPidValue).filter(isWebProcess).reduce((sum, p) => sum + pssKb(p.pid), 0) / 1024;
 }
@@ -253,8 +263,7 @@ async function peerTabs(name, t) {
     }
     const shells = () => pids.flatMap((p) => processTree(p)).filter((p) => p.name === 'bash').length;
     await waitFor(() => shells() === 10, { timeout: 30000, what: `${name}: ten shells` });
-    await sleep(3000);
-    return pssMiB(pids);
+    return await settledPss(() => pssMiB(pids));
   } finally {
     for (const pid of pids) await stopGroup(pid);
   }
@@ -279,9 +288,8 @@ async function appTabs(t) {
     // Ten idle tabs, fresh as the peers' are.
     for (let i = 1; i < 10; i++) await hook(s, 'addTab');
     const tabs = await waitFor(() => attached(10), { timeout: 60000, what: 'ten panes' });
-    await sleep(3000);
-    out.pss = pssMiB([pid]);
-    out.webIdle = webPssMiB(pid);
+    out.pss = await settledPss(() => pssMiB([pid]));
+    out.webIdle = await settledPss(() => webPssMiB(pid));
     // Keys in the first tab, idle and while the second runs `yes`.
     await hook(s, 'focusTab', tabs[0].id);
     activateWindow('Harrowmint');

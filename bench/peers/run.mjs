@@ -18,7 +18,7 @@ import { cpus, loadavg, tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { activateWindow, appBinary, launch, waitFor } from '../../ui/e2e/harness.mjs';
-import { hook, seededHome, waitForTestHook } from '../../ui/e2e/fixtures/seededProfile.mjs';
+import { hook, seededHome, tabsAttached, waitForTestHook } from '../../ui/e2e/fixtures/seededProfile.mjs';
 import { appPid, isWebProcess, processTree } from '../../ui/e2e/fixtures/processes.mjs';
 
 const root = resolve(new URL('.', import.meta.url).pathname, '../..');
@@ -277,12 +277,7 @@ async function appTabs(t) {
   const out = {};
   try {
     await waitForTestHook(s);
-    const attached = async (n) => {
-      const { tabs } = await hook(s, 'workspace');
-      if (tabs.length !== n) return false;
-      for (const tab of tabs) if ((await hook(s, 'terminalPane', tab.id))?.binding !== 'attached') return false;
-      return tabs;
-    };
+    const attached = (n) => tabsAttached(s, n);
     await waitFor(() => attached(1), { what: 'the first pane' });
     const pid = appPid(t.home);
     // Ten idle tabs, fresh as the peers' are.

@@ -231,21 +231,21 @@ async function chooseMenuItem(title, itemLabel) {
   await waitFor(async () => !(await menuWidgets()).menus.some((m) => m.open), { what: 'the menu to close' });
 }
 
+/** Right-clicks the pane's bottom row (where the prompt is once the screen is full) and chooses `label`. */
 async function chooseContextMenuItem(label) {
-  // A row in the middle, so that the whole menu is inside the window.
-  const middle = await cell(Math.floor((await pane()).rows / 2), 2);
-  moveTo(middle.x, middle.y);
-  xdotool('click', 3);
+  await clickPane(3);
   const rect = await waitFor(() => session.execute(`
     const item = [...document.querySelectorAll('.hm-terminal-menu [role=menuitem]')].find((b) => b.textContent === arguments[0]);
     if (!item) return null;
     const r = item.getBoundingClientRect();
-    return { x: r.left, y: r.top, width: r.width, height: r.height };`, [label]), { what: `the context menu item ${label}` });
+    return { x: r.left, y: r.top, width: r.width, height: r.height, inside: r.top >= 0 && r.bottom <= innerHeight && r.right <= innerWidth };`,
+  [label]), { what: `the context menu item ${label}` });
+  assert.ok(rect.inside, `the menu item ${label} is inside the window`);
   const point = await toScreen(rect.x + rect.width / 2, rect.y + rect.height / 2);
   await clickAt({ x: point.x, y: point.y, width: 0, height: 0 });
 }
 
-test('text another program put on CLIPBOARD arrives byte-exact through Ctrl+Shift+V, the pane\'s Paste and Edit → Paste', async () => {
+test('text another program put on CLIPBOARD arrives byte-exact through Ctrl+Shift+V, the pane\'s Paste and Paste Slowly, and Edit → Paste', async () => {
   await freshPrompt();
   const text = largeText();
   await xclipHold('clipboard', text);
@@ -253,6 +253,7 @@ test('text another program put on CLIPBOARD arrives byte-exact through Ctrl+Shif
   const ways = [
     ['ctrl-shift-v.txt', () => xdotool('key', 'ctrl+shift+v')],
     ['context-menu.txt', () => chooseContextMenuItem('Paste')],
+    ['paste-slowly.txt', () => chooseContextMenuItem('Paste Slowly')],
     ['edit-menu.txt', () => chooseMenuItem('Edit', 'Paste')],
   ];
   for (const [name, paste] of ways) assert.equal(await pasteIntoCat(name, text, paste), text, name);

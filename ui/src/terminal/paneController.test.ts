@@ -263,7 +263,7 @@ describe('pane controller', () => {
     };
     const writes = async () => {
       await vi.runAllTimersAsync();
-      const sent = backend.writeToPty.mock.calls.map((call) => call[1]);
+      const sent = backend.writeToPty.mock.calls.map((call) => (call as unknown[])[1]);
       backend.writeToPty.mockClear();
       return sent;
     };

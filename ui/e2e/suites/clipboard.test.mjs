@@ -7,7 +7,6 @@ import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
 import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { setTimeout as sleep } from 'node:timers/promises';
 import { activateWindow, invoke, waitFor } from '../harness.mjs';
 import { hook, launchSeeded, waitForTestHook } from '../fixtures/seededProfile.mjs';
 
@@ -202,8 +201,11 @@ async function pasteIntoCat(name, text, paste) {
   const file = join(app.home, name);
   await clickPane();
   typeLine(`stty -echo; cat > ${file}; stty echo`);
-  await waitFor(async () => /cat > \S+; stty echo\s*$/m.test((await pane()).screenText), { what: 'cat to start' });
-  await sleep(200);
+  // The shell has taken the line once it turns bracketed paste off again.
+  await waitFor(async () => {
+    const state = await pane();
+    return /cat > \S+; stty echo\s*$/m.test(state.screenText) && !state.bracketedPaste;
+  }, { what: 'cat to start' });
   await paste();
   await waitFor(() => existsSync(file) && Buffer.byteLength(readFileSync(file, 'utf8')) >= Buffer.byteLength(text),
     { timeout: 20000, what: `the text pasted into ${name}` });
@@ -217,7 +219,6 @@ const menuWidgets = () => invoke(session, 'plugin:menu|widgets', { label: 'main'
 
 async function clickAt(rect) {
   moveTo(Math.round(rect.x + rect.width / 2), Math.round(rect.y + rect.height / 2));
-  await sleep(50);
   xdotool('click', 1);
 }
 

@@ -1,6 +1,6 @@
 // Everything a pane sends to its PTY passes through here: keystrokes, the chords the
-// pane handles itself (copy, select all, the paste keys and the middle click on Linux), pastes in one write or in
-// paced pieces, and slow pastes that a newer one cancels.
+// pane handles itself (copy, select all, on Linux the paste keys and the middle click),
+// pastes in one write or in paced pieces, and slow pastes that a newer one cancels.
 
 import type { KeyboardSettings } from '../config/types';
 import type { InputPlatform } from './platform';

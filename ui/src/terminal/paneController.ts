@@ -396,6 +396,7 @@ export class PaneController {
       binding: this.binding.state,
       screenText: this.view.screenText(),
       cursorX: this.view.terminal.buffer.active.cursorX,
+      bracketedPaste: this.view.bracketedPasteMode,
       canvasClasses: this.view.screenCanvases().map((c) => c.className),
       feed: this.feed.queued,
     };

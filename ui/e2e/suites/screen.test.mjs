@@ -1,7 +1,8 @@
 // What the terminal shows, read from the X display of the real app with the default
 // (WebGL) renderer: cleared rows and left full-screen programs leave no pixels behind, and
 // the cursor leaves no blocks where it was. The shell's size follows every layout change;
-// characters take the cells of Unicode 11's width table.
+// characters take the cells of Unicode 11's width table; after a click on the chrome the
+// keys go back to the terminal.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { captureDisplay, waitFor, ELEMENT } from '../harness.mjs';
@@ -113,10 +114,10 @@ test('typed characters leave one cursor block, where the cursor is', async () =>
 
 const workspace = () => hook(session, 'workspace');
 
-async function click(selector, text) {
-  const query = text
+async function click(selector, text, xpath) {
+  const query = xpath ?? (text
     ? { using: 'xpath', value: `//*[@role='menuitem' and normalize-space()='${text}']` }
-    : { using: 'css selector', value: selector };
+    : { using: 'css selector', value: selector });
   const element = await waitFor(async () => (await session.cmd('POST', '/elements', query))[0]?.[ELEMENT], { what: query.value });
   await session.cmd('POST', `/element/${element}/click`, {});
 }
@@ -183,4 +184,47 @@ test('characters take their Unicode 11 widths: emoji and CJK two cells, combinin
   }
   await hook(session, 'terminalWriteDirect', tabId, ['\r\x1b[K']);
   assert.deepEqual(got, cases.map(([, x]) => x));
+});
+
+test('after a click on zoom, the renderer menu or a tab the keys go to the terminal; Feedback keeps them', async () => {
+  const tabId = await hook(session, 'activeTabId');
+  await run('clear');
+  const clicks = [
+    ['zoom in', async () => click('button[aria-label="Zoom in terminal text"]')],
+    ['zoom out', async () => click('button[aria-label="Zoom out terminal text"]')],
+    ['the renderer menu opened and closed', async () => {
+      await click('button[aria-label="Choose terminal renderer"]');
+      await click('button[aria-label="Choose terminal renderer"]');
+    }],
+    ['a renderer chosen', async () => {
+      await click('button[aria-label="Choose terminal renderer"]');
+      await click('[role="menu"] button[role="menuitemradio"][aria-checked="true"]');
+    }],
+    ['the active tab', async () => click(`.hm-tab[data-tab-id="${tabId}"] [role="tab"]`)],
+  ];
+  for (const [i, [what, act]] of clicks.entries()) {
+    await act();
+    await waitFor(() => session.execute('return !!document.activeElement?.closest(".xterm");'), { what: `the terminal focused after ${what}` });
+    await type(`echo typed-${i}`);
+    await keys([ENTER]);
+    await screenShows(new RegExp(`^typed-${i}\\s*$`, 'm'), `the keys typed after ${what}`);
+    if (what === 'zoom in') {
+      // A focused terminal draws its cursor as a full block, an unfocused one as an outline.
+      const area = await cellArea();
+      await waitFor(() => countColour(CURSOR) >= area * 0.8, { what: 'a filled cursor block' });
+    }
+  }
+
+  // An opener keeps the keys away from the terminal while its dialog is open; closing it gives them back.
+  await click(null, null, { using: 'xpath', value: "//footer//button[normalize-space()='Feedback']" });
+  await waitFor(() => session.execute('return !!document.querySelector("[role=dialog]");'), { what: 'the feedback dialog' });
+  const inTerminal = await session.run(async () => {
+    await new Promise((r) => setTimeout(r, 0));
+    await new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0)));
+    return !!document.activeElement?.closest('.xterm');
+  });
+  assert.equal(inTerminal, false, 'the terminal took the keys while the feedback dialog is open');
+  await click(null, null, { using: 'xpath', value: "//*[@role='dialog']//button[normalize-space()='Cancel']" });
+  await waitFor(() => session.execute('return !document.querySelector("[role=dialog]") && !!document.activeElement?.closest(".xterm");'),
+    { what: 'the keys back in the terminal after the dialog closed' });
 });

@@ -18,12 +18,14 @@ export interface MenuButtonProps {
   active?: boolean;
   entries: readonly MenuEntry[];
   onOpen?(): void;
+  /** Its items place the keyboard focus themselves (new tabs, dialogs, windows): no return to the terminal. */
+  keepsFocus?: boolean;
   children: ReactNode;
 }
 
 const ITEM_SELECTOR = '[role="menuitem"]:not(:disabled)';
 
-export function MenuButton({ label, tooltip, className, disabled, active, entries, onOpen, children }: MenuButtonProps) {
+export function MenuButton({ label, tooltip, className, disabled, active, entries, onOpen, keepsFocus, children }: MenuButtonProps) {
   const [open, setOpen] = useState(false);
   const [position, setPosition] = useState<{ left: number; top: number } | null>(null);
   const trigger = useRef<HTMLButtonElement | null>(null);
@@ -92,6 +94,7 @@ export function MenuButton({ label, tooltip, className, disabled, active, entrie
         aria-expanded={open}
         aria-controls={open ? menuId : undefined}
         data-active={active ? 'true' : undefined}
+        data-keeps-focus={keepsFocus ? 'true' : undefined}
         disabled={disabled}
         onClick={() => {
           if (open) {
@@ -111,6 +114,7 @@ export function MenuButton({ label, tooltip, className, disabled, active, entrie
           className="hm-menu"
           role="menu"
           aria-label={label}
+          data-keeps-focus={keepsFocus ? 'true' : undefined}
           style={position ? { left: position.left, top: position.top } : { visibility: 'hidden' }}
           onKeyDown={onMenuKey}
         >

@@ -231,7 +231,7 @@ function NewTerminalMenu({ onWebPage }: { onWebPage(): void }) {
   ];
 
   return (
-    <MenuButton className="hm-tool-button" label={t('tabBar.newTerminal.tooltip')} entries={entries} onOpen={loadShells}>
+    <MenuButton className="hm-tool-button" label={t('tabBar.newTerminal.tooltip')} entries={entries} onOpen={loadShells} keepsFocus>
       <IconPlus size={16} aria-hidden="true" />
     </MenuButton>
   );

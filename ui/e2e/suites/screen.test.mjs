@@ -2,10 +2,12 @@
 // (WebGL) renderer: cleared rows and left full-screen programs leave no pixels behind, and
 // the cursor leaves no blocks where it was. The shell's size follows every layout change;
 // characters take the cells of Unicode 11's width table; after a click on the chrome the
-// keys go back to the terminal.
+// keys go back to the terminal. A layout opened over the control API logs no error.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { captureDisplay, waitFor, ELEMENT } from '../harness.mjs';
+import { existsSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { captureDisplay, invoke, waitFor, ELEMENT } from '../harness.mjs';
 import { hook, launchSeeded, waitForTestHook } from '../fixtures/seededProfile.mjs';
 
 const ENTER = '\uE007';
@@ -227,4 +229,35 @@ test('after a click on zoom, the renderer menu or a tab the keys go to the termi
   await click(null, null, { using: 'xpath', value: "//*[@role='dialog']//button[normalize-space()='Cancel']" });
   await waitFor(() => session.execute('return !document.querySelector("[role=dialog]") && !!document.activeElement?.closest(".xterm");'),
     { what: 'the keys back in the terminal after the dialog closed' });
+});
+
+test('a layout of four opened over the control API shows four fitted panes and logs no error', async () => {
+  const log = join(app.home, '.harrowmint', 'logs', 'debug.log');
+  const errors = () => (existsSync(log) ? readFileSync(log, 'utf8') : '').split('\n').filter((line) => /Unhandled window error/.test(line));
+  const before = errors().length;
+  const connection = JSON.parse(readFileSync(join(app.home, '.harrowmint', 'control-api.json'), 'utf8'));
+  for (const layout of ['grid', 'vertical']) {
+    const response = await fetch(`${connection.baseUrl}/v1/layout/open`, {
+      method: 'POST',
+      headers: { Authorization: `Bearer ${connection.authToken}`, 'Content-Type': 'application/json' },
+      body: JSON.stringify({ names: ['n', 'e', 's', 'w'].map((n) => `${n}-${layout}`), layout }),
+    });
+    assert.equal(response.status, 200, await response.text());
+    const { visibleTabIds } = await workspace();
+    assert.equal(visibleTabIds.length, 4);
+    for (const tabId of visibleTabIds) await waitFor(() => pane(tabId).then((p) => p?.binding === 'attached'), { what: `${tabId} attached` });
+    // Fitted: each terminal fills its pane but for less than one cell (and the scroll bar).
+    await waitFor(() => session.execute(`return [...document.querySelectorAll('.hm-terminal-pane[data-visible="true"]')].map((pane) => {
+        const host = pane.querySelector('.hm-terminal-pane-screen').getBoundingClientRect();
+        const screen = pane.querySelector('.xterm-screen').getBoundingClientRect();
+        const { cols, rows } = window.__HARROWMINT_TEST__.terminalPane(pane.dataset.tabId);
+        const cellW = screen.width / cols;
+        const cellH = screen.height / rows;
+        return screen.width <= host.width && host.width - screen.width < cellW + 20 && screen.height <= host.height && host.height - screen.height < cellH;
+      });`).then((fitted) => fitted.length === 4 && fitted.every(Boolean)), { what: `four fitted panes (${layout})` });
+  }
+  // What the unmounted panes had queued has run, and their log lines have reached the native log.
+  await session.run(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(r, 50)))));
+  await invoke(session, 'test_echo', { text: 'flush' }).catch(() => null);
+  assert.deepEqual(errors().slice(before), []);
 });

@@ -25,7 +25,7 @@ const CHROME = `
   <div class="hm-terminal-pane"><div class="xterm"><textarea class="xterm-helper-textarea"></textarea></div>
     <button id="close">×</button></div>
   <footer><button id="zoom">+</button><button id="ai" data-keeps-focus="true">AI Help</button>
-    <input id="field"><input id="check" type="checkbox"></footer>`;
+    <input id="field"><input id="check" type="checkbox"><input id="slider" type="range"></footer>`;
 const MENU = '<div role="menu" id="menu"><button id="item" role="menuitem">Canvas only</button></div>';
 const DIALOG = '<div role="dialog"><button id="in-dialog">OK</button></div>';
 
@@ -37,6 +37,7 @@ describe('focus back to the terminal after a click on the chrome', () => {
     ['a menu item that closes its menu', MENU, '#item', () => document.getElementById('menu')!.remove(), true],
     ["the terminal's screen", '', '.xterm-helper-textarea', undefined, false],
     ['a text field', '', '#field', undefined, false],
+    ['a slider', '', '#slider', undefined, false],
     ['a control that opens a window', '', '#ai', undefined, false],
     ['a button inside a dialog that stays open', DIALOG, '#in-dialog', undefined, false],
     ['the button that closes a dialog', DIALOG, '#in-dialog', () => document.querySelector('[role="dialog"]')!.remove(), true],

@@ -63,7 +63,7 @@ describe('configuration in the main window', () => {
     assert.equal(config.localization.firstRunLanguageConfirmed, true);
     assert.equal(config.features.bootSplashDismissed, true);
     const state = await hook(app.session, 'state');
-    assert.equal(state.writesSuspended, false);
+    assert.equal(state.saveError, null);
     assert.equal(state.activeProfile, 'default');
     await sleep(600);
     assert.equal(fixture.readConfigText(), before, 'a load adopts the file without writing it');

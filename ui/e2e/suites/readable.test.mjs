@@ -91,7 +91,7 @@ function textContrast(png, box) {
   const field = [...counts.entries()].sort((a, b) => b[1] - a[1])[0][0].split(',').map(Number);
   let best = 1;
   for (const key of counts.keys()) best = Math.max(best, ratio(field, key.split(',').map(Number)));
-  return { field: `rgb(${field})`, ratio: Math.round(best * 100) / 100 };
+  return { field: `rgb(${field})`, light: luminance(field) > 0.3, ratio: Math.round(best * 100) / 100 };
 }
 
 let markerColour = 0x102030;
@@ -112,7 +112,10 @@ async function currentScreenshot() {
   }, { what: 'a screenshot of the current frame' });
 }
 
-/** Every control with a text in `scope` measured on screenshots of the window: those under 4.5:1. */
+/**
+ * Every control with a text in `scope` measured on screenshots of the window: those under
+ * 4.5:1, and those whose field is light in these dark windows (the default theme).
+ */
 async function lowContrastControls(scope, limit = 8) {
   const count = await session().execute(`${CONTROLS} return controls.length;`, [scope, limit]);
   const measured = new Set();
@@ -125,6 +128,7 @@ async function lowContrastControls(scope, limit = 8) {
       measured.add(box.index);
       const c = textContrast(png, box);
       if (c.ratio < 4.5) low.push(`${box.name}: ${c.ratio}:1 on ${c.field}`);
+      if (c.light) low.push(`${box.name}: a light field ${c.field} in the dark window`);
     }
     measured.add(next); // one taller than the window is measured no further
   }
@@ -294,7 +298,7 @@ test('every select and field of the settings window reads at 4.5:1 or more on it
   assert.deepEqual(low, []);
 });
 
-test('AI Help\'s settings panel, its Provider select included, reads at 4.5:1 or more', async () => {
+test('AI Help\'s settings panel, its Provider select included, reads at 4.5:1 or more; the window fits its page', async () => {
   await switchTo('main');
   await hook(session(), 'openAssistantWindow');
   await switchTo('assistant');
@@ -304,4 +308,8 @@ test('AI Help\'s settings panel, its Provider select included, reads at 4.5:1 or
   await shoot('ai-help-settings');
   const { low } = await lowContrastControls('.assistant-settings-panel');
   assert.deepEqual(low, []);
+  // The window fits its page: the footer's buttons are in view, nothing scrolls the window.
+  const fit = await session().execute(`const w = document.querySelector('.hm-window'); const b = [...document.querySelectorAll('.assistant-footer button')];
+    return { overflow: w.scrollHeight - w.clientHeight, below: b.filter((x) => x.getBoundingClientRect().bottom > innerHeight).map((x) => x.textContent) };`);
+  assert.deepEqual(fit, { overflow: 0, below: [] });
 });

@@ -2,7 +2,8 @@
 //   hm_asset_pack <folder> <out.cpp> <out.bin> <function name>
 // Every regular file becomes one brotli stream; files with identical contents share one
 // stored stream. <out.cpp> defines `const hm::assets::AssetTable& <function name>()`
-// and pulls <out.bin> into read-only data with .incbin (no giant array to compile).
+// and pulls <out.bin> into read-only data with .incbin (no giant array to compile). The
+// table also carries the digests of the inline scripts of its .html files.
 
 #include <brotli/encode.h>
 
@@ -17,6 +18,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "assets/inline_scripts.h"
 
 namespace fs = std::filesystem;
 
@@ -86,8 +89,15 @@ int main(int argc, char** argv) {
   std::map<std::string, size_t> content_index;
   std::vector<std::string> contents;
   std::vector<size_t> entry_content;
+  std::vector<std::string> digests;
   for (const auto& [key, path] : files) {
     std::string data = read_file(path);
+    if (key.size() > 5 && key.compare(key.size() - 5, 5, ".html") == 0) {
+      for (const std::string& script : hm::assets::inline_scripts(data)) {
+        std::string digest = hm::assets::csp_sha256_source(script);
+        if (std::find(digests.begin(), digests.end(), digest) == digests.end()) digests.push_back(std::move(digest));
+      }
+    }
     auto [it, inserted] = content_index.emplace(data, contents.size());
     if (inserted) contents.push_back(std::move(data));
     entry_content.push_back(it->second);
@@ -137,12 +147,16 @@ int main(int argc, char** argv) {
     cpp << "    {" << c_string(files[i].first) << ", " << offsets[c] << "u, " << compressed[c].size() << "u},\n";
   }
   if (files.empty()) cpp << "    {\"\", 0u, 0u},\n";
+  cpp << "};\nconstexpr const char* kScriptDigests[] = {\n";
+  for (const std::string& digest : digests) cpp << "    " << c_string(digest) << ",\n";
+  if (digests.empty()) cpp << "    nullptr,\n";
   cpp << "};\n}  // namespace\n\n"
       << "const hm::assets::AssetTable& " << fn << "() {\n"
       << "  static const hm::assets::AssetTable table(std::span<const hm::assets::AssetEntry>(kEntries, "
-      << files.size() << "), " << blob_sym << ");\n"
+      << files.size() << "), " << blob_sym << ", std::span<const char* const>(kScriptDigests, " << digests.size()
+      << "));\n"
       << "  return table;\n}\n";
   std::cerr << "hm_asset_pack: " << files.size() << " files, " << contents.size() << " stored, " << offset
-            << " bytes compressed\n";
+            << " bytes compressed, " << digests.size() << " inline script digests\n";
   return 0;
 }

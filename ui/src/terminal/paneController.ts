@@ -175,7 +175,7 @@ export class PaneController {
       spawned: spawnedPtys,
       reattach: () => {
         this.restoreSnapshot();
-        this.fitNow('reattach');
+        return this.fitNow('reattach');
       },
       output: (text) => this.onOutput(text),
       claimOutput: () => outputFlow.claimScreen(this.ptyId),
@@ -379,6 +379,7 @@ export class PaneController {
       renderer: this.view.renderer,
       binding: this.binding.state,
       screenText: this.view.screenText(),
+      cursorX: this.view.terminal.buffer.active.cursorX,
       canvasClasses: this.view.screenCanvases().map((c) => c.className),
       feed: this.feed.queued,
     };
@@ -481,7 +482,10 @@ export class PaneController {
       logWarn(SCOPE, 'Failed to fit terminal', { reason, error: errorText(error) });
       return false;
     }
-    if (ok) terminalRegistry.recordFit(this.tabId, now() - started);
+    if (ok) {
+      terminalRegistry.recordFit(this.tabId, now() - started);
+      this.binding.fitted(this.view.cols, this.view.rows);
+    }
     return ok;
   }
 

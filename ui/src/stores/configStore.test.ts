@@ -307,6 +307,17 @@ describe('loading', () => {
     expect(win.kept).toEqual(['not json']);
   });
 
+  it('keeps no copy when another window has written a good document over the unreadable one meanwhile', async () => {
+    const win = fakeWindow({ stored: 'not json' });
+    await store().loadConfig();
+    win.stored = storedDocument({}); // what the other window wrote, keeping the old file itself
+    store().updateConfig({ window: { defaultCols: 51 } });
+    vi.advanceTimersByTime(400);
+    await settle();
+    expect(win.saved.map((s) => [s.config.window.defaultCols, s.keepPrevious])).toEqual([[51, false]]);
+    expect(win.kept).toEqual([]);
+  });
+
   it('a good load after a failed one keeps no copy at the next write', async () => {
     const win = fakeWindow({ stored: 'not json' });
     await store().loadConfig();

@@ -314,8 +314,20 @@ export function createConfigStore(initialIO: ConfigStoreIO = nativeIO): ConfigSt
       }
     };
 
+    // Whether the file this window could not read is still there unread: another window may
+    // have written a good document over it since (and kept the old one), or the user mended it.
+    const stillUnreadable = async (): Promise<boolean> => {
+      try {
+        const text = await internal().io.loadConfig();
+        return text !== null && text !== '' && !readConfigText(text).ok;
+      } catch {
+        return true;
+      }
+    };
+
     // Writes `config`; never throws. Answers whether the document was written.
     const write = async (config: AppConfig, failureMessage: string): Promise<boolean> => {
+      if (internal().keepPreviousOnNextSave && !(await stillUnreadable())) patchInternal({ keepPreviousOnNextSave: false });
       const { keepPreviousOnNextSave: keepPrevious, profile, io } = internal();
       let kept: string | null | void;
       try {

@@ -177,7 +177,12 @@ function useTriggerTooltip(trigger: React.RefObject<HTMLButtonElement | null>, o
   useEffect(() => {
     if (open) hide();
   }, [open, hide]);
-  useEffect(() => hide, [hide]);
+  useEffect(
+    () => () => {
+      if (timer.current !== null) clearTimeout(timer.current);
+    },
+    [],
+  );
 
   useLayoutEffect(() => {
     if (!shown || !trigger.current) return;

@@ -6,7 +6,7 @@
 // its menu (real pointer, xdotool) and "Configure shell profiles..." on the Advanced page.
 //
 // Screenshots of those windows are an opt-in:
-//   HARROWMINT_SCREENSHOTS=docs/screenshots ctest --test-dir build -R e2e_readable
+//   HARROWMINT_SCREENSHOTS=$PWD/docs/screenshots ctest --test-dir build -R e2e_readable
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';

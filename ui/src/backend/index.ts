@@ -134,8 +134,9 @@ export interface SaveConfigOptions {
   profile?: string | null;
 }
 
-export function saveConfig(config: string, options: SaveConfigOptions = {}): Promise<void> {
-  return invoke<void>('save_config', {
+/** Writes config.json; answers where the replaced file was kept (keepPrevious), else null. */
+export function saveConfig(config: string, options: SaveConfigOptions = {}): Promise<string | null> {
+  return invoke<string | null>('save_config', {
     config,
     keepPrevious: options.keepPrevious ?? false,
     profile: options.profile ?? null,

@@ -49,7 +49,6 @@ export interface HarrowmintTestHook extends WorkspaceTestHook, FirstRunTestHook,
   config(): AppConfig;
   state(): {
     isLoading: boolean;
-    writesSuspended: boolean;
     saveError: string | null;
     hasPendingSave: boolean;
     activeProfile: string;
@@ -135,7 +134,6 @@ export function createTestHook(windowLabel: string | null): HarrowmintTestHook {
       const profiles = useProfileStore.getState();
       return {
         isLoading: config.isLoading,
-        writesSuspended: config.writesSuspended,
         saveError: config.saveError,
         hasPendingSave: config.hasPendingSave(),
         activeProfile: profiles.activeProfile,

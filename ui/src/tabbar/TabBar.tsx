@@ -215,7 +215,7 @@ function NewTerminalMenu({ onWebPage }: { onWebPage(): void }) {
       type: 'item',
       key: 'configure-shells',
       label: t('tabBar.newTerminal.configureShells'),
-      onSelect: () => openSettingsWindowSoon('terminal'),
+      onSelect: () => openSettingsWindowSoon('advanced'),
     },
     { type: 'divider', key: 'site-divider' },
     {

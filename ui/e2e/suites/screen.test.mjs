@@ -1,10 +1,13 @@
 // What the terminal shows, read from the X display of the real app with the default
 // (WebGL) renderer: cleared rows and left full-screen programs leave no pixels behind, and
 // the cursor leaves no blocks where it was. The shell's size follows every layout change;
-// characters take the cells of Unicode 11's width table.
+// characters take the cells of Unicode 11's width table; after a click on the chrome the
+// keys go back to the terminal. A layout opened over the control API logs no error.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { captureDisplay, waitFor, ELEMENT } from '../harness.mjs';
+import { existsSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { captureDisplay, invoke, waitFor, ELEMENT } from '../harness.mjs';
 import { hook, launchSeeded, waitForTestHook } from '../fixtures/seededProfile.mjs';
 
 const ENTER = '\uE007';
@@ -115,10 +118,10 @@ test('typed characters leave one cursor block, where the cursor is', async () =>
 
 const workspace = () => hook(session, 'workspace');
 
-async function click(selector, text) {
-  const query = text
+async function click(selector, text, xpath) {
+  const query = xpath ?? (text
     ? { using: 'xpath', value: `//*[@role='menuitem' and normalize-space()='${text}']` }
-    : { using: 'css selector', value: selector };
+    : { using: 'css selector', value: selector });
   const element = await waitFor(async () => (await session.cmd('POST', '/elements', query))[0]?.[ELEMENT], { what: query.value });
   await session.cmd('POST', `/element/${element}/click`, {});
 }
@@ -185,4 +188,78 @@ test('characters take their Unicode 11 widths: emoji and CJK two cells, combinin
   }
   await hook(session, 'terminalWriteDirect', tabId, ['\r\x1b[K']);
   assert.deepEqual(got, cases.map(([, x]) => x));
+});
+
+test('after a click on zoom, the renderer menu or a tab the keys go to the terminal; Feedback keeps them', async () => {
+  const tabId = await hook(session, 'activeTabId');
+  await run('clear');
+  const clicks = [
+    ['zoom in', async () => click('button[aria-label="Zoom in terminal text"]')],
+    ['zoom out', async () => click('button[aria-label="Zoom out terminal text"]')],
+    ['the renderer menu opened and closed', async () => {
+      await click('button[aria-label="Choose terminal renderer"]');
+      await click('button[aria-label="Choose terminal renderer"]');
+    }],
+    ['a renderer chosen', async () => {
+      await click('button[aria-label="Choose terminal renderer"]');
+      await click('[role="menu"] button[role="menuitemradio"][aria-checked="true"]');
+    }],
+    ['the active tab', async () => click(`.hm-tab[data-tab-id="${tabId}"] [role="tab"]`)],
+  ];
+  for (const [i, [what, act]] of clicks.entries()) {
+    await act();
+    await waitFor(() => session.execute('return !!document.activeElement?.closest(".xterm");'), { what: `the terminal focused after ${what}` });
+    await type(`echo typed-${i}`);
+    await keys([ENTER]);
+    await screenShows(new RegExp(`^typed-${i}\\s*$`, 'm'), `the keys typed after ${what}`);
+    if (what === 'zoom in') {
+      // A focused terminal draws its cursor as a full block, an unfocused one as an outline.
+      const area = await cellArea();
+      await waitFor(() => countColour(CURSOR) >= area * 0.8, { what: 'a filled cursor block' });
+    }
+  }
+
+  // An opener keeps the keys away from the terminal while its dialog is open; closing it gives them back.
+  await click(null, null, { using: 'xpath', value: "//footer//button[normalize-space()='Feedback']" });
+  await waitFor(() => session.execute('return !!document.querySelector("[role=dialog]");'), { what: 'the feedback dialog' });
+  const inTerminal = await session.run(async () => {
+    await new Promise((r) => setTimeout(r, 0));
+    await new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0)));
+    return !!document.activeElement?.closest('.xterm');
+  });
+  assert.equal(inTerminal, false, 'the terminal took the keys while the feedback dialog is open');
+  await click(null, null, { using: 'xpath', value: "//*[@role='dialog']//button[normalize-space()='Cancel']" });
+  await waitFor(() => session.execute('return !document.querySelector("[role=dialog]") && !!document.activeElement?.closest(".xterm");'),
+    { what: 'the keys back in the terminal after the dialog closed' });
+});
+
+test('a layout of four opened over the control API shows four fitted panes and logs no error', async () => {
+  const log = join(app.home, '.harrowmint', 'logs', 'debug.log');
+  const errors = () => (existsSync(log) ? readFileSync(log, 'utf8') : '').split('\n').filter((line) => /Unhandled window error/.test(line));
+  const before = errors().length;
+  const connection = JSON.parse(readFileSync(join(app.home, '.harrowmint', 'control-api.json'), 'utf8'));
+  for (const layout of ['grid', 'vertical']) {
+    const response = await fetch(`${connection.baseUrl}/v1/layout/open`, {
+      method: 'POST',
+      headers: { Authorization: `Bearer ${connection.authToken}`, 'Content-Type': 'application/json' },
+      body: JSON.stringify({ names: ['n', 'e', 's', 'w'].map((n) => `${n}-${layout}`), layout }),
+    });
+    assert.equal(response.status, 200, await response.text());
+    const { visibleTabIds } = await workspace();
+    assert.equal(visibleTabIds.length, 4);
+    for (const tabId of visibleTabIds) await waitFor(() => pane(tabId).then((p) => p?.binding === 'attached'), { what: `${tabId} attached` });
+    // Fitted: each terminal fills its pane but for less than one cell (and the scroll bar).
+    await waitFor(() => session.execute(`return [...document.querySelectorAll('.hm-terminal-pane[data-visible="true"]')].map((pane) => {
+        const host = pane.querySelector('.hm-terminal-pane-screen').getBoundingClientRect();
+        const screen = pane.querySelector('.xterm-screen').getBoundingClientRect();
+        const { cols, rows } = window.__HARROWMINT_TEST__.terminalPane(pane.dataset.tabId);
+        const cellW = screen.width / cols;
+        const cellH = screen.height / rows;
+        return screen.width <= host.width && host.width - screen.width < cellW + 20 && screen.height <= host.height && host.height - screen.height < cellH;
+      });`).then((fitted) => fitted.length === 4 && fitted.every(Boolean)), { what: `four fitted panes (${layout})` });
+  }
+  // What the unmounted panes had queued has run, and their log lines have reached the native log.
+  await session.run(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(r, 50)))));
+  await invoke(session, 'test_echo', { text: 'flush' }).catch(() => null);
+  assert.deepEqual(errors().slice(before), []);
 });

@@ -78,6 +78,15 @@ export function clearEachWebglFrame(addon: WebglAddon): void {
   };
 }
 
+/** Runs `callback` after the next animation frame and the timeouts queued before it. */
+function afterQueuedSyncs(callback: () => void): void {
+  if (typeof requestAnimationFrame !== 'function') {
+    setTimeout(callback, 0);
+    return;
+  }
+  requestAnimationFrame(() => setTimeout(callback, 0));
+}
+
 /** A lost context or a half-loaded add-on may already have torn itself down. */
 function disposeQuietly(addon: { dispose(): void } | null): void {
   if (!addon) return;
@@ -260,8 +269,13 @@ export class TerminalView {
     this.disposed = true;
     this.dropWebgl();
     this.disposeCanvas();
-    this.terminal.dispose();
     this.host = null;
+    // xterm.js queues a scroll-area sync after open (a timeout) and after reset (a frame) that it
+    // does not cancel on dispose, and the sync reads the renderer the dispose removed: a pane
+    // mounted and unmounted at once (a layout opened over new tabs) would throw from each. The
+    // terminal goes once both have run; nothing reaches it meanwhile.
+    const terminal = this.terminal;
+    afterQueuedSyncs(() => terminal.dispose());
   }
 
   private dropWebgl(): void {

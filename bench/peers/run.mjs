@@ -30,7 +30,11 @@ const TEXT_MB = 18;
 const SEQ_BYTES = 14888897; // bytes `seq 1 2000000` prints
 
 // A window manager, so a new window takes the keyboard focus as on a desktop.
-if (has('openbox')) spawn('openbox', ['--sm-disable'], { stdio: 'ignore' }).unref();
+if (has('openbox')) {
+  const wm = spawn('openbox', ['--sm-disable'], { stdio: 'ignore' });
+  wm.unref();
+  process.once('exit', () => wm.kill());
+}
 await sleep(300);
 
 const work = mkdtempSync(join(tmpdir(), 'hm-peers-'));
@@ -74,11 +78,15 @@ function bashrc(outDir) {
   ].join('\n');
 }
 
+function writeShellFiles(home) {
+  writeFileSync(join(home, '.bashrc'), bashrc(home));
+  writeFileSync(join(home, '.bash_profile'), '. ~/.bashrc\n');
+}
+
 function makeHome(name) {
   const home = join(work, name);
   mkdirSync(home, { recursive: true });
-  writeFileSync(join(home, '.bashrc'), bashrc(home));
-  writeFileSync(join(home, '.bash_profile'), '. ~/.bashrc\n');
+  writeShellFiles(home);
   return home;
 }
 
@@ -95,8 +103,7 @@ const terminals = {
       const features = JSON.parse(process.env.APP_FEATURES || '{}');
       const fixture = seededHome({ profiles: { default: { window: { defaultShell: '/bin/bash' }, theme: { terminal: { cursorBlink: false } }, features } } });
       this.fixture = fixture;
-      writeFileSync(join(fixture.home, '.bashrc'), bashrc(fixture.home));
-      writeFileSync(join(fixture.home, '.bash_profile'), '. ~/.bashrc\n');
+      writeShellFiles(fixture.home);
       const app = await launch({ home: fixture.home });
       try {
         await waitForTestHook(app.session);
@@ -128,8 +135,8 @@ const terminals = {
     },
     // No tabs: windows of the same process, opened over its socket.
     newTab(pid, home) {
-      const sock = readdirSync(process.env.XDG_RUNTIME_DIR || '/tmp').find((n) => n.startsWith('Alacritty-') && n.endsWith(`-${pid}.sock`));
       const dir = process.env.XDG_RUNTIME_DIR || '/tmp';
+      const sock = readdirSync(dir).find((n) => n.startsWith('Alacritty-') && n.endsWith(`-${pid}.sock`));
       execFileSync('alacritty', ['msg', '--socket', join(dir, sock), 'create-window', '--working-directory', home]);
     },
   },

@@ -4,16 +4,16 @@ import i18next, { type i18n as I18nInstance } from 'i18next';
 import { initReactI18next } from 'react-i18next';
 import { deepMerge } from '../config/merge';
 import { DEFAULT_LOCALE, SUPPORTED_LOCALE_CODES } from './languages';
-import { englishTable, loadTranslationTable, loadedTranslationTable, type TranslationTable } from './locales';
+import { englishTable, loadTranslationTable, loadedTranslationTable, loadedTranslationTables, type TranslationTable } from './locales';
 
 export type WindowKind = 'main' | 'assistant' | 'settings';
 
 /**
- * Builds the page's i18next instance over the given tables (by default English alone: the
- * other languages are added as they load, see `switchLanguage`).
+ * Builds the page's i18next instance over the given tables (by default the ones loaded so far,
+ * English at least: the other languages are added as they load, see `switchLanguage`).
  */
 export function createAppI18n(
-  tables: Readonly<Record<string, TranslationTable>> = { [DEFAULT_LOCALE]: englishTable },
+  tables: Readonly<Record<string, TranslationTable>> = loadedTranslationTables(),
   language: string = DEFAULT_LOCALE,
 ): I18nInstance {
   const instance = i18next.createInstance();

@@ -53,6 +53,11 @@ export const SAME_AS_ENGLISH: Readonly<Record<string, readonly string[]>> = Obje
   Object.entries(exceptionModules).map(([path, module]) => [folderCode(path), module.sameAsEnglish]),
 );
 
+/** Every table loaded so far, by code (English always). */
+export function loadedTranslationTables(): Record<string, TranslationTable> {
+  return { ...loaded };
+}
+
 /** A language's table once loaded (English always is); undefined before. */
 export function loadedTranslationTable(code: string): TranslationTable | undefined {
   return loaded[code];

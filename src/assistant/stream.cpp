@@ -43,13 +43,14 @@ void CancelSignal::on_fire(std::function<void()> callback) {
   if (callback) callback();
 }
 
-void AssistantRequestRegistry::insert(const std::string& id, std::shared_ptr<CancelSignal> signal) {
+void AssistantRequestRegistry::insert(const std::string& id, std::shared_ptr<CancelSignal> signal,
+                                      std::string window_label) {
   std::shared_ptr<CancelSignal> previous;
   {
     std::lock_guard lock(mutex_);
     auto& slot = entries_[id];
-    previous = std::move(slot);
-    slot = std::move(signal);
+    previous = std::move(slot.signal);
+    slot = {std::move(signal), std::move(window_label)};
   }
   if (previous) previous->fire();
 }
@@ -57,7 +58,7 @@ void AssistantRequestRegistry::insert(const std::string& id, std::shared_ptr<Can
 void AssistantRequestRegistry::remove_if_same(const std::string& id, const std::shared_ptr<CancelSignal>& signal) {
   std::lock_guard lock(mutex_);
   auto it = entries_.find(id);
-  if (it != entries_.end() && it->second == signal) entries_.erase(it);
+  if (it != entries_.end() && it->second.signal == signal) entries_.erase(it);
 }
 
 bool AssistantRequestRegistry::cancel(const std::string& id) {
@@ -66,11 +67,28 @@ bool AssistantRequestRegistry::cancel(const std::string& id) {
     std::lock_guard lock(mutex_);
     auto it = entries_.find(id);
     if (it == entries_.end()) return false;
-    signal = std::move(it->second);
+    signal = std::move(it->second.signal);
     entries_.erase(it);
   }
   signal->fire();
   return true;
+}
+
+size_t AssistantRequestRegistry::cancel_window(const std::string& label) {
+  std::vector<std::shared_ptr<CancelSignal>> signals;
+  {
+    std::lock_guard lock(mutex_);
+    for (auto it = entries_.begin(); it != entries_.end();) {
+      if (it->second.window_label == label) {
+        signals.push_back(std::move(it->second.signal));
+        it = entries_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  for (auto& signal : signals) signal->fire();
+  return signals.size();
 }
 
 size_t AssistantRequestRegistry::size() const {
@@ -213,8 +231,6 @@ class Stream {
 
   void append(std::string_view bytes) { normalizer_.feed(decoder_.decode(bytes), pending_); }
   void finish_text() { normalizer_.feed(decoder_.finish(), pending_); }
-  // Text received but not yet split into events.
-  size_t pending_size() const { return pending_.size(); }
 
  private:
   std::string id_;
@@ -242,14 +258,15 @@ struct RegistryEntryGuard {
 boost::asio::awaitable<void> request_assistant_completion_stream(std::string request_id,
                                                                  AssistantCompletionRequest request,
                                                                  std::shared_ptr<AssistantRequestRegistry> registry,
-                                                                 hm::host::EventSink& events) {
+                                                                 hm::host::EventSink& events,
+                                                                 std::string window_label) {
   validate_assistant_request(request.endpoint, request.api_key, request.model);
   auto created = http::Client::create(http::time_limit(http::Limit::assistant_stream));
   if (auto* error = std::get_if<std::string>(&created)) throw AssistantError("Failed to create AI client: " + *error);
   http::Client client = std::get<http::Client>(created);
 
   auto signal = std::make_shared<CancelSignal>();
-  registry->insert(request_id, signal);
+  registry->insert(request_id, signal, std::move(window_label));
   RegistryEntryGuard guard{registry, request_id, signal};
 
   http::TransferHandle transfer = client.start(build_chat_request(request, true));
@@ -284,17 +301,13 @@ boost::asio::awaitable<void> request_assistant_completion_stream(std::string req
       switch (event.kind) {
         case http::Event::Kind::data:
           response.body += event.data;
-          if (response.body.size() > http::kAiReplyBodyLimit) {
-            response.body_error = http::body_limit_error(http::kAiReplyBodyLimit);
-            response.too_large = true;
-            done = true;
-          }
           break;
         case http::Event::Kind::end:
           done = true;
           break;
         default:
           response.body_error = event.kind == http::Event::Kind::failed ? event.error : "request cancelled";
+          response.too_large = event.too_large;
           done = true;
       }
     }
@@ -309,9 +322,6 @@ boost::asio::awaitable<void> request_assistant_completion_stream(std::string req
       case http::Event::Kind::data:
         stream.append(event.data);
         if (stream.drain_blocks()) co_return;
-        if (stream.pending_size() > http::kAiReplyBodyLimit)
-          throw AssistantError("Failed while reading streamed AI response: a single event of the reply is larger than " +
-                               http::size_text(http::kAiReplyBodyLimit));
         break;
       case http::Event::Kind::end:
         stream.finish_text();

@@ -81,7 +81,7 @@ async function measure(standin, mb) {
       slowest = Math.max(slowest, Date.now() - asked);
       if (!answer) continue;
       pending = null;
-      if (answer.e) throw answer.e;
+      if (answer.e) continue;  // the driver gave up waiting (a page that did not answer for minutes)
       state = answer.v;
       if (!state.isLoading) break;
       await new Promise((r) => setTimeout(r, 250));

@@ -78,7 +78,8 @@ try {
 \`bench/ai_help/run.sh [build] [--write]\`, measured ${new Date().toISOString().slice(0, 10)} under Xvfb (load average ${loadavg()[0].toFixed(1)} on ${cpus().length} cores).
 ${PIECES} pieces of one streamed reply, each held by the stand-in until released. From the release to (a) the raw
 stream event reaching a listener of the AI Help page (baseline: native stream and page bridge) and (b) the piece's
-text shown in the conversation (reply parsing, store, React commit). Page clock: whole milliseconds.
+text shown in the conversation (reply parsing, store, React commit, which wait for the page's next animation
+frame: the message changes at most once a frame, just before it is painted). Page clock: whole milliseconds.
 
 | figure | raw stream event in the page | text shown | shown minus event |
 |---|---|---|---|

@@ -1,6 +1,6 @@
-// A long message is shown as blocks of at most 32 KiB, each ending at a line end where the text
+// A long message is shown in blocks of at most 16,384 characters, each ending at a line end where the text
 // has one: a message that grows (a streamed reply) then changes only its last block, and the page
-// lays out that block alone instead of the whole text on every frame.
+// lays out only the blocks on the screen (assistant.css) instead of the whole text on every frame.
 
 export const SEGMENT_LIMIT = 16 * 1024;
 

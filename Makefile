@@ -1,20 +1,42 @@
-# Harrowmint: `make run` and `make test` do all the set-up they need.
+# Harrowmint: `make run` and `make test` do all the set-up they need, and on a built
+# tree rebuild only what changed: the UI when one of its inputs did, the native
+# program through Ninja (which repacks the UI and relinks only when ui/dist changed).
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# npm's notice of a newer npm is not the project's to print on every build.
+export NPM_CONFIG_UPDATE_NOTIFIER := false
 
-.PHONY: all setup ui native build run test test-native test-ui test-helpers test-e2e fuzz bench clean
+.PHONY: all setup ui native build run test test-native test-ui test-helpers test-e2e fuzz bench clean FORCE
 
 all: build
 
 setup:
 	@bash scripts/setup.sh
 
-ui: setup
-	cd ui && npm run build
+# What ui/dist is built from: the files, and the folders (whose times change when a file is
+# added, removed or renamed). The fonts step writes ui/public/fonts: an output, not an input.
+UI_INPUTS := $(filter-out ui/public,$(shell find ui/src ui/scripts ui/public ../shared/data \
+  -path ui/public/fonts -prune -o -print 2>/dev/null)) \
+  ui/index.html ui/package.json ui/package-lock.json ui/tsconfig.json ui/vite.config.ts
+# Stands for the last good UI build; taken at its start, so an edit made while it runs
+# is built next time. A missing ui/dist always rebuilds.
+UI_STAMP := $(BUILD_DIR)/ui.stamp
 
-native: ui
-	cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS)
+$(UI_STAMP): $(UI_INPUTS) $(if $(wildcard ui/dist/index.html),,FORCE) | setup
+	@mkdir -p $(@D) && touch $@.new
+	cd ui && npm run build
+	@mv $@.new $@
+
+FORCE:
+
+ui: $(UI_STAMP)
+
+# Configures once (Ninja reruns CMake itself when a CMakeLists.txt changes), and again
+# whenever CMAKE_FLAGS are given.
+configure = $(or $(strip $(CMAKE_FLAGS)),$(if $(wildcard $(BUILD_DIR)/build.ninja),,yes))
+native: $(UI_STAMP)
+	$(if $(configure),cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS))
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 build: native

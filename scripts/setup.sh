@@ -40,11 +40,14 @@ PACKAGES=(
   python3-fonttools python3-brotli
 )
 
+# One dpkg-query for all of them: a run with everything in place takes a moment.
+declare -A installed=()
+while read -r name status; do
+  if [ "$status" = "ii" ]; then installed["$name"]=1; fi
+done < <(dpkg-query -W -f='${Package} ${db:Status-Abbrev}\n' "${PACKAGES[@]}" 2>/dev/null || true)
 missing=()
 for p in "${PACKAGES[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
+  [ -n "${installed[$p]:-}" ] || missing+=("$p")
 done
 if ! command -v node >/dev/null 2>&1; then missing+=(nodejs npm); fi
 

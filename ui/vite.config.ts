@@ -1,8 +1,8 @@
 import { defineConfig } from 'vitest/config';
 import react from '@vitejs/plugin-react';
 import { fileURLToPath } from 'node:url';
-import { bundledFontFiles } from './scripts/bundledFontsPlugin';
-import { goghSchemes } from './scripts/goghSchemesPlugin';
+import { bundledFontFiles } from './scripts/bundledFontsPlugin.ts';
+import { goghSchemes } from './scripts/goghSchemesPlugin.ts';
 
 // One bundle for every window; the native program embeds dist/ and serves it.
 export default defineConfig({

@@ -21,8 +21,10 @@ struct AssetEntry {
 class AssetTable {
  public:
   // `entries` sorted by key (byte order); entries with equal contents share one range.
-  constexpr AssetTable(std::span<const AssetEntry> entries, const unsigned char* blob)
-      : entries_(entries), blob_(blob) {}
+  // `script_digests`: the inline scripts' digests of the table's HTML files.
+  constexpr AssetTable(std::span<const AssetEntry> entries, const unsigned char* blob,
+                       std::span<const char* const> script_digests = {})
+      : entries_(entries), blob_(blob), script_digests_(script_digests) {}
 
   // The compressed bytes stored for `key`, or nothing.
   std::optional<std::span<const unsigned char>> compressed(std::string_view key) const;
@@ -31,9 +33,15 @@ class AssetTable {
 
   std::span<const AssetEntry> entries() const { return entries_; }
 
+  // The SHA-256 digests of the inline scripts in the table's HTML files, each in the form a
+  // content-security policy lists it ("'sha256-...'"), in key and document order, each once;
+  // computed when the table was generated from the very bytes it stores.
+  std::span<const char* const> inline_script_digests() const { return script_digests_; }
+
  private:
   std::span<const AssetEntry> entries_;
   const unsigned char* blob_;
+  std::span<const char* const> script_digests_;
 };
 
 // Decompresses one brotli stream; nothing when it is not a valid stream.

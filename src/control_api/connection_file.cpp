@@ -91,12 +91,17 @@ std::string format_connection_info(const ControlConnectionInfo& info) {
 void write_connection_file(const std::filesystem::path& folder, const ControlConnectionInfo& info) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
-  if (ec) throw std::runtime_error(ec.message());
+  if (ec) throw std::runtime_error("cannot create the folder " + folder.string() + ": " + ec.message());
   hm::atomic_file::WriteOptions options;
   options.links = hm::atomic_file::Links::replace_link;
   options.mode = 0600;
   options.left_temporaries = hm::atomic_file::LeftTemporaries::unheld;
-  hm::atomic_file::write_file(folder / kConnectionFileName, format_connection_info(info), options);
+  const std::filesystem::path path = folder / kConnectionFileName;
+  try {
+    hm::atomic_file::write_file(path, format_connection_info(info), options);
+  } catch (const std::exception& e) {
+    throw std::runtime_error("cannot write the connection file " + path.string() + ": " + e.what());
+  }
   remove_earlier_temporaries(folder);
 }
 

@@ -25,7 +25,9 @@ std::string format_connection_info(const ControlConnectionInfo& info);
 // through the shared atomic writer: the file only ever exists with mode 0600, a symbolic
 // link at the name is replaced, not followed, a reader sees the old or the new file whole,
 // and the temporary files (holding a token) that a killed start left are removed. Throws
-// std::runtime_error with the system's text.
+// std::runtime_error naming what failed and the system's text, so a user sees what to
+// remove: "cannot write the connection file /home/u/.harrowmint/control-api.json: Is a
+// directory" (or "cannot create the folder <folder>: <text>").
 void write_connection_file(const std::filesystem::path& folder, const ControlConnectionInfo& info);
 
 // Reads the file back, never waiting: anything but a regular file at the name is refused

@@ -26,7 +26,7 @@ struct RunWaitSettings {
   uint64_t max_wait_ms = kDefaultMaxWaitMs;
   uint64_t interval_ms = kDefaultIntervalMs;
   uint64_t chars = kDefaultRunChars;  // already within 1..200,000
-  std::optional<std::string> wait_for_text;
+  std::optional<std::string> wait_for_text{};
   bool ignore_case = false;
 };
 

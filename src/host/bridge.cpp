@@ -2,6 +2,7 @@
 #include "host/app_impl.h"
 
 #include <chrono>
+#include <string_view>
 
 #include "host/bridge_message.h"
 #include "host/log.h"
@@ -18,7 +19,7 @@ class PageReply : public Reply {
       : reply_(webkit_script_message_reply_ref(reply)), context_(JSC_CONTEXT(g_object_ref(context))) {}
   ~PageReply() override {
     // A command that dropped its responder without answering still answers once.
-    if (!answered_) send("ethe command ended without an answer");
+    if (!answered_) send('e', "the command ended without an answer");
     // The last reference may drop on any thread; release the WebKit objects on the main loop.
     auto* reply = reply_;
     auto* context = context_;
@@ -27,12 +28,17 @@ class PageReply : public Reply {
       g_object_unref(context);
     });
   }
-  void resolve(nlohmann::json value) override { send("o" + safe_dump(value)); }
-  void reject(std::string error) override { send("e" + std::move(error)); }
-  void resolve_json_text(std::string text) override { send("o" + std::move(text)); }
+  void resolve(nlohmann::json value) override { send('o', safe_dump(value)); }
+  void reject(std::string error) override { send('e', error); }
+  void resolve_json_text(std::string text) override { send('o', text); }
 
  private:
-  void send(std::string text) {
+  // The page reads the first character: 'o' for a value, 'e' for an error.
+  void send(char tag, std::string_view body) {
+    std::string text;
+    text.reserve(body.size() + 1);
+    text += tag;
+    text += body;
     answered_ = true;
     auto* reply = webkit_script_message_reply_ref(reply_);
     auto* context = JSC_CONTEXT(g_object_ref(context_));

@@ -1,5 +1,6 @@
 // The application's life: build, setup hook, run, signals, exit.
 #include "host/app_impl.h"
+#include "host/clipboard.h"
 
 #include <glib-unix.h>
 
@@ -181,6 +182,7 @@ std::optional<std::string> App::build(AppConfig config) {
 
   impl_->gtk_app = gtk_application_new(c.app_id.c_str(), G_APPLICATION_NON_UNIQUE);
   impl_->install_menu();
+  impl_->plugins.push_back(clipboard_plugin());
   g_signal_connect(impl_->gtk_app, "activate",
                    G_CALLBACK(+[](GApplication*, gpointer data) { static_cast<Impl*>(data)->activate(); }),
                    impl_.get());

@@ -21,8 +21,32 @@ void send_to_browser(const char* uri) {
   if (uri && is_web_address(uri)) open_with_system(uri);
 }
 
-gboolean decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer data) {
+// A navigation that would put another page in an app window's place is refused before it
+// starts unless the view itself was asked to load it (windows.h): a framed site's link
+// with target=_top, or its script, cannot reload the app and orphan its shells.
+gboolean decide_app_window_navigation(WebKitWebView* view, Window* w, WebKitPolicyDecision* decision) {
+  auto* action = webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const char* uri = request_uri(action);
+  const char* view_uri = webkit_web_view_get_uri(view);
+  const WebKitNavigationType kind = webkit_navigation_action_get_navigation_type(action);
+  AppWindowNavigation n;
+  n.uri = uri ? uri : "";
+  n.view_uri = view_uri ? view_uri : "";
+  n.view_loading = webkit_web_view_is_loading(view);
+  n.user_gesture = webkit_navigation_action_is_user_gesture(action);
+  n.link_or_form = kind == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED || kind == WEBKIT_NAVIGATION_TYPE_FORM_SUBMITTED ||
+                   kind == WEBKIT_NAVIGATION_TYPE_FORM_RESUBMITTED;
+  if (app_window_navigation_allowed(n)) return FALSE;
+  logger("host")->warn("window \"{}\" refused a navigation to {} that one of its pages started", w->label, n.uri);
+  webkit_policy_decision_ignore(decision);
+  return TRUE;
+}
+
+gboolean decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                       gpointer data) {
   auto* w = static_cast<Window*>(data);
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && w->app_window)
+    return decide_app_window_navigation(view, w, decision);
   if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
     auto* action = webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     send_to_browser(request_uri(action));
@@ -61,8 +85,8 @@ void connect_navigation_policy(Window* w) {
                    }),
                    w);
   if (w->app_window) {
-    // Last line of defence: a top-level document that is not ours (about:blank opened by
-    // a framed site, say) is replaced by the window's own page.
+    // Last line of defence: a top-level document that is not ours, should one ever get
+    // past the checks above, is replaced by the window's own page.
     g_signal_connect(w->view, "load-changed", G_CALLBACK(+[](WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
                        if (event != WEBKIT_LOAD_COMMITTED) return;
                        auto* win = static_cast<Window*>(data);

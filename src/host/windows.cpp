@@ -28,6 +28,28 @@ bool is_own_page(const std::string& uri) {
 
 namespace {
 
+bool starts_with(const std::string& text, std::string_view prefix) { return text.rfind(prefix, 0) == 0; }
+
+std::string without_fragment(const std::string& uri) { return uri.substr(0, uri.find('#')); }
+
+// Addresses that, in the top frame, would put another document in place of the app's page.
+bool replaces_app_page(const std::string& uri) {
+  if (starts_with(uri, std::string(kOwnScheme) + ":")) return true;
+  return starts_with(uri, "about:") && !starts_with(uri, "about:srcdoc");
+}
+
+}  // namespace
+
+bool app_window_navigation_allowed(const AppWindowNavigation& n) {
+  if (!replaces_app_page(n.uri)) return true;
+  if (n.uri.find('#') != std::string::npos && is_own_page(n.view_uri) &&
+      without_fragment(n.uri) == without_fragment(n.view_uri))
+    return true;
+  return n.view_loading && n.uri == n.view_uri && !n.user_gesture && !n.link_or_form;
+}
+
+namespace {
+
 int dimension(const Call& call, std::string_view key) {
   uint32_t v = call.u32(key);
   if (v == 0 || v > 100000) call.fail_arg(key, "a window size must be between 1 and 100000");

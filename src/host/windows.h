@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -22,6 +23,24 @@ void set_app_window_labels(std::vector<std::string> labels);
 
 // True when `uri` is a page of our own scheme.
 bool is_own_page(const std::string& uri);
+
+// A navigation WebKit asks about in an app window, in any of its frames (WebKit does not
+// say which frame it would change or which frame started it).
+struct AppWindowNavigation {
+  std::string uri;       // where it goes
+  std::string view_uri;  // the view's address now: the page shown, or the address asked for by load_uri
+  bool view_loading = false;
+  bool user_gesture = false;
+  bool link_or_form = false;  // a link click or a form submission
+};
+
+// Whether an app window may go ahead with `n`. Addresses that would replace its page (our
+// own pages, about: documents) are allowed only when the view itself was asked to load
+// them (the host's load_uri, WebDriver, a reload): the view is loading that very address,
+// and no click or form in a page started it. A page inside the window, a framed site
+// above all, never moves it; a jump to a fragment of the page shown is no new page. Web
+// addresses, our own Blobs and srcdoc frames are left to the response check.
+bool app_window_navigation_allowed(const AppWindowNavigation& n);
 
 // "plugin:window|create" arguments.
 struct WindowRequest {

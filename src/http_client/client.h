@@ -71,7 +71,7 @@ struct TestSettings {
   std::string ca_file;
   std::vector<std::string> resolve;
   // A proxy every request goes through, loopback addresses excepted (empty: none).
-  std::string proxy;
+  std::string proxy{};
 };
 void set_test_settings(TestSettings settings);
 

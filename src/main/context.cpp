@@ -55,6 +55,7 @@ AppContext build_context() {
   c.update.current_version = c.version_text;
   c.privileged_labels = {"main", "settings", "assistant"};
   c.assets = &ui_assets();
+  for (const char* digest : c.assets->inline_script_digests()) c.script_digests.emplace_back(digest);
   return c;
 }
 

@@ -31,6 +31,9 @@ struct AppContext {
   hm::updater::UpdateSettings update;
   std::vector<std::string> privileged_labels;  // granted the framework's core, shell-open and update permissions
   const hm::assets::AssetTable* assets = nullptr;
+  // The SHA-256 digests of the inline scripts in the embedded HTML, as a content-security
+  // policy lists them ("'sha256-...'"); no policy is configured, so nothing applies them.
+  std::vector<std::string> script_digests;
 };
 
 // Throws std::runtime_error when the fixed data is not valid (a bad version text).

@@ -28,8 +28,9 @@ void register_profile_commands(hm::host::CommandTable& table) {
       throw hm::host::CommandError("The configuration was loaded for profile '" + *profile +
                                    "', which is no longer active.");
     }
-    save_config(config, keep_previous);
-    return json(nullptr);
+    // Answers where the replaced file was kept, so the user can be told.
+    const auto kept = save_config(config, keep_previous);
+    return kept ? json(display_path(*kept)) : json(nullptr);
   });
   table.add_sync("get_config_path_display",
                  [](const Call&) { return json(display_path(active_config_path())); });

@@ -42,27 +42,28 @@ uint64_t now_ms() {
   return ms > 0 ? static_cast<uint64_t>(ms) : 0;
 }
 
-// Keeps the file at `path` (after links) as <name>.unreadable-<epoch ms> beside it. A hard
-// link costs nothing and the following rename leaves it holding the old content.
-void keep_previous_copy(const fs::path& path) {
+// Keeps the file at `path` (after links) as <name>.unreadable-<epoch ms> beside it and
+// answers where; nothing when there is no file. A hard link costs nothing and the
+// following rename leaves it holding the old content.
+std::optional<fs::path> keep_previous_copy(const fs::path& path) {
   const fs::path file = atomic_file::resolve_links(path);
   struct stat st {};
   if (::lstat(file.c_str(), &st) != 0) {
-    if (errno == ENOENT) return;
+    if (errno == ENOENT) return std::nullopt;
     throw_errno(errno);
   }
   const std::string base = file.filename().string() + ".unreadable-" + std::to_string(now_ms());
   for (int attempt = 1;; ++attempt) {
     const fs::path backup =
         file.parent_path() / (attempt == 1 ? base : base + "-" + std::to_string(attempt));
-    if (::link(file.c_str(), backup.c_str()) == 0) return;
+    if (::link(file.c_str(), backup.c_str()) == 0) return backup;
     const int err = errno;
     if (err == EEXIST && attempt < 100) continue;
     if (err == EEXIST) throw_errno(err);
     // File systems without hard links get a copy.
     atomic_file::WriteOptions options;
     options.replace_existing = false;
-    if (atomic_file::clone_or_copy(file, backup, options)) return;
+    if (atomic_file::clone_or_copy(file, backup, options)) return backup;
   }
 }
 
@@ -87,11 +88,13 @@ std::optional<std::string> read_active_config() {
 
 std::string load_config() { return read_active_config().value_or(std::string()); }
 
-void save_config(std::string_view text, bool keep_previous) {
+std::optional<fs::path> save_config(std::string_view text, bool keep_previous) {
   const fs::path path = active_config_path();
   ensure_parent_dir(path);
-  if (keep_previous) keep_previous_copy(path);
+  std::optional<fs::path> kept;
+  if (keep_previous) kept = keep_previous_copy(path);
   atomic_file::write_file(path, text);
+  return kept;
 }
 
 fs::path documents_dir(DocumentKind kind) {

@@ -21,8 +21,9 @@ std::optional<std::string> read_active_config();
 
 // Replaces the configuration atomically (a new file gets mode 0600, an existing one keeps
 // its mode). With keep_previous, the file being replaced is first kept beside it as
-// config.json.unreadable-<epoch ms>; if that fails nothing is written.
-void save_config(std::string_view text, bool keep_previous = false);
+// config.json.unreadable-<epoch ms> (answered; nothing when there was no file); if that
+// fails nothing is written.
+std::optional<std::filesystem::path> save_config(std::string_view text, bool keep_previous = false);
 
 enum class DocumentKind { theme, shader };
 

@@ -14,8 +14,19 @@ std::filesystem::path home_dir();
 // Code that writes below it creates the folders it needs (and passes the system's error on).
 std::filesystem::path base_dir();
 
-// base_dir(), created with mode 0700 when missing (an existing folder's mode is kept), for
-// start-up. Throws std::runtime_error("Unable to create <folder>: <reason>") as well.
+// base_dir(), created with mode 0700 when missing, for start-up (the control state and the
+// web data folder), then made private with `make_user_folders_private`. Throws
+// std::runtime_error("Unable to create <folder>: <reason>") and that function's errors.
 std::filesystem::path ensure_base_dir();
+
+// The per-user folder holds the control token, the helper launcher agents run and the
+// users' provider keys, so only its owner may reach it: `base`, and the folders the program
+// creates in it (profiles, each profile and its four sub-folders, logs, control, webview,
+// webview-cache), when the user owns them, lose every permission bit of group and others
+// (0777 becomes 0700), and control-api.json keeps at most 0600. Links are followed; what is
+// missing or not a folder is left to the code that writes there. A folder that belongs to
+// another user is refused: throws std::runtime_error naming it and the owner's uid; so does
+// a failed chmod.
+void make_user_folders_private(const std::filesystem::path& base);
 
 }  // namespace hm

@@ -109,11 +109,9 @@ TEST_F(Stream, AllThreeLineEndingsAndSplitsAcrossChunks) {
   };
   for (const auto& c : cases) {
     json chunks = json::array();
-    for (const auto& piece : c.chunks) chunks.push_back({{"base64", ""}, {"delayMs", 30}});
     // Bytes go as base64 so that a lone half of a character survives the trip to the stand-in.
-    for (size_t i = 0; i < c.chunks.size(); ++i) {
+    for (const std::string& in : c.chunks) {
       static const char* table = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-      const std::string& in = c.chunks[i];
       std::string out;
       for (size_t j = 0; j < in.size(); j += 3) {
         uint32_t n = static_cast<unsigned char>(in[j]) << 16;
@@ -124,7 +122,7 @@ TEST_F(Stream, AllThreeLineEndingsAndSplitsAcrossChunks) {
         out += j + 1 < in.size() ? table[(n >> 6) & 63] : '=';
         out += j + 2 < in.size() ? table[n & 63] : '=';
       }
-      chunks[i]["base64"] = out;
+      chunks.push_back({{"base64", out}, {"delayMs", 30}});
     }
     std::string path = std::string("/le-") + c.name;
     standin_->plan(path, {{"status", 200}, {"chunks", chunks}});

@@ -171,15 +171,26 @@ TEST(ConnectionFile, TwoInstancesWhereTheFirstQuitsKeepTheSecondsFile) {
   api::remove_connection_file_at_exit(bare);
 }
 
-TEST(ConnectionFile, AFailingWriteStopsStartUp) {
+// The start-up error names the path to remove and the system's reason.
+TEST(ConnectionFile, AFailingWriteStopsStartUpNamingThePath) {
   TempDir dir;
   TestApp app;
+  // A folder at the file's name.
+  std::filesystem::create_directories(dir.path / "home" / api::kConnectionFileName / "inside");
+  auto result = api::start_control_api(app, make_state(&app, dir.path / "home"));
+  ASSERT_TRUE(result.has_value());
+  EXPECT_EQ(*result, "cannot write the connection file " + (dir.path / "home" / api::kConnectionFileName).string() +
+                         ": Is a directory");
+  EXPECT_TRUE(std::filesystem::exists(dir.path / "home" / api::kConnectionFileName / "inside"));
+  int entries = 0;  // no temporary file holding the token is left beside it
+  for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir.path / "home")) ++entries;
+  EXPECT_EQ(entries, 1);
+
   // The per-user folder's place is taken by a regular file.
   std::ofstream(dir.path / "blocked") << "x";
-  auto state = make_state(&app, dir.path / "blocked");
-  auto result = api::start_control_api(app, state);
+  result = api::start_control_api(app, make_state(&app, dir.path / "blocked"));
   ASSERT_TRUE(result.has_value());
-  EXPECT_FALSE(result->empty());
+  EXPECT_EQ(result->rfind("cannot create the folder " + (dir.path / "blocked").string() + ": ", 0), 0u) << *result;
 
   // A folder without write permission (root ignores modes, so only when not root).
   if (::geteuid() != 0) {

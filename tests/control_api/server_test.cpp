@@ -24,11 +24,6 @@ using hm::control_api::kConnectionFileName;
 
 const std::string kTokenErrorBody = R"({"error":"Missing or invalid control API token."})";
 
-std::string read_file(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
 TEST_F(ControlServerTest, BadTokensAre401WithTheExactBodyAndSendNoTelemetry) {
   const std::string token = state->auth_token();
   const std::string earlier_run = hm::control::generate_random_token(48);

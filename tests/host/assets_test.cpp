@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "assets/asset_table.h"
+#include "assets/inline_scripts.h"
 
 const hm::assets::AssetTable& test_assets();
 
@@ -27,7 +28,33 @@ TEST(AssetTable, IdenticalFilesShareOneStoredValue) {
     EXPECT_EQ(ca->size(), cb->size());
     EXPECT_EQ(table.lookup(a), table.lookup(b));
   }
-  EXPECT_EQ(table.entries().size(), 7u);
+  EXPECT_EQ(table.entries().size(), 8u);
+}
+
+TEST(InlineScripts, WhatABrowserRunsAsAnInlineScript) {
+  using hm::assets::inline_scripts;
+  using V = std::vector<std::string>;
+  EXPECT_EQ(inline_scripts("<p>no scripts</p><scripts>x</scripts><script src=a.js></script>"), V{});
+  EXPECT_EQ(inline_scripts("<Script Type=module>a</sCrIpT><script SRC='b.js'>ignored</script>"), V{"a"});
+  // The text runs to the first end tag, whatever it holds, and line breaks become LF.
+  EXPECT_EQ(inline_scripts("<script>if (a<b) x('<script>')\r\ny\rz</script\t><script>w</scripty></script/>"),
+            (V{"if (a<b) x('<script>')\ny\nz", "w</scripty>"}));
+  // A quoted ">" does not end the tag; a commented-out script is not one; an unclosed one runs to the end.
+  EXPECT_EQ(inline_scripts("<script data-x=\"a>b\" defer>c</script><!-- <script>d</script> --><script>e"),
+            (V{"c", "e"}));
+}
+
+TEST(InlineScripts, DigestsInThePolicyFormAndTheTableCarriesThoseOfItsHtml) {
+  using hm::assets::csp_sha256_source;
+  // SHA-256 of nothing, and of "abc" (FIPS 180-2), in base64.
+  EXPECT_EQ(csp_sha256_source(""), "'sha256-47DEQpj8HBSa+/TImW+5JCeuQeRkm5NMpJWZG3hSuFU='");
+  EXPECT_EQ(csp_sha256_source("abc"), "'sha256-ungWv48Bz+pBQUDeXa4iI7ADYaOWF3qctBD/YfIAFa0='");
+  // sub/scripts.html: the module, "one()" twice (listed once) and an empty one; not the src
+  // script, nor the one in a comment.
+  std::vector<std::string> got;
+  for (const char* digest : test_assets().inline_script_digests()) got.emplace_back(digest);
+  EXPECT_EQ(got, (std::vector<std::string>{csp_sha256_source("import \"/x.js\";\n"), csp_sha256_source("one()"),
+                                           csp_sha256_source("")}));
 }
 
 TEST(AssetTable, LargeFileRoundTripsAndIsStoredCompressed) {

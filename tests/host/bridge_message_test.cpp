@@ -75,7 +75,7 @@ TEST(BridgeMessage, SizeAndDepthLimitsAreExact) {
   big += "\"}}";
   ASSERT_EQ(big.size(), kMaxBridgeMessageBytes);
   EXPECT_TRUE(decode_bridge_message(big).message);
-  big.insert(big.size() - 3, "x");
+  big.insert(big.size() - 3, 1, 'x');
   auto huge = decode_bridge_message(big);
   EXPECT_FALSE(huge.message);
   EXPECT_EQ(huge.error, "invalid bridge message: larger than 32 MiB");

@@ -8,8 +8,13 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include "host/app.h"
 #include "main/context.h"
@@ -58,6 +63,43 @@ TEST(Context, IdentityWindowAndVersion) {
   ASSERT_NE(c.assets, nullptr);
   for (const char* bad : {"1.2", "1.2.3.4", "01.2.3", "a.b.c", "1.2.3-", ""})
     EXPECT_THROW(hm::app::parse_version(bad), std::runtime_error) << bad;
+}
+
+// The digest of `text` as openssl computes it, in base64.
+std::string openssl_sha256_base64(const std::string& text) {
+  auto file = std::filesystem::temp_directory_path() / ("hm-script-" + std::to_string(getpid()));
+  std::ofstream(file, std::ios::binary) << text;
+  std::string command = "openssl dgst -sha256 -binary '" + file.string() + "' | openssl base64 -A";
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string out;
+  char buf[256];
+  while (pipe && fgets(buf, sizeof buf, pipe)) out += buf;
+  if (pipe) pclose(pipe);
+  std::filesystem::remove(file);
+  return out;
+}
+
+// Every inline script of the built UI's HTML files, found by a plain pattern and hashed by
+// openssl: the context carries exactly their digests.
+TEST(Context, CarriesTheDigestsOfTheBuiltUisInlineScripts) {
+  std::vector<std::string> expected;
+  const std::regex script("<script([^>]*)>([\\s\\S]*?)</script>", std::regex::icase);
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(HM_UI_DIST)) {
+    if (entry.path().extension() != ".html") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string html{std::istreambuf_iterator<char>(in), {}};
+    for (std::sregex_iterator m(html.begin(), html.end(), script), end; m != end; ++m) {
+      if ((*m)[1].str().find("src") != std::string::npos) continue;
+      std::string digest = "'sha256-" + openssl_sha256_base64((*m)[2].str()) + "'";
+      if (std::find(expected.begin(), expected.end(), digest) == expected.end()) expected.push_back(digest);
+    }
+  }
+  ASSERT_FALSE(expected.empty()) << "the vote page has an inline script";
+  auto digests = hm::app::build_context().script_digests;
+  for (const auto& d : digests) EXPECT_EQ(d.size(), 53u) << d;
+  std::sort(expected.begin(), expected.end());
+  std::sort(digests.begin(), digests.end());
+  EXPECT_EQ(digests, expected);
 }
 
 TEST(Plugins, UpdaterBeforeShellOpen) {

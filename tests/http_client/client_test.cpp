@@ -105,8 +105,12 @@ TEST_F(HttpClientTest, PostsHeadersInOrderWithoutExpectEvenForALargeBody) {
   EXPECT_LT(pos("Content-Type"), pos("X-Title"));
   EXPECT_LT(pos("X-Title"), static_cast<long>(names.size()));
   for (auto& h : recorded[0]["rawHeaders"]) {
-    if (h[0] == "Authorization") EXPECT_EQ(h[1], "Bearer k");
-    if (h[0] == "Accept") EXPECT_EQ(h[1], "*/*");
+    if (h[0] == "Authorization") {
+      EXPECT_EQ(h[1], "Bearer k");
+    }
+    if (h[0] == "Accept") {
+      EXPECT_EQ(h[1], "*/*");
+    }
   }
 }
 

@@ -88,10 +88,12 @@ TEST_F(ProfileCommands, KeepPreviousIsOptionalAndChecked) {
     kept += e.path().filename().string().rfind("config.json.unreadable-", 0) == 0;
   EXPECT_EQ(kept, 0u);
 
-  ok("save_config", {{"config", "d"}, {"keepPrevious", true}});
+  EXPECT_EQ(ok("save_config", {{"config", "c2"}}), nullptr);  // nothing kept, nothing answered
+  const json answer = ok("save_config", {{"config", "d"}, {"keepPrevious", true}});
   for (auto& e : fs::directory_iterator(profile("default")))
     if (e.path().filename().string().rfind("config.json.unreadable-", 0) == 0) {
-      EXPECT_EQ(read(e.path()), "c");
+      EXPECT_EQ(read(e.path()), "c2");
+      EXPECT_EQ(answer, e.path().string());  // the answer names the kept file
       ++kept;
     }
   EXPECT_EQ(kept, 1u);

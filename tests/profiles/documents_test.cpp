@@ -74,11 +74,14 @@ TEST_F(Documents, UnreadableConfigIsAnErrorNotEmpty) {
 }
 
 TEST_F(Documents, KeepPreviousKeepsTheReplacedFileBeside) {
-  save_config("first");
+  EXPECT_EQ(save_config("first"), std::nullopt);
   ::chmod((profile("default") / "config.json").c_str(), 0640);
-  save_config("second", /*keep_previous=*/true);
+  const auto kept_first = save_config("second", /*keep_previous=*/true);
+  ASSERT_TRUE(kept_first.has_value());
+  EXPECT_EQ(read(*kept_first), "first");  // answered: where the replaced file now is
+  EXPECT_EQ(kept_first->parent_path(), profile("default"));
   save_config("third", /*keep_previous=*/true);
-  save_config("fourth");  // without it nothing more is kept
+  EXPECT_EQ(save_config("fourth"), std::nullopt);  // without it nothing more is kept
 
   std::vector<std::string> kept;
   for (auto& name : names_in(profile("default")))
@@ -97,7 +100,7 @@ TEST_F(Documents, KeepPreviousKeepsTheReplacedFileBeside) {
 
   // Nothing to keep on a fresh profile.
   write_active_profile("other");
-  save_config("new", true);
+  EXPECT_EQ(save_config("new", true), std::nullopt);
   EXPECT_EQ(names_in(profile("other")),
             (std::vector<std::string>{"config.json", "sessions", "shaders", "terminals", "themes"}));
 }

@@ -91,8 +91,11 @@ TEST_F(TrustedFetch, FetchesAllowedAddressesWithItsAcceptHeader) {
   auto rec = standin_->requests_to("/featf/runtime-config.json")[0];
   EXPECT_EQ(rec["method"], "GET");
   EXPECT_EQ(rec["url"], "/featf/runtime-config.json?x=1");
-  for (auto& h : rec["rawHeaders"])
-    if (h[0] == "Accept") EXPECT_EQ(h[1], "application/json, text/plain, text/markdown, */*");
+  for (auto& h : rec["rawHeaders"]) {
+    if (h[0] == "Accept") {
+      EXPECT_EQ(h[1], "application/json, text/plain, text/markdown, */*");
+    }
+  }
 
   auto www = fetch(url("WWW." + kHost, "/dsp/"));
   ASSERT_TRUE(www.ok) << www.text;

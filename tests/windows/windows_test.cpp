@@ -84,6 +84,37 @@ TEST(WindowAddress, OnlyTheThreeAppLabelsAreAppWindows) {
   EXPECT_FALSE(is_own_page("http://localhost/index.html"));
 }
 
+// What WebKit reports for each navigation (measured on WebKitGTK 2.50): a load the view was
+// asked for is already the view's address and loading; one a page starts is not.
+TEST(AppWindowNavigation, OnlyTheViewsOwnLoadsReplaceItsPage) {
+  const std::string page = "harrowmint://localhost/index.html";
+  struct Case {
+    const char* what;
+    AppWindowNavigation n;
+    bool allowed;
+  };
+  const Case cases[] = {
+      {"the first load", {page, page, true, false, false}, true},
+      {"WebDriver's navigation", {page + "?x=1", page + "?x=1", true, false, false}, true},
+      {"a jump to a fragment of the page shown", {page + "#a", page, false, false, true}, true},
+      {"a framed site's link to our page, target=_top", {page + "?x", page, false, true, true}, false},
+      {"the same, to the page shown", {page, page, false, true, true}, false},
+      {"its script on a click", {page + "?y", page, false, true, false}, false},
+      {"its script later, without a click", {page + "?late", page, false, false, false}, false},
+      {"a click while the page is still loading", {page, page, true, true, false}, false},
+      {"a link that reloads the page shown while it loads", {page, page, true, false, true}, false},
+      {"about:blank, target=_top", {"about:blank", page, false, true, true}, false},
+      {"about:blank from a script", {"about:blank", page, false, false, false}, false},
+      {"a fragment of another page of ours", {"harrowmint://localhost/other.html#a", page, false, false, true}, false},
+      {"another host of our scheme", {"harrowmint://elsewhere/", page, false, false, false}, false},
+      {"a web address (left to the response check)", {"https://example.invalid/", page, false, true, true}, true},
+      {"one of our Blobs (a download)", {"blob:harrowmint://localhost/1-2", page, false, true, true}, true},
+      {"a srcdoc frame", {"about:srcdoc", page, false, false, false}, true},
+      {"a data: frame", {"data:text/html,x", page, false, true, false}, true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(app_window_navigation_allowed(c.n), c.allowed) << c.what;
+}
+
 TEST(BridgeKey, FreshEachTimeAndComparedWhole) {
   std::string a = new_bridge_key(), b = new_bridge_key();
   EXPECT_EQ(a.size(), 32u);

@@ -6,6 +6,7 @@ import { mkdtempSync, rmSync, copyFileSync, chmodSync, existsSync, readdirSync, 
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
+import { deflateSync } from 'node:zlib';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { Session, request } from './webdriver.mjs';
 
@@ -173,7 +174,10 @@ export function invoke(session, command, args) {
   return session.run((c, a) => window.__HARROWMINT__.invoke(c, a), command, args === undefined ? {} : args);
 }
 
-/** The X display as an XWD capture: { width, height, pixel(x, y) -> 0xRRGGBB }. */
+/**
+ * The X display as an XWD capture: { width, height, pixel(x, y) -> 0xRRGGBB,
+ * png({ x, y, width, height }) -> a PNG (Buffer) of that part, the whole display by default }.
+ */
 export function captureDisplay() {
   const data = execFileSync('xwd', ['-root', '-silent'], { maxBuffer: 256 * 1024 * 1024 });
   return parseXwd(data);
@@ -191,16 +195,62 @@ export function parseXwd(buf) {
   const offset = headerSize + ncolors * 12;
   if (bitsPerPixel !== 32 && bitsPerPixel !== 24) throw new Error(`unsupported XWD depth ${bitsPerPixel}`);
   const step = bitsPerPixel / 8;
-  return {
-    width,
-    height,
-    pixel(x, y) {
-      const i = offset + y * bytesPerLine + x * step;
-      return byteOrder === 0
-        ? buf[i] | (buf[i + 1] << 8) | (buf[i + 2] << 16)
-        : (buf[i + step - 3] << 16) | (buf[i + step - 2] << 8) | buf[i + step - 1];
-    },
+  const pixel = (x, y) => {
+    const i = offset + y * bytesPerLine + x * step;
+    return byteOrder === 0
+      ? buf[i] | (buf[i + 1] << 8) | (buf[i + 2] << 16)
+      : (buf[i + step - 3] << 16) | (buf[i + step - 2] << 8) | buf[i + step - 1];
   };
+  const png = (area = {}) => {
+    const x0 = Math.max(0, Math.round(area.x ?? 0));
+    const y0 = Math.max(0, Math.round(area.y ?? 0));
+    const w = Math.min(width - x0, Math.round(area.width ?? width));
+    const h = Math.min(height - y0, Math.round(area.height ?? height));
+    return encodePng(w, h, (x, y) => pixel(x0 + x, y0 + y));
+  };
+  return { width, height, pixel, png };
+}
+
+const CRC_TABLE = Array.from({ length: 256 }, (_, n) => {
+  let c = n;
+  for (let k = 0; k < 8; k += 1) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+  return c >>> 0;
+});
+
+function pngChunk(type, data) {
+  const body = Buffer.concat([Buffer.from(type, 'ascii'), data]);
+  let crc = 0xffffffff;
+  for (const byte of body) crc = CRC_TABLE[(crc ^ byte) & 0xff] ^ (crc >>> 8);
+  const out = Buffer.alloc(body.length + 8);
+  out.writeUInt32BE(data.length, 0);
+  body.copy(out, 4);
+  out.writeUInt32BE((crc ^ 0xffffffff) >>> 0, body.length + 4);
+  return out;
+}
+
+/** An 8-bit RGB PNG of width x height pixels; `rgb(x, y)` answers 0xRRGGBB. */
+export function encodePng(width, height, rgb) {
+  const rows = Buffer.alloc(height * (width * 3 + 1));
+  for (let y = 0, i = 0; y < height; y += 1) {
+    rows[i++] = 0;
+    for (let x = 0; x < width; x += 1) {
+      const p = rgb(x, y);
+      rows[i++] = (p >> 16) & 255;
+      rows[i++] = (p >> 8) & 255;
+      rows[i++] = p & 255;
+    }
+  }
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
+  header[8] = 8;
+  header[9] = 2;
+  return Buffer.concat([
+    Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
+    pngChunk('IHDR', header),
+    pngChunk('IDAT', deflateSync(rows)),
+    pngChunk('IEND', Buffer.alloc(0)),
+  ]);
 }
 
 // The app's helper processes may still be writing caches for a moment after it quits: retry,

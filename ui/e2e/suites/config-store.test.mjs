@@ -1,12 +1,13 @@
 // Each window's configuration in the real app: the debounced write, the profile switch,
-// an unreadable config.json that is never replaced without a kept copy, and (once the
-// host offers window commands) the sync between the main and the settings window.
+// an unreadable config.json that the first save keeps beside the new one (the next start
+// is past the first run), and (once the host offers window commands) the sync between the
+// main and the settings window.
 import { test, before, after, describe } from 'node:test';
 import assert from 'node:assert/strict';
 import { statSync, readFileSync, writeFileSync, rmSync, mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
-import { launch, invoke, waitFor } from '../harness.mjs';
+import { launch, invoke, waitFor, findElement } from '../harness.mjs';
 import { seededHome, launchSeeded, waitForTestHook, hook } from '../fixtures/seededProfile.mjs';
 
 // Counts the writes of a file: every atomic replacement is a new inode (or a new mtime).
@@ -63,7 +64,7 @@ describe('configuration in the main window', () => {
     assert.equal(config.localization.firstRunLanguageConfirmed, true);
     assert.equal(config.features.bootSplashDismissed, true);
     const state = await hook(app.session, 'state');
-    assert.equal(state.writesSuspended, false);
+    assert.equal(state.saveError, null);
     assert.equal(state.activeProfile, 'default');
     await sleep(600);
     assert.equal(fixture.readConfigText(), before, 'a load adopts the file without writing it');
@@ -173,32 +174,29 @@ describe('an unreadable config.json', () => {
     await fixture?.remove();
   });
 
-  test('is never replaced by the defaults: changes stay unwritten while no good configuration is known', async () => {
-    const state = await hook(app.session, 'state');
-    assert.equal(state.writesSuspended, true);
-    assert.ok(state.notifications.includes('config-load-failed'));
-    await hook(app.session, 'updateConfig', { window: { defaultCols: 99 } });
-    await hook(app.session, 'saveConfig');
+  const notice = (id) =>
+    app.session.execute(`const n = document.querySelector('[data-notification-id="${id}"]');
+      return n ? [...n.querySelectorAll('strong, span')].map((e) => e.textContent).join(' | ') : null;`);
+  const click = async (css) => app.session.cmd('POST', `/element/${await findElement(app.session, css)}/click`, {});
+  const present = (css) => app.session.execute(`return document.querySelector(${JSON.stringify(css)}) !== null;`);
+
+  test('runs the window on the defaults, names the file in its notice and writes nothing at start', async () => {
+    const text = await waitFor(() => notice('config-load-failed'), { what: 'the unreadable-settings notice' });
+    assert.match(text, /^Settings could not be read \| /);
+    assert.ok(text.includes(fixture.configPath()), text);
+    assert.ok(text.includes('config.json.unreadable-'), text);
+    // The defaults: a first start, on the language screen.
+    await waitFor(() => present('.hm-language-onboarding'), { what: 'the language screen' });
     await sleep(700);
     assert.equal(fixture.readConfigText(), broken);
     assert.deepEqual(fixture.keptCopies(), []);
   });
 
-  test('the first write after a configuration is adopted keeps the old file as config.json.unreadable-<ms>', async () => {
-    // What the settings window would send after it read a good document.
-    const good = await hook(app.session, 'config');
-    good.window.defaultCols = 144;
-    await invoke(app.session, 'plugin:event|emit_to', {
-      label: 'main',
-      event: 'harrowmint:config-sync',
-      payload: { sourceWindowLabel: 'settings', config: good },
-    });
-    await waitFor(async () => (await hook(app.session, 'config')).window.defaultCols === 144, { what: 'the adopted sync' });
-    const t0 = Date.now();
-    await hook(app.session, 'updateConfig', { window: { defaultRows: 33 } });
+  test('Continue is written, the unreadable file kept beside it, and the notice says where', async () => {
+    await click('.hm-language-onboarding button');
     const written = () => {
       try {
-        return fixture.readConfig().window.defaultRows === 33;
+        return fixture.readConfig().localization.firstRunLanguageConfirmed === true;
       } catch {
         return false; // still the old text
       }
@@ -206,23 +204,34 @@ describe('an unreadable config.json', () => {
     await waitFor(() => fixture.keptCopies().length === 1 && written(), { what: 'the kept copy and the write' });
     const [copy] = fixture.keptCopies();
     assert.equal(readFileSync(join(fixture.profileDir(), copy), 'utf8'), broken);
-    const ms = Number(copy.split('-').pop());
-    assert.ok(Math.abs(ms - t0) < 60000, `copy stamped ${ms}`);
-    const stored = fixture.readConfig();
-    assert.equal(stored.window.defaultCols, 144);
-    assert.equal(stored.window.defaultRows, 33);
-    // Later writes keep no further copies.
-    await hook(app.session, 'updateConfig', { window: { defaultRows: 34 } });
-    await sleep(700);
+    const text = await waitFor(async () => {
+      const t = await notice('config-load-failed');
+      return t && t.startsWith('Unreadable settings file kept') ? t : null;
+    }, { what: 'the kept-file notice' });
+    assert.ok(text.includes(join(fixture.profileDir(), copy)), text);
+    // The boot splash of the defaults, sent away for good.
+    await click('.hm-boot-footer input[type="checkbox"]');
+    await click('.hm-boot-footer button');
+    await waitFor(() => fixture.readConfig().features.bootSplashDismissed === true, { what: 'the splash choice written' });
+    assert.equal(fixture.keptCopies().length, 1, 'later writes keep no further copies');
+  });
+
+  test('the next start opens straight into the terminal: no language screen, no splash', async () => {
+    const session = await app.restart();
+    await waitForTestHook(session);
+    await waitFor(async () => (await hook(session, 'state')).tabCount === 1, { what: 'the first terminal tab' });
+    assert.equal(await present('.hm-language-onboarding'), false);
+    assert.equal(await present('[data-testid="boot-splash"]'), false);
+    assert.equal((await hook(session, 'state')).notifications.includes('config-load-failed'), false);
     assert.equal(fixture.keptCopies().length, 1);
-    assert.equal(fixture.readConfig().window.defaultRows, 34);
   });
 
   test('a restart on a file broken again writes nothing at start', async () => {
     writeFileSync(fixture.configPath(), broken);
     const session = await app.restart();
     await waitForTestHook(session);
-    await sleep(600);
+    await waitFor(async () => (await hook(session, 'state')).notifications.includes('config-load-failed'), { what: 'the notice' });
+    await sleep(700);
     assert.equal(fixture.readConfigText(), broken);
     assert.equal(fixture.keptCopies().length, 1);
   });

@@ -6,7 +6,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { launch, waitFor, switchToWindow, ELEMENT } from '../harness.mjs';
+import { launch, waitFor, switchToWindow, activateWindow, captureDisplay, ELEMENT } from '../harness.mjs';
 import { hook, seededHome, waitForTestHook } from '../fixtures/seededProfile.mjs';
 
 const BROKEN_SHADER = 'precision mediump float;\nvoid main() { gl_FragColor = brokenThing; }';
@@ -65,7 +65,15 @@ const outputRows = () =>
       for (let x = 0; x < c.width; x += 1) { const i = (y * c.width + x) * 4; if (d[i] + d[i + 1] + d[i + 2] > 300 && d[i + 3] > 128) { first = x; break; } }
       rows.push(first);
     }
-    return { rows, png: out.toDataURL('image/png') };`);
+    // Lit runs no wider than a bar glyph on nine rows in ten of those with light.
+    let wide = 0, litRows = 0;
+    for (let y = 0; y < c.height; y += 4) {
+      let run = 0, longest = 0;
+      for (let x = 0; x < c.width; x += 1) { const i = (y * c.width + x) * 4; run = d[i] + d[i + 1] + d[i + 2] > 300 && d[i + 3] > 128 ? run + 1 : 0; longest = Math.max(longest, run); }
+      if (longest > 0) litRows += 1;
+      if (longest > 12) wide += 1;
+    }
+    return { rows, narrow: litRows > 0 && wide <= litRows / 10, png: out.toDataURL('image/png') };`);
 
 async function writeAndWait(text, marker) {
   await hook(session, 'writeToTab', tabId, text);
@@ -116,6 +124,25 @@ test('the column of bars shifts by row, and at speed 0 the picture stands still'
     throw new Error(`${e.message}: ${readings.join('\n')}`);
   });
   assert.ok(readings.length <= 3, `the picture kept changing: ${readings.join('\n')}`);
+});
+
+test('a moving wave on a page open for ten hours still shows the bars, each row shifted, none smeared', async () => {
+  await hook(session, 'effectsClockOffset', 10 * 3_600_000 + 12_345);
+  await hook(session, 'updateConfig', { effects: { hsyncSpeed: 60 } });
+  // A bar is a glyph a few pixels wide; a broken phase smears rows across the whole width.
+  const barRows = (rows) => rows.filter((x) => x >= 0 && x < 80);
+  let last;
+  try {
+    await waitFor(async () => {
+      last = await outputRows();
+      return barRows(last.rows).length > last.rows.length / 4 && new Set(barRows(last.rows)).size > 3 && last.narrow;
+    }, { timeout: 15000, what: 'the moving bars' });
+  } catch (e) {
+    throw new Error(`${e.message}; lit rows: ${JSON.stringify(last?.rows)}, narrow: ${last?.narrow}`);
+  } finally {
+    await hook(session, 'effectsClockOffset', 0);
+    await hook(session, 'updateConfig', { effects: { hsyncSpeed: 0 } });
+  }
 });
 
 test('dragging over the warped pane selects the text under the pointer', async () => {
@@ -193,8 +220,41 @@ test('300 strength moves leave every terminal on WebGL', async () => {
   for (const id of ids) assert.equal((await hook(session, 'terminalPane', id))?.renderer, 'webgl', id);
 });
 
-test('the boot splash draws the logo on its canvas, not the still image', async () => {
+test('the boot splash draws the logo on its canvas, not the still image, also hours after it started', async () => {
   await hook(session, 'effectsShowBootSplash');
   await waitFor(() => session.execute(`const c = document.querySelector('canvas.hm-boot-splash-canvas'); return !!c && !c.hidden && Number(c.dataset.frames || 0) > 10;`), { timeout: 15000, what: 'the animated logo' });
   assert.equal(await session.execute(`return !!document.querySelector('.hm-boot-splash-still img');`), false);
+  // The logo on the display: coloured pixels inside the splash's black, where the logo sits
+  // (the settings window of the tests above, which stays over it, is closed first).
+  await session.run(() => window.__HARROWMINT__.invoke('plugin:window|request_close', { label: 'settings' }));
+  await waitFor(async () => (await session.cmd('GET', '/window/handles')).length === 1, { what: 'the settings window closed' });
+  activateWindow('^Harrowmint$');
+  const logoPixels = async () => {
+    const win = await session.windowRect();
+    const shot = captureDisplay();
+    if (process.env.HM_EFFECTS_DUMP) (await import('node:fs')).writeFileSync('/tmp/hm-boot.png', shot.png());
+    let lit = 0;
+    const cx = Math.round(win.x + win.width / 2);
+    const cy = Math.round(win.y + win.height / 2);
+    for (let y = cy - Math.round(win.height * 0.1); y < cy + win.height * 0.1; y += 1) {
+      for (let x = cx - Math.round(win.width * 0.1); x < cx + win.width * 0.1; x += 1) {
+        const p = shot.pixel(x, y);
+        if (((p >> 16) & 255) + ((p >> 8) & 255) + (p & 255) > 150) lit += 1;
+      }
+    }
+    return { lit, win };
+  };
+  await waitFor(async () => (await logoPixels()).lit > 50, { timeout: 15000, what: 'the logo on the display' });
+  // Hours later (the splash's clock moved on by 5 h 3 s): still drawn, frame after frame.
+  const frames = Number(await session.execute(`return document.querySelector('canvas.hm-boot-splash-canvas').dataset.frames;`));
+  await hook(session, 'effectsClockOffset', 5 * 3_600_000 + 3_000);
+  try {
+    await waitFor(async () => Number(await session.execute(`return document.querySelector('canvas.hm-boot-splash-canvas').dataset.frames;`)) > frames + 20,
+      { timeout: 15000, what: 'more frames of the logo' });
+    let seen;
+    await waitFor(async () => (seen = await logoPixels()).lit > 50, { timeout: 15000, what: 'the logo on the display hours later' })
+      .catch((e) => { throw new Error(`${e.message}: ${JSON.stringify(seen)}`); });
+  } finally {
+    await hook(session, 'effectsClockOffset', 0);
+  }
 });

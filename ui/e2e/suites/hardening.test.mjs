@@ -1,11 +1,13 @@
 // What a misbehaving page cannot do to the program: the web processes run sandboxed,
 // malformed bridge calls are refused with a reason, calls without the window's key never
-// settle as a success.
+// settle as a success. And a start-up the per-user folder stops says which file is at fault.
 
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
-import { launch, invoke, descendantPids } from '../harness.mjs';
+import { spawn } from 'node:child_process';
+import { mkdirSync, readFileSync, statSync } from 'node:fs';
+import { join } from 'node:path';
+import { launch, invoke, descendantPids, appBinary, tempDir, removeDir, waitFor } from '../harness.mjs';
 
 let app;
 before(async () => { app = await launch(); });
@@ -72,4 +74,26 @@ test('past 256 held calls without the key, the oldest is refused, never resolved
   });
   // Nothing else is held in this window: exactly our two oldest are pushed out, with the fixed text.
   assert.deepEqual(out, [['err', 0, 'refused'], ['err', 1, 'refused']]);
+});
+
+test('a folder where control-api.json belongs stops start-up with a message naming the file and the error', async () => {
+  const home = tempDir('hm-e2e-blocked-');
+  try {
+    const path = join(home, '.harrowmint', 'control-api.json');
+    mkdirSync(path, { recursive: true });
+    const env = { ...process.env, HOME: home, XDG_CONFIG_HOME: join(home, '.config'), XDG_CACHE_HOME: join(home, '.cache'),
+      XDG_DATA_HOME: join(home, '.local/share') };
+    const child = spawn(appBinary(), [], { env, stdio: ['ignore', 'ignore', 'pipe'] });
+    let err = '';
+    let exit = null;
+    child.stderr.on('data', (d) => { err += d; });
+    child.on('exit', (code, signal) => { exit = { code, signal }; });
+    await waitFor(() => exit, { what: 'the program to stop' }).catch((e) => { child.kill('SIGKILL'); throw e; });
+    // The fatal stop: the message on standard error, then abort.
+    assert.deepEqual(exit, { code: null, signal: 'SIGABRT' }, err);
+    assert.ok(err.includes(`setup hook failed: cannot write the connection file ${path}: Is a directory\n`), err);
+    assert.ok(statSync(path).isDirectory(), 'the folder is left for the user to remove');
+  } finally {
+    removeDir(home);
+  }
 });

@@ -1,7 +1,8 @@
 // The tab bar in the real app, driven by WebDriver clicks and keys: a new tab from the
 // menu with a chosen shell, the rename dialog reaching the control API, arranging three
 // tabs left/right and collapsing, a display tab whose embedded page from a local server
-// cannot reach the bridge or move the main window, and the stall-recovery switch.
+// cannot reach the bridge or move the main window (not on load, not by a click on a link
+// aimed at the top window), and the stall-recovery switch.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { createServer } from 'node:http';
@@ -21,11 +22,18 @@ let openRecord;
 const requests = [];
 
 // A local site: the framed page tries, on load and without any click, to move the top
-// window; `/log` records what the page reports.
+// window; `/links` holds links aimed at the top window, each reporting its click.
 function localSite() {
   const server = createServer((req, res) => {
     requests.push({ url: req.url, referer: req.headers.referer ?? null });
     res.writeHead(200, { 'content-type': 'text/html; charset=utf-8' });
+    if (req.url.startsWith('/links')) {
+      const report = `onclick="navigator.sendBeacon('/clicked?' + this.id)"`;
+      res.end(`<!doctype html><title>links</title><body><h1 id="marker">LINKS</h1>
+        <a id="own" href="harrowmint://localhost/index.html?x" target="_top" ${report}>our page</a>
+        <a id="blank" href="about:blank" target="_top" ${report}>blank</a></body>`);
+      return;
+    }
     res.end(`<!doctype html><title>local page</title><body><h1 id="marker">LOCAL-PAGE</h1>
       <script>
         try { window.top.location.href = '/took-the-top'; } catch (e) { window.__topError = String(e); }
@@ -226,6 +234,43 @@ test('a display tab shows a local page in a frame that cannot reach the bridge o
   assert.equal(await session.execute('return window.__HARROWMINT__.label;'), 'main');
   assert.ok(!requests.some((r) => r.url === '/took-the-top'), 'the top window never went to the page');
   assert.ok(!opened().some((u) => u.includes('/took-the-top')), `nothing handed to the browser: ${opened()}`);
+});
+
+// Holds `check` true for `ms`, failing as soon as it is not.
+async function holds(check, ms, what) {
+  const end = Date.now() + ms;
+  while (Date.now() < end) {
+    assert.ok(await check(), what);
+    await sleep(50);
+  }
+}
+
+test('a click in a display tab on a link to our page or to about:blank leaves the workspace, its tabs and shells as they were', async () => {
+  await chooseFromMenu('New terminal', 'Open web page tab...');
+  await typeInto(await byCss('[role="dialog"] input[inputmode="url"]'), `${site.origin}/links`);
+  await typeInto(await byCss('[role="dialog"] input[placeholder="Tab 2"]'), `Links${ENTER}`);
+  await waitFor(async () => (await workspace()).tabs.some((t) => t.title === 'Links'), { what: 'the display tab' });
+  const tab = (await workspace()).tabs.find((t) => t.title === 'Links');
+  await session.execute('window.__stillHere = true; return null;');
+  // The shells by identity (their output may move on meanwhile).
+  const shells = async () => (await controlTabs()).map(({ tabId, ptyId, title, shell, isActive }) => ({ tabId, ptyId, title, shell, isActive }));
+  const before = { workspace: await workspace(), shells: await shells() };
+  const frame = await byCss(`.hm-pane-slot[data-tab-id="${tab.id}"] iframe.hm-display-frame`);
+  const same = async () => (await session.execute('return window.__stillHere === true;')) &&
+    (await session.url()) === 'harrowmint://localhost/index.html';
+  for (const id of ['own', 'blank']) {
+    await session.cmd('POST', '/frame', { id: { [ELEMENT]: frame } });
+    await waitFor(async () => (await session.execute('return document.getElementById("marker")?.textContent ?? null;')) === 'LINKS',
+      { what: 'the links page' });
+    await click(await byCss(`#${id}`));
+    await session.cmd('POST', '/frame', { id: null });
+    await waitFor(() => requests.some((r) => r.url === `/clicked?${id}`), { what: `the click on #${id}` });
+    // A reload would follow the click within a few frames; the page stays for a second.
+    await holds(same, 1000, `the main window stays on its page after #${id}`);
+  }
+  assert.deepEqual(await workspace(), before.workspace);
+  assert.deepEqual(await shells(), before.shells);
+  assert.equal(requests.filter((r) => r.url.startsWith('/links')).length, 1, 'the frame was not reloaded either');
 });
 
 test('the stall-recovery item in the tab menu flips the switch for that tab', async () => {

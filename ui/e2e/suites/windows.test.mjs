@@ -11,8 +11,8 @@ import { setTimeout as sleep } from 'node:timers/promises';
 import { launch, invoke, waitFor, tempDir, removeDir, appBinary, ELEMENT } from '../harness.mjs';
 
 
-// An outside site on 127.0.0.1: a page with a new-window link, a window.open button and
-// a link that targets the top frame.
+// An outside site on 127.0.0.1: a page with a new-window link, a window.open button,
+// links that target the top frame and buttons whose script moves it (at once or later).
 function outsideSite() {
   const server = createServer((req, res) => {
     res.writeHead(200, { 'content-type': 'text/html; charset=utf-8' });
@@ -20,6 +20,11 @@ function outsideSite() {
       <a id="blank" href="/from-blank-link" target="_blank"><span>new window</span></a>
       <button id="open" onclick="window.open('/from-window-open')">open</button>
       <a id="top" href="/took-the-top" target="_top">top</a>
+      <a id="top-own" href="harrowmint://localhost/index.html?x" target="_top">own page</a>
+      <a id="top-same" href="harrowmint://localhost/index.html" target="_top">same page</a>
+      <a id="top-blank" href="about:blank" target="_top">blank</a>
+      <button id="script-own" onclick="top.location.href = 'harrowmint://localhost/index.html?script'">script</button>
+      <button id="script-later" onclick="setTimeout(() => { top.location.href = 'harrowmint://localhost/index.html?later'; }, 1200)">later</button>
       <p>${req.url}</p></body>`);
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({
@@ -44,6 +49,19 @@ async function switchTo(session, label) {
     }
     return null;
   }, { timeout: 10000, what: `the window ${label}` });
+}
+
+// An iframe of `src` over the main page, loaded; answers its element reference.
+async function addOutsideFrame(session, src) {
+  await session.run(async (address) => {
+    const frame = document.createElement('iframe');
+    frame.id = 'outside-frame';
+    frame.src = address;
+    frame.style.cssText = 'position:fixed;left:0;top:0;width:600px;height:300px;z-index:99999;background:#fff';
+    document.body.appendChild(frame);
+    await new Promise((r) => frame.addEventListener('load', r, { once: true }));
+  }, src);
+  return session.cmd('POST', '/element', { using: 'css selector', value: '#outside-frame' });
 }
 
 // A well-formed call posted straight to the raw message handler, as a foreign frame would:
@@ -149,15 +167,7 @@ describe('windows', () => {
   test('an iframe of an outside site in the main window: no bridge, raw calls ignored, the top frame stays ours', async () => {
     const s = app.session;
     await switchTo(s, 'main');
-    await s.run(async (src) => {
-      const frame = document.createElement('iframe');
-      frame.id = 'outside-frame';
-      frame.src = src;
-      frame.style.cssText = 'position:fixed;left:0;top:0;width:600px;height:300px;z-index:99999;background:#fff';
-      document.body.appendChild(frame);
-      await new Promise((r) => frame.addEventListener('load', r, { once: true }));
-    }, `${site.origin}/framed`);
-    const frame = await s.cmd('POST', '/element', { using: 'css selector', value: '#outside-frame' });
+    const frame = await addOutsideFrame(s, `${site.origin}/framed`);
     await s.cmd('POST', '/frame', { id: frame });
     const out = await s.run(postRaw);
     assert.equal(out.bridge, 'undefined');
@@ -176,6 +186,26 @@ describe('windows', () => {
     await s.cmd('POST', '/frame', { id: null });
     await waitFor(() => opened().includes(`${site.origin}/from-blank-link`), { what: 'the opener' });
     assert.deepEqual(await s.execute('return window.__heard.filter(([n]) => n === "leak");'), []);
+    await s.execute('document.getElementById("outside-frame").remove(); return null;');
+  });
+
+  test('an outside frame cannot put another page in the main window\'s place, by link or by script, at once or later', async () => {
+    const s = app.session;
+    await switchTo(s, 'main');
+    const refusals = () => app.driverLog().split('\n').filter((l) => l.includes('window "main" refused a navigation to')).length;
+    await s.execute('window.__stillHere = true; return null;');
+    const frame = await addOutsideFrame(s, `${site.origin}/framed`);
+    for (const id of ['top-own', 'top-same', 'top-blank', 'script-own', 'script-later']) {
+      const before = refusals();
+      await s.cmd('POST', '/frame', { id: frame });
+      await click(s, `#${id}`);
+      await s.cmd('POST', '/frame', { id: null });
+      // Refused before it started, and the page was never reloaded.
+      await waitFor(() => refusals() > before, { what: `the refusal of #${id}` });
+      assert.equal(await s.url(), 'harrowmint://localhost/index.html', id);
+      assert.equal(await s.execute('return window.__stillHere === true;'), true, id);
+    }
+    assert.doesNotMatch(app.driverLog(), /left the app/);
     await s.execute('document.getElementById("outside-frame").remove(); return null;');
   });
 

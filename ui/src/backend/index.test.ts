@@ -114,6 +114,13 @@ describe('command names and argument keys', () => {
       'request_assistant_models',
       { request: { endpoint: 'e', apiKey: 'k', provider: 'openrouter' } },
     ],
+    ['readClipboardText', () => backend.readClipboardText('primary'), 'plugin:clipboard|read_text', { selection: 'primary' }],
+    [
+      'writeClipboardText',
+      () => backend.writeClipboardText('clipboard', 'x'),
+      'plugin:clipboard|write_text',
+      { selection: 'clipboard', text: 'x' },
+    ],
   ];
 
   it.each(cases)('%s', async (_name, call, command, args) => {

@@ -134,8 +134,9 @@ export interface SaveConfigOptions {
   profile?: string | null;
 }
 
-export function saveConfig(config: string, options: SaveConfigOptions = {}): Promise<void> {
-  return invoke<void>('save_config', {
+/** Writes config.json; answers where the replaced file was kept (keepPrevious), else null. */
+export function saveConfig(config: string, options: SaveConfigOptions = {}): Promise<string | null> {
+  return invoke<string | null>('save_config', {
     config,
     keepPrevious: options.keepPrevious ?? false,
     profile: options.profile ?? null,
@@ -239,4 +240,17 @@ export async function openExternalLink(url: string): Promise<void> {
     return;
   }
   window.open(url, '_blank', 'noopener,noreferrer');
+}
+
+/** The host's X selections: "clipboard" (copy and paste) and "primary" (the selected text, pasted with the middle button). */
+export type ClipboardSelection = 'clipboard' | 'primary';
+
+/** The selection's text, "" when it holds none. */
+export function readClipboardText(selection: ClipboardSelection): Promise<string> {
+  return invoke<string>('plugin:clipboard|read_text', { selection });
+}
+
+/** The app takes the selection with `text`; rejects when it could not. */
+export function writeClipboardText(selection: ClipboardSelection, text: string): Promise<void> {
+  return invoke<null>('plugin:clipboard|write_text', { selection, text }).then(() => undefined);
 }

@@ -1,4 +1,5 @@
-// The window's notifications, newest last, each with a close button.
+// The window's notifications, newest last, each with a close button. The pointer resting
+// on one holds its time; taking its action lets it close like the others.
 
 import { useNotificationStore } from '../services/notifications';
 
@@ -6,7 +7,7 @@ const COLORS: Record<string, string> = { red: '#c0392b', yellow: '#b7950b', blue
 
 export function NotificationStack() {
   const notifications = useNotificationStore((s) => s.notifications);
-  const hide = useNotificationStore((s) => s.hide);
+  const { hide, hold, release, actionTaken } = useNotificationStore.getState();
   if (notifications.length === 0) return null;
   return (
     <div className="hm-notifications" aria-live="polite">
@@ -17,12 +18,21 @@ export function NotificationStack() {
           role="alert"
           data-notification-id={n.id}
           style={{ borderLeftColor: COLORS[n.color] ?? COLORS.blue }}
+          onMouseEnter={() => hold(n.id)}
+          onMouseLeave={() => release(n.id)}
         >
           {n.loading ? <span className="hm-notification-busy" role="progressbar" aria-label="Busy" /> : null}
           {n.title ? <strong>{n.title}</strong> : null}
           <span>{n.message}</span>
           {n.action ? (
-            <button type="button" className="hm-notification-action" onClick={n.action.onClick}>
+            <button
+              type="button"
+              className="hm-notification-action"
+              onClick={() => {
+                actionTaken(n.id);
+                n.action?.onClick();
+              }}
+            >
               {n.action.label}
             </button>
           ) : null}

@@ -293,7 +293,7 @@ describe('test hook and secrets', () => {
     const hook = createTestHook('main');
     hook.updateConfig({ window: { defaultCols: 3 } }, { persist: false, broadcast: false });
     expect(hook.config().window.defaultCols).toBe(3);
-    expect(hook.state().writesSuspended).toBe(false);
+    expect(hook.state().saveError).toBeNull();
   });
 
 });

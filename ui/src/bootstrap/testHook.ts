@@ -22,6 +22,7 @@ import { useSettingsViewStore } from '../settings/viewStore';
 import { useAssistantPanelStore } from '../assistant/assistantPanelStore';
 import { useBootSplashStore } from '../firstrun/firstRunSteps';
 import { shaderLabPresetById } from '../shaders/presets';
+import { setEffectsClockOffset } from '../effects/clock';
 
 // ---- settings window ----
 export interface SettingsTestHook {
@@ -48,7 +49,6 @@ export interface HarrowmintTestHook extends WorkspaceTestHook, FirstRunTestHook,
   config(): AppConfig;
   state(): {
     isLoading: boolean;
-    writesSuspended: boolean;
     saveError: string | null;
     hasPendingSave: boolean;
     activeProfile: string;
@@ -105,6 +105,8 @@ export interface HarrowmintTestHook extends WorkspaceTestHook, FirstRunTestHook,
   effectsSelection(tabId: string): string;
   /** Shows the boot splash again (it is normally shown only at start). */
   effectsShowBootSplash(): void;
+  /** Moves the effects' clock ahead of the page's by `ms` (a page open for hours). */
+  effectsClockOffset(ms: number): void;
   /** The source of a built-in Shader Lab preset. */
   effectsPresetSource(id: string): string;
   /** Animation frames and emulator renders of a pane counted over `ms`. */
@@ -132,7 +134,6 @@ export function createTestHook(windowLabel: string | null): HarrowmintTestHook {
       const profiles = useProfileStore.getState();
       return {
         isLoading: config.isLoading,
-        writesSuspended: config.writesSuspended,
         saveError: config.saveError,
         hasPendingSave: config.hasPendingSave(),
         activeProfile: profiles.activeProfile,
@@ -181,6 +182,7 @@ export function createTestHook(windowLabel: string | null): HarrowmintTestHook {
     // ---- visual effects ----
     effectsSelection: (tabId) => mountedPaneControllers().get(tabId)?.view.terminal.getSelection() ?? '',
     effectsShowBootSplash: () => useBootSplashStore.getState().show(),
+    effectsClockOffset: (ms) => setEffectsClockOffset(ms),
     effectsPresetSource: (id) => shaderLabPresetById(id).fragmentShaderSource,
     effectsCountFrames: (tabId, ms) =>
       new Promise((resolve) => {

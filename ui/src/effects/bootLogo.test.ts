@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { DEFAULT_BOOT_LOGO_TWEAKS } from '../firstrun/bootLogoTweaks';
-import { DEFAULT_BOOT_LOGO_TIMELINE, evaluateKeys, logoFrame, normalizeTimeline } from './bootLogo';
+import { BOOT_LOGO_FRAGMENT_SOURCE, DEFAULT_BOOT_LOGO_TIMELINE, bootLogoTimeUniforms, evaluateKeys, logoFrame, normalizeTimeline } from './bootLogo';
+import { BOOT_LOGO_PRESETS } from '../firstrun/bootLogoTweaks';
 
 const timeline = normalizeTimeline(DEFAULT_BOOT_LOGO_TIMELINE);
 const frameAt = (ms: number, tweaks = DEFAULT_BOOT_LOGO_TWEAKS) => logoFrame(timeline, tweaks, ms, 1);
@@ -42,5 +43,27 @@ describe('boot logo timeline', () => {
     expect(turn(3_599.999) - turn(2_450)).toBeCloseTo(380, 1);
     expect(turn(3_600 + 2_450)).toBeCloseTo(10, 6);
     expect(frameAt(0).scale).toBeCloseTo(0.18, 9);
+  });
+});
+
+describe('boot logo time uniforms', () => {
+  const HOUR = 3_600_000;
+  const turns = (x: number) => x - Math.floor(x);
+
+  it.each([0, 3_000, 2 * HOUR + 123, 30 * HOUR + 7])('at %s ms after the start every value stays small and the waves and hue are the same', (elapsed) => {
+    for (const { tweaks } of [...BOOT_LOGO_PRESETS, { tweaks: { ...DEFAULT_BOOT_LOGO_TWEAKS, waveSpeed: 30, hueRotation: 1 } }]) {
+      const values = bootLogoTimeUniforms(elapsed, elapsed + 5 * HOUR, tweaks);
+      // 16-bit mediump floats end at 65,504 and lose whole units from 2,048 on.
+      for (const value of Object.values(values)) expect(Math.abs(value)).toBeLessThan(2_048);
+      const speed = tweaks.waveSpeed <= 0 ? 0 : 10 + 0.7 * tweaks.waveSpeed;
+      expect(values.u_phaseY).toBeCloseTo(turns(elapsed * speed * 0.001), 6);
+      expect(values.u_phaseX).toBeCloseTo(turns(elapsed * speed * 0.0008), 6);
+      expect(values.u_phaseY2).toBeCloseTo(turns(elapsed * speed * 0.0007), 6);
+      expect(values.u_huePhase).toBeCloseTo(turns(elapsed * 0.05 * tweaks.hueRotation), 6);
+    }
+  });
+
+  it('leaves the time itself out of the shader', () => {
+    expect(BOOT_LOGO_FRAGMENT_SOURCE).not.toMatch(/u_time|u_speed/);
   });
 });

@@ -4,6 +4,7 @@
 
 import type { BootLogoRendererHandle, StartBootLogoRenderer } from '../firstrun/bootLogoRenderer';
 import type { BootLogoTweaks } from '../firstrun/bootLogoTweaks';
+import { effectsTime, waveCycles } from './clock';
 import { buildProgramOrLog, createEffectContext, disposeProgram, drawQuad, prepareDraw, releaseContext } from './webglProgram';
 
 export interface TimelineKey {
@@ -109,12 +110,16 @@ export const BOOT_LOGO_UNIFORMS = [
   'u_logo',
   'u_resolution',
   'u_logoSize',
-  'u_time',
+  'u_phaseY',
+  'u_phaseX',
+  'u_phaseY2',
+  'u_noiseTime',
+  'u_glitchFrame',
+  'u_huePhase',
   'u_amplitude',
   'u_wavePeriod',
   'u_xWavePeriod',
   'u_randomSeed',
-  'u_speed',
   'u_hueRotation',
   'u_secondaryAmplitude',
   'u_glitchStrength',
@@ -124,16 +129,46 @@ export const BOOT_LOGO_UNIFORMS = [
   'u_logoRotation',
 ] as const;
 
+/** The wrap of the two hash inputs that follow the time: the noise seed and the glitch step. */
+const HASH_TIME_WRAP = 100;
+
+function wrapped(value: number, wrap: number): number {
+  return Number.isFinite(value) ? value - Math.floor(value / wrap) * wrap : 0;
+}
+
+/**
+ * The frame's values that follow the time E (ms since the splash started) and the frame time
+ * J: the three wave phases and the hue drift in whole turns dropped, the noise and glitch hash
+ * inputs wrapped at 100. Nothing in the shader then grows with time; a hash of a wrapped input
+ * is as random as one of the whole time.
+ */
+export function bootLogoTimeUniforms(elapsedMs: number, frameTimeMs: number, tweaks: BootLogoTweaks) {
+  const speed = tweaks.waveSpeed <= 0 ? 0 : 10 + 0.7 * tweaks.waveSpeed;
+  return {
+    u_phaseY: waveCycles(elapsedMs, speed, 0.001),
+    u_phaseX: waveCycles(elapsedMs, speed, 0.0008),
+    u_phaseY2: waveCycles(elapsedMs, speed, 0.0007),
+    u_noiseTime: wrapped(elapsedMs * 0.01, HASH_TIME_WRAP),
+    u_glitchFrame: wrapped(Math.floor(elapsedMs * 18), HASH_TIME_WRAP),
+    u_huePhase: waveCycles(elapsedMs, tweaks.hueRotation, 0.05),
+    u_randomSeed: wrapped(frameTimeMs * 0.0001, 100),
+  };
+}
+
 export const BOOT_LOGO_FRAGMENT_SOURCE = `precision mediump float;
 uniform sampler2D u_logo;
 uniform vec2 u_resolution;
 uniform vec2 u_logoSize;
-uniform float u_time;
+uniform float u_phaseY;
+uniform float u_phaseX;
+uniform float u_phaseY2;
+uniform float u_noiseTime;
+uniform float u_glitchFrame;
+uniform float u_huePhase;
 uniform float u_amplitude;
 uniform float u_wavePeriod;
 uniform float u_xWavePeriod;
 uniform float u_randomSeed;
-uniform float u_speed;
 uniform float u_hueRotation;
 uniform float u_secondaryAmplitude;
 uniform float u_glitchStrength;
@@ -198,14 +233,14 @@ void main() {
   float canvasY = u_resolution.y - gl_FragCoord.y;
   float canvasX = gl_FragCoord.x;
   float a = u_amplitude;
-  float shiftY = sin((canvasY / u_wavePeriod - u_time * u_speed * 0.001) * TAU) * a;
-  float shiftX = sin((canvasX / u_xWavePeriod - u_time * u_speed * 0.0008) * TAU) * a * 0.5;
-  shiftY += cos((canvasY / (u_wavePeriod * 0.5) - u_time * u_speed * 0.0007) * TAU) * a * u_secondaryAmplitude * 0.6;
-  float k = hashB(vec2(canvasY * 0.1 + u_randomSeed, u_time * 0.01)) - 0.5;
+  float shiftY = sin((canvasY / u_wavePeriod - u_phaseY) * TAU) * a;
+  float shiftX = sin((canvasX / u_xWavePeriod - u_phaseX) * TAU) * a * 0.5;
+  shiftY += cos((canvasY / (u_wavePeriod * 0.5) - u_phaseY2) * TAU) * a * u_secondaryAmplitude * 0.6;
+  float k = hashB(vec2(canvasY * 0.1 + u_randomSeed, u_noiseTime)) - 0.5;
   shiftY += k * a * 0.15;
   shiftX += k * a * 0.1;
   if (u_glitchStrength > 0.001) {
-    shiftY += (hashA(vec2(floor(canvasY / 6.0), floor(u_time * 18.0))) - 0.5) * a * 1.2 * u_glitchStrength;
+    shiftY += (hashA(vec2(floor(canvasY / 6.0), u_glitchFrame)) - 0.5) * a * 1.2 * u_glitchStrength;
   }
   float split = u_chromaticAberration * (a * 0.35 + 1.5);
 
@@ -235,7 +270,7 @@ void main() {
   }
   if (u_hueRotation > 0.001) {
     vec3 hsl = rgbToHsl(color);
-    hsl.x = fract(hsl.x + u_time * 0.05 * u_hueRotation);
+    hsl.x = fract(hsl.x + u_huePhase);
     color = hslToRgb(hsl);
   }
   if (u_scanlineDensity > 0.001 && mod(canvasY, 3.0) < 1.0) {
@@ -302,7 +337,8 @@ export const startBootLogo: StartBootLogoRenderer = (canvas, logoUrl, initialTwe
   let start: number | null = null;
   let frames = 0;
   const u = (name: string) => program.uniforms[name] ?? null;
-  const draw = (time: number) => {
+  const draw = (stamp: number) => {
+    const time = effectsTime(stamp);
     frame = null;
     if (stopped) return;
     if (start === null) start = time;
@@ -322,12 +358,10 @@ export const startBootLogo: StartBootLogoRenderer = (canvas, logoUrl, initialTwe
     gl.uniform1i(u('u_logo'), 0);
     gl.uniform2f(u('u_resolution'), width, height);
     gl.uniform2f(u('u_logoSize'), logoWidth, logoHeight);
-    gl.uniform1f(u('u_time'), elapsed);
+    for (const [name, value] of Object.entries(bootLogoTimeUniforms(elapsed, time, tweaks))) gl.uniform1f(u(name), value);
     gl.uniform1f(u('u_amplitude'), state.amplitude);
     gl.uniform1f(u('u_wavePeriod'), tweaks.wavePeriod * ratio);
     gl.uniform1f(u('u_xWavePeriod'), tweaks.wavePeriod * ratio * 1.5);
-    gl.uniform1f(u('u_randomSeed'), (time * 0.0001) % 100);
-    gl.uniform1f(u('u_speed'), tweaks.waveSpeed <= 0 ? 0 : 10 + 0.7 * tweaks.waveSpeed);
     gl.uniform1f(u('u_hueRotation'), tweaks.hueRotation);
     gl.uniform1f(u('u_secondaryAmplitude'), tweaks.secondaryAmplitude);
     gl.uniform1f(u('u_glitchStrength'), tweaks.glitchStrength);

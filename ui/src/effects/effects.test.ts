@@ -5,7 +5,8 @@ import { choosePostProcess, postProcessKey } from '../terminal/effects';
 import { planLayers, placeOutput } from './capture';
 import { DebugCounters, debugRows } from './debugPanel';
 import { createPassRenderer, passParameters } from './panePass';
-import { hsyncCpuShift, mapHSyncSpeed, scaleHSync } from './renderers';
+import { hsyncCpuShift, hsyncUniforms, mapHSyncSpeed, scaleHSync } from './renderers';
+import { waveCycles } from './clock';
 
 const effects = (patch: Partial<EffectsSettings> = {}): EffectsSettings => ({ ...defaultConfig.effects, ...patch });
 
@@ -36,6 +37,27 @@ describe('HSync mapping', () => {
     const moving = { shiftRange: 10, wavePeriod: 40, speed: 10 };
     // One second at mapped speed 10 moves the wave 10 rows: row 20 at t=1s shows row 10 at t=0.
     expect(hsyncCpuShift(20, 1000, moving)).toBeCloseTo(hsyncCpuShift(10, 0, moving), 9);
+  });
+
+  // mediump floats may be 16-bit: at most 65,504, and whole units lost from 2,048 on.
+  const HOUR = 3_600_000;
+  it.each([0, 1_234, HOUR, 10 * HOUR + 17, 100 * HOUR + 3])('at %s ms of page time every uniform stays small and the wave is the same', (time) => {
+    const composite = { width: 2400, height: 1400 };
+    for (const speed of [0, 1, 37.5, 100]) {
+      const values = hsyncUniforms({ shiftRange: 80, wavePeriod: 200, speed }, composite, { width: 1200, height: 700 }, time);
+      for (const value of Object.values(values)) expect(Math.abs(value)).toBeLessThan(2_048);
+      expect(values.u_phase).toBeGreaterThanOrEqual(0);
+      expect(values.u_phase).toBeLessThan(1);
+      const y = 377;
+      const wave = Math.sin((y / values.u_wavePeriod - time * mapHSyncSpeed(speed) * 0.001) * 2 * Math.PI);
+      expect(Math.sin((y / values.u_wavePeriod - values.u_phase) * 2 * Math.PI)).toBeCloseTo(wave, 6);
+    }
+  });
+
+  it('drops whole waves only', () => {
+    expect(waveCycles(2_500, 1, 0.001)).toBeCloseTo(0.5, 12);
+    expect(waveCycles(-250, 1, 0.001)).toBeCloseTo(0.75, 12);
+    expect(waveCycles(Number.POSITIVE_INFINITY, 1, 1)).toBe(0);
   });
 });
 

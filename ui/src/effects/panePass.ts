@@ -3,6 +3,7 @@
 // the "POSTPROCESS DEBUG" panel.
 
 import type { EffectsSettings } from '../config/types';
+import { effectsTime } from './clock';
 import { logWarn } from '../services/logger';
 import type { PaneEffects, PostProcessContext, PostProcessKind, PostProcessRenderer } from '../terminal/effects';
 import { DebugCounters, DebugPanel } from './debugPanel';
@@ -26,7 +27,7 @@ export interface FrameScheduler {
 }
 
 const browserFrames: FrameScheduler = {
-  request: (callback) => requestAnimationFrame(callback),
+  request: (callback) => requestAnimationFrame((stamp) => callback(effectsTime(stamp))),
   cancel: (handle) => cancelAnimationFrame(handle),
 };
 

@@ -4,6 +4,7 @@
 
 import { SHADER_LAB_UNIFORMS } from '../shaders/contract';
 import { CompositeCapture } from './capture';
+import { waveCycles } from './clock';
 import {
   buildProgram,
   buildProgramOrLog,
@@ -68,19 +69,28 @@ export function hsyncCpuShift(y: number, timeMs: number, scaled: { shiftRange: n
   return Math.sin(phase) * scaled.shiftRange;
 }
 
-export const HSYNC_UNIFORMS = ['u_composite', 'u_resolution', 'u_time', 'u_shiftRange', 'u_wavePeriod', 'u_speed'] as const;
+export const HSYNC_UNIFORMS = ['u_composite', 'u_resolution', 'u_phase', 'u_shiftRange', 'u_wavePeriod'] as const;
+
+/**
+ * The HSync program's per-frame values besides the composite and its size. The wave's
+ * travel goes in as its phase within one period, never as the time: no value in the shader
+ * grows with the page's age.
+ */
+export function hsyncUniforms(parameters: HSyncParameters, composite: { width: number; height: number }, css: { width: number; height: number }, timeMs: number) {
+  const scaled = scaleHSync(parameters, composite, css);
+  return { u_phase: waveCycles(timeMs, scaled.speed, 0.001), u_shiftRange: scaled.shiftRange, u_wavePeriod: scaled.wavePeriod };
+}
 
 export const HSYNC_FRAGMENT_SOURCE = `precision mediump float;
 uniform sampler2D u_composite;
 uniform vec2 u_resolution;
-uniform float u_time;
+uniform float u_phase;
 uniform float u_shiftRange;
 uniform float u_wavePeriod;
-uniform float u_speed;
 
 void main() {
   float canvasY = u_resolution.y - gl_FragCoord.y;
-  float phase = (canvasY / u_wavePeriod - u_time * u_speed * 0.001) * 6.28318530718;
+  float phase = (canvasY / u_wavePeriod - u_phase) * 6.28318530718;
   float shift = sin(phase) * u_shiftRange;
   float u = (gl_FragCoord.x - shift) / u_resolution.x;
   float v = 1.0 - gl_FragCoord.y / u_resolution.y;
@@ -280,11 +290,8 @@ abstract class GlRenderer<P> extends BaseRenderer<P> {
 
 class HSyncGpuRenderer extends GlRenderer<HSyncParameters> {
   protected setUniforms(gl: WebGLRenderingContext, width: number, height: number, parameters: HSyncParameters, frameTime: number): void {
-    const scaled = scaleHSync(parameters, { width, height }, this.css());
-    gl.uniform1f(this.surface.uniform('u_time'), frameTime);
-    gl.uniform1f(this.surface.uniform('u_shiftRange'), scaled.shiftRange);
-    gl.uniform1f(this.surface.uniform('u_wavePeriod'), scaled.wavePeriod);
-    gl.uniform1f(this.surface.uniform('u_speed'), scaled.speed);
+    const values = hsyncUniforms(parameters, { width, height }, this.css(), frameTime);
+    for (const [name, value] of Object.entries(values)) gl.uniform1f(this.surface.uniform(name), value);
   }
 }
 

@@ -1,7 +1,13 @@
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
+import type { ReactElement } from 'react';
+import { I18nextProvider } from 'react-i18next';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { createAppI18n } from '../i18n/instance';
+import { common as deCommon } from '../i18n/locales/de/core';
+import { feedbackDialog as deFeedback } from '../i18n/locales/de/feedbackDialog';
+import { en } from '../i18n/locales/en';
 import { resetContactPreferenceStore, updateContactPreference } from './contactPreferences';
-import { FEEDBACK_UNAVAILABLE, FeedbackDialog } from './FeedbackDialog';
+import { FeedbackDialog } from './FeedbackDialog';
 import { useNotificationStore } from './notifications';
 
 const tracked: Array<[string, unknown]> = [];
@@ -13,6 +19,10 @@ vi.mock('./usage', () => ({
 function storage() {
   const items = new Map<string, string>();
   return { getItem: (k: string) => items.get(k) ?? null, setItem: (k: string, v: string) => void items.set(k, v) };
+}
+
+function show(dialog: ReactElement, language = 'en') {
+  return render(<I18nextProvider i18n={createAppI18n(undefined, language)}>{dialog}</I18nextProvider>);
 }
 
 const sendButton = () => screen.getByRole('button', { name: 'Send' }) as HTMLButtonElement;
@@ -32,13 +42,13 @@ describe('feedback dialog', () => {
 
   it('keeps Send off for a blank message or without a base, and fills the saved contact', () => {
     updateContactPreference({ preference: 'occasional-updates', email: 'me@example.com' });
-    render(<FeedbackDialog isOpen onClose={() => undefined} feedbackBaseUrl="" surface="status-bar" />);
-    expect(screen.getByText(FEEDBACK_UNAVAILABLE)).toBeTruthy();
+    show(<FeedbackDialog isOpen onClose={() => undefined} feedbackBaseUrl="" surface="status-bar" />);
+    expect(screen.getByText(en.feedbackDialog.unavailable)).toBeTruthy();
     expect((screen.getByPlaceholderText('you@example.com') as HTMLInputElement).value).toBe('me@example.com');
     typeMessage('hello');
     expect(sendButton().disabled).toBe(true);
     cleanup();
-    render(<FeedbackDialog isOpen onClose={() => undefined} feedbackBaseUrl="https://fb" surface="status-bar" />);
+    show(<FeedbackDialog isOpen onClose={() => undefined} feedbackBaseUrl="https://fb" surface="status-bar" />);
     typeMessage('   ');
     expect(sendButton().disabled).toBe(true);
     expect(tracked[0]).toEqual(['feedback_dialog_opened', { surface: 'status-bar', panelName: 'feature-request' }]);
@@ -48,7 +58,7 @@ describe('feedback dialog', () => {
     let answer!: (r: Response) => void;
     vi.spyOn(globalThis, 'fetch').mockImplementation(() => new Promise((resolve) => (answer = resolve)));
     const onClose = vi.fn();
-    render(<FeedbackDialog isOpen onClose={onClose} feedbackBaseUrl="https://fb" surface="status-bar" />);
+    show(<FeedbackDialog isOpen onClose={onClose} feedbackBaseUrl="https://fb" surface="status-bar" />);
     typeMessage('it broke');
     fireEvent.click(sendButton());
     expect(cancelButton().disabled).toBe(true);
@@ -58,5 +68,17 @@ describe('feedback dialog', () => {
     expect((screen.getByPlaceholderText(/Tell me what went wrong/) as HTMLTextAreaElement).value).toBe('it broke');
     expect(tracked.at(-1)).toEqual(['feedback_submit_failed', { surface: 'status-bar', panelName: 'feature-request', success: false, errorKind: 'Error' }]);
     expect(cancelButton().disabled).toBe(false);
+  });
+
+  it('speaks the window language, the service failure included', async () => {
+    vi.spyOn(globalThis, 'fetch').mockResolvedValue(new Response('', { status: 503 }));
+    show(<FeedbackDialog isOpen onClose={() => undefined} feedbackBaseUrl="https://fb" surface="status-bar" />, 'de');
+    expect(screen.getByRole('dialog', { name: deFeedback.title })).toBeTruthy();
+    expect(screen.getByText(deFeedback.note)).toBeTruthy();
+    const options = [...screen.getByRole('combobox').querySelectorAll('option')].map((o) => o.textContent);
+    expect(options).toEqual(Object.values(deFeedback.categories));
+    fireEvent.change(screen.getByPlaceholderText(deFeedback.messagePlaceholder), { target: { value: 'kaputt' } });
+    await act(async () => fireEvent.click(screen.getByRole('button', { name: deCommon.send })));
+    expect(useNotificationStore.getState().notifications.at(-1)?.message).toBe('Feedback-Anfrage mit 503 fehlgeschlagen.');
   });
 });

@@ -1,9 +1,18 @@
 // "Send Feedback": category, optional reply e-mail and message, posted with anonymous app
-// data. The status bar opens it through its feedback dialog host.
+// data. The status bar opens it through its feedback dialog host. Its texts are the
+// feedbackDialog family (and common's shared words).
 
 import { useEffect, useRef, useState } from 'react';
+import { useTranslation } from 'react-i18next';
 import { defaultFeedbackContact } from './contactPreferences';
-import { DEFAULT_FEEDBACK_CATEGORY, FEEDBACK_CATEGORIES, feedbackErrorKind, submitFeedback, type FeedbackCategory } from './feedback';
+import {
+  DEFAULT_FEEDBACK_CATEGORY,
+  FEEDBACK_CATEGORIES,
+  FeedbackSubmitError,
+  feedbackErrorKind,
+  submitFeedback,
+  type FeedbackCategory,
+} from './feedback';
 import { showNotification } from './notifications';
 import { track } from './usage';
 
@@ -14,14 +23,14 @@ export interface FeedbackDialogProps {
   surface: string;
 }
 
-export const FEEDBACK_NOTE =
-  'Send a bug report, complaint, idea, or feature request. This form does not attach terminal contents, commands, clipboard text, file paths, or secrets automatically. It only sends what you type here plus anonymous app metadata like version, OS, and locale. If you already shared a reply email on first run, it is used here as the default contact.';
-export const FEEDBACK_UNAVAILABLE = 'Feedback is temporarily unavailable because the feedback endpoint is not configured.';
+/** An example address, the same in every language. */
+const CONTACT_PLACEHOLDER = 'you@example.com';
 
 // The status bar mounts the dialog each time it opens: the category outlives one opening.
 let lastCategory: FeedbackCategory = DEFAULT_FEEDBACK_CATEGORY;
 
 export function FeedbackDialog({ isOpen, onClose, feedbackBaseUrl, surface }: FeedbackDialogProps) {
+  const { t } = useTranslation();
   const [category, setCategoryState] = useState<FeedbackCategory>(lastCategory);
   const setCategory = (next: FeedbackCategory) => {
     lastCategory = next;
@@ -47,6 +56,12 @@ export function FeedbackDialog({ isOpen, onClose, feedbackBaseUrl, surface }: Fe
     if (!sendingRef.current) onClose();
   };
 
+  // The service's own failures in the window's language; a network failure keeps the platform's text.
+  const failureText = (error: unknown): string => {
+    if (error instanceof FeedbackSubmitError) return t(`feedbackDialog.errors.${error.reason}`, { status: error.status });
+    return error instanceof Error && error.message ? error.message : t('feedbackDialog.sendFailed');
+  };
+
   const send = async () => {
     if (sendingRef.current) return;
     sendingRef.current = true;
@@ -54,7 +69,7 @@ export function FeedbackDialog({ isOpen, onClose, feedbackBaseUrl, surface }: Fe
     try {
       await submitFeedback(feedbackBaseUrl, { category, contact, message });
       track('feedback_submitted', { surface, panelName: category, success: true });
-      showNotification({ color: 'teal', message: 'Feedback sent. Thanks for the report or idea.' });
+      showNotification({ color: 'teal', message: t('feedbackDialog.sent') });
       setCategory(DEFAULT_FEEDBACK_CATEGORY);
       setContact('');
       setMessage('');
@@ -62,8 +77,7 @@ export function FeedbackDialog({ isOpen, onClose, feedbackBaseUrl, surface }: Fe
       onClose();
     } catch (error) {
       track('feedback_submit_failed', { surface, panelName: category, success: false, errorKind: feedbackErrorKind(error) });
-      const text = error instanceof Error && error.message ? error.message : 'Could not send feedback right now.';
-      showNotification({ color: 'red', message: text });
+      showNotification({ color: 'red', message: failureText(error) });
     } finally {
       sendingRef.current = false;
       setSending(false);
@@ -71,48 +85,49 @@ export function FeedbackDialog({ isOpen, onClose, feedbackBaseUrl, surface }: Fe
   };
 
   const canSend = !sending && message.trim() !== '' && hasBase;
+  const title = t('feedbackDialog.title');
   return (
     <div className="hm-preset-dialog-backdrop" onMouseDown={(event) => event.target === event.currentTarget && close()}>
       <div
         className="hm-preset-dialog hm-feedback-dialog"
         role="dialog"
         aria-modal="true"
-        aria-label="Send Feedback"
+        aria-label={title}
         data-surface={surface}
         onKeyDown={(event) => event.key === 'Escape' && close()}
       >
-        <h2>Send Feedback</h2>
-        <p>{FEEDBACK_NOTE}</p>
+        <h2>{title}</h2>
+        <p className="hm-feedback-note">{t('feedbackDialog.note')}</p>
         <label>
-          Category
+          {t('common.category')}
           <select value={category} onChange={(event) => setCategory(event.target.value as FeedbackCategory)} disabled={sending}>
             {FEEDBACK_CATEGORIES.map((c) => (
               <option key={c.value} value={c.value}>
-                {c.label}
+                {t(`feedbackDialog.categories.${c.labelKey}`)}
               </option>
             ))}
           </select>
         </label>
         <label>
-          Reply email
-          <input type="email" dir="ltr" placeholder="you@example.com" value={contact} onChange={(event) => setContact(event.target.value)} />
+          {t('common.replyEmail')}
+          <input type="email" dir="ltr" placeholder={CONTACT_PLACEHOLDER} value={contact} onChange={(event) => setContact(event.target.value)} />
         </label>
         <label>
-          Message
+          {t('common.message')}
           <textarea
             rows={6}
-            placeholder="Tell me what went wrong, what you wish existed, or what you want changed."
+            placeholder={t('feedbackDialog.messagePlaceholder')}
             value={message}
             onChange={(event) => setMessage(event.target.value)}
           />
         </label>
-        {hasBase ? null : <p className="hm-feedback-unavailable">{FEEDBACK_UNAVAILABLE}</p>}
+        {hasBase ? null : <p className="hm-feedback-unavailable">{t('feedbackDialog.unavailable')}</p>}
         <div className="hm-preset-dialog-buttons">
           <button type="button" onClick={close} disabled={sending}>
-            Cancel
+            {t('common.cancel')}
           </button>
           <button type="button" className="hm-primary" onClick={() => void send()} disabled={!canSend}>
-            Send
+            {t('common.send')}
           </button>
         </div>
       </div>

@@ -7,14 +7,15 @@ import { analyticsIdentity } from './usage';
 
 export type FeedbackCategory = 'bug-report' | 'feature-request' | 'ui-idea' | 'ai-help' | 'performance' | 'pricing' | 'other';
 
-export const FEEDBACK_CATEGORIES: ReadonlyArray<{ value: FeedbackCategory; label: string }> = [
-  { value: 'bug-report', label: 'Bug report' },
-  { value: 'feature-request', label: 'Feature request' },
-  { value: 'ui-idea', label: 'UI idea' },
-  { value: 'ai-help', label: 'AI Help complaint or idea' },
-  { value: 'performance', label: 'Performance issue' },
-  { value: 'pricing', label: 'Pricing concern' },
-  { value: 'other', label: 'Other complaint or idea' },
+/** In the order shown; each label is feedbackDialog.categories.<labelKey>. */
+export const FEEDBACK_CATEGORIES: ReadonlyArray<{ value: FeedbackCategory; labelKey: string }> = [
+  { value: 'bug-report', labelKey: 'bugReport' },
+  { value: 'feature-request', labelKey: 'featureRequest' },
+  { value: 'ui-idea', labelKey: 'uiIdea' },
+  { value: 'ai-help', labelKey: 'aiHelp' },
+  { value: 'performance', labelKey: 'performance' },
+  { value: 'pricing', labelKey: 'pricing' },
+  { value: 'other', labelKey: 'other' },
 ];
 export const DEFAULT_FEEDBACK_CATEGORY: FeedbackCategory = 'feature-request';
 export const FEEDBACK_MESSAGE_MAX = 2000;
@@ -33,12 +34,27 @@ export interface FeedbackInput {
 
 export type FeedbackPost = (url: string, init: RequestInit) => Promise<Response>;
 
+/**
+ * A send the form refuses or the service answers with a failure: the English message, and
+ * what the dialog needs to say it in the window's language (feedbackDialog.errors.<reason>).
+ * Its name stays "Error", the kind the usage event reports.
+ */
+export class FeedbackSubmitError extends Error {
+  constructor(
+    readonly reason: 'notConfigured' | 'emptyMessage' | 'requestFailed',
+    message: string,
+    readonly status?: number,
+  ) {
+    super(message);
+  }
+}
+
 /** Posts one record and answers the service's parsed answer; fails with a user-facing text. */
 export async function submitFeedback(feedbackBaseUrl: string, input: FeedbackInput, post: FeedbackPost = (u, i) => fetch(u, i)): Promise<unknown> {
   const base = trimBase(feedbackBaseUrl ?? '');
-  if (base === '') throw new Error('Feedback endpoint is not configured right now.');
+  if (base === '') throw new FeedbackSubmitError('notConfigured', 'Feedback endpoint is not configured right now.');
   const message = cut(input.message.trim(), FEEDBACK_MESSAGE_MAX);
-  if (message === '') throw new Error('Add a message before sending feedback.');
+  if (message === '') throw new FeedbackSubmitError('emptyMessage', 'Add a message before sending feedback.');
   const contact = cut(input.contact.trim(), FEEDBACK_CONTACT_MAX) || defaultFeedbackContact();
   const identity = analyticsIdentity();
   const { identityId, replyPreference } = contactContext();
@@ -56,7 +72,7 @@ export async function submitFeedback(feedbackBaseUrl: string, input: FeedbackInp
     headers: { 'Content-Type': 'application/json' },
     body: JSON.stringify(record),
   });
-  if (!response.ok) throw new Error(`Feedback request failed with ${response.status}.`);
+  if (!response.ok) throw new FeedbackSubmitError('requestFailed', `Feedback request failed with ${response.status}.`, response.status);
   const text = await response.text();
   try {
     return text === '' ? null : (JSON.parse(text) as unknown);

@@ -107,6 +107,7 @@ export async function installUpdate(info: UpdateInfo): Promise<void> {
     id: INSTALL_NOTICE_ID,
     color: 'blue',
     loading: true,
+    autoClose: false,
     title: `Installing Harrowmint ${info.latestVersion}`,
     message: 'Downloading and verifying the signed update package.',
   });
@@ -116,11 +117,12 @@ export async function installUpdate(info: UpdateInfo): Promise<void> {
       id: INSTALL_NOTICE_ID,
       color: 'teal',
       loading: false,
+      autoClose: false,
       title: 'Update ready',
       message: 'Harrowmint finished staging the update. Restart the app if it does not relaunch automatically.',
     });
   } catch (error) {
-    showNotification({ id: INSTALL_NOTICE_ID, color: 'red', loading: false, title: 'Update failed', message: errorMessage(error) });
+    showNotification({ id: INSTALL_NOTICE_ID, color: 'red', loading: false, autoClose: false, title: 'Update failed', message: errorMessage(error) });
   } finally {
     installing = null;
   }
@@ -139,6 +141,7 @@ export function announceUpdate(info: UpdateInfo): void {
   showNotification({
     id: `desktop-update-${info.latestVersion}`,
     color: 'blue',
+    autoClose: false,
     title: `Harrowmint ${info.latestVersion} is available`,
     message: noticeText(info),
     ...(info.install ? { action: { label: 'Download and install', onClick: () => void installUpdate(info) } } : {}),

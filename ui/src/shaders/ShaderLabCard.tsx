@@ -86,7 +86,8 @@ export function ShaderLabCard({ generationPanel }: { generationPanel?: ReactNode
     <EffectCard id="shader-lab" title={t('effects.shaderLab.title')} summary={summary}>
       <p className="hm-effect-note">{t('effects.shaderLab.note')}</p>
       <Check name="shaderLabEnabled" label={t('effects.shaderLab.enable')} checked={effects.shaderLabEnabled} onChange={(v) => toggleShaderLab(v)} />
-      <div className="hm-effect-controls" style={{ opacity: effects.shaderLabEnabled ? 1 : 0.7 }}>
+      {/* Dimmed while Shader Lab is off, its texts still at 4.5:1 or more. */}
+      <div className="hm-effect-controls" style={{ opacity: effects.shaderLabEnabled ? 1 : 0.8 }}>
         <label className="hm-effect-slider">
           <span>{t('effects.shaderLab.preset')}</span>
           <select name="shaderLabPreset" value={selected.id} onChange={(event) => choosePreset(event.target.value)}>

@@ -172,11 +172,11 @@ const PROPERTIES: Array<[DrawCase, (pixels: Pixels) => void]> = [
   [lab('spiral-twist-balanced', 1), (p) => expect(p).not.toEqual(gradient)],
   [lab('too-much-acid', 0), (p) => expect(p).toEqual(gradient)],
   [
-    { name: 'hsync-gpu-still', source: HSYNC_FRAGMENT_SOURCE, uniformNames: HSYNC_UNIFORMS, size: 8, image: gradient, values: { u_resolution: [8, 8], u_time: [0], u_shiftRange: [0], u_wavePeriod: [8], u_speed: [0] } },
+    { name: 'hsync-gpu-still', source: HSYNC_FRAGMENT_SOURCE, uniformNames: HSYNC_UNIFORMS, size: 8, image: gradient, values: { u_resolution: [8, 8], u_phase: [0], u_shiftRange: [0], u_wavePeriod: [8] } },
     (p) => expect(p).toEqual(gradient),
   ],
   [
-    { name: 'hsync-gpu-wave', source: HSYNC_FRAGMENT_SOURCE, uniformNames: HSYNC_UNIFORMS, size: 8, image: white, values: { u_resolution: [8, 8], u_time: [0], u_shiftRange: [3], u_wavePeriod: [8], u_speed: [0] } },
+    { name: 'hsync-gpu-wave', source: HSYNC_FRAGMENT_SOURCE, uniformNames: HSYNC_UNIFORMS, size: 8, image: white, values: { u_resolution: [8, 8], u_phase: [0], u_shiftRange: [3], u_wavePeriod: [8] } },
     // Rows shifted right leave their left edge transparent, rows shifted left their right edge.
     (p) => expect(new Set([0, 1, 2, 3, 4, 5, 6, 7].map((y) => `${pixel(p, 8, 0, y)[3]}/${pixel(p, 8, 7, y)[3]}`)).size).toBeGreaterThan(1),
   ],
@@ -187,7 +187,7 @@ const PROPERTIES: Array<[DrawCase, (pixels: Pixels) => void]> = [
       uniformNames: BOOT_LOGO_UNIFORMS,
       size: 8,
       image: white,
-      values: { u_resolution: [8, 8], u_logoSize: [4, 4], u_time: [0], u_amplitude: [0], u_wavePeriod: [90], u_xWavePeriod: [135], u_speed: [19], u_logoScale: [1], u_logoRotation: [0] },
+      values: { u_resolution: [8, 8], u_logoSize: [4, 4], u_phaseY: [0.25], u_amplitude: [0], u_wavePeriod: [90], u_xWavePeriod: [135], u_logoScale: [1], u_logoRotation: [0] },
     },
     (p) => { expect(pixel(p, 8, 3, 3)).toEqual([255, 255, 255, 255]); expect(pixel(p, 8, 0, 0)).toEqual([0, 0, 0, 255]); },
   ],

@@ -120,7 +120,7 @@ export function StatusBar() {
           </button>
         ) : null}
         {isFeatureAvailable('aiHelp') ? (
-          <button type="button" onClick={() => void openAssistantWindow().catch(() => {})}>
+          <button type="button" data-keeps-focus="true" onClick={() => void openAssistantWindow().catch(() => {})}>
             {t('statusBar.aiHelp')}
           </button>
         ) : null}
@@ -129,6 +129,7 @@ export function StatusBar() {
             type="button"
             aria-label={SHARE_LABEL}
             title={SHARE_TOOLTIP}
+            data-keeps-focus="true"
             onClick={() => void shareProduct({ ...pageShareDeps(), track, notify: showNotification })}
           >
             {t('statusBar.share')}

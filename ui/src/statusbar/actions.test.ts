@@ -1,4 +1,8 @@
 import { describe, expect, it, vi } from 'vitest';
+
+const bridge = vi.hoisted(() => ({ invoke: vi.fn(), isNativeHost: vi.fn(() => true) }));
+vi.mock('../bridge', async (original) => ({ ...(await original<object>()), invoke: bridge.invoke, isNativeHost: bridge.isNativeHost }));
+
 import type { AutomationSetup } from '../services/controlCliInstructions';
 import { agentInstructionsNotice, copyAgentInstructions } from './agentInstructions';
 import { shareProduct, SHARE_FAILED_NOTICE, SHARE_TEXT, SHARED_CLIPBOARD_NOTICE } from './share';
@@ -44,6 +48,17 @@ describe('copying the agent instructions', () => {
     const outcome = await copyAgentInstructions({ loadSetup: async () => loaded, writeText });
     expect(writeText).not.toHaveBeenCalled();
     expect(agentInstructionsNotice(outcome, t)).toEqual({ color: 'red', message });
+  });
+
+  it('writes CLIPBOARD through the host; a write the host refuses shows its text in red', async () => {
+    bridge.invoke.mockResolvedValueOnce(null);
+    const outcome = await copyAgentInstructions({ loadSetup: async () => setup({}) });
+    expect(bridge.invoke).toHaveBeenCalledWith('plugin:clipboard|write_text', { selection: 'clipboard', text: expect.stringContaining(cli.commandPath) });
+    expect(agentInstructionsNotice(outcome, t).color).toBe('blue');
+
+    bridge.invoke.mockRejectedValueOnce('Could not put the text on the clipboard.');
+    const refused = await copyAgentInstructions({ loadSetup: async () => setup({}) });
+    expect(agentInstructionsNotice(refused, t)).toEqual({ color: 'red', message: 'Could not put the text on the clipboard.' });
   });
 
   it('a failing clipboard write is reported with its message', async () => {

@@ -1,5 +1,6 @@
 // "Agent Inst.": the CLI instructions for AI coding agents, built from the live connection
-// details and the installed helpers, put on the clipboard.
+// details and the installed helpers, put on the system clipboard (CLIPBOARD in the app); a
+// write the system refuses is reported, never shown as copied.
 
 import { clipboard } from '../terminal/clipboard';
 import { buildCliInstructions, loadAutomationSetup, type AutomationSetup } from '../services/controlCliInstructions';
@@ -22,7 +23,8 @@ export type AgentInstructionsOutcome =
   | { ok: true; partial: boolean; text: string }
   | { ok: false; error: string | null };
 
-export async function copyAgentInstructions(deps: AgentInstructionsDeps = defaultDeps): Promise<AgentInstructionsOutcome> {
+export async function copyAgentInstructions(given: Partial<AgentInstructionsDeps> = {}): Promise<AgentInstructionsOutcome> {
+  const deps = { ...defaultDeps, ...given };
   try {
     const setup = await deps.loadSetup();
     if (!setup.connection || !setup.cliInstallInfo) return { ok: false, error: setup.errors[0] ?? null };

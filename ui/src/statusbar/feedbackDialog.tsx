@@ -1,7 +1,10 @@
 // Where the feedback dialog opens. The feedback form registers its view here; the status bar
 // asks for the dialog with the feedback service's base and the surface it was opened from.
+// The dialog is drawn at the window's root, not inside the status bar, so it takes none of
+// the bar's one-line layout, small type or button look.
 
-import type { ComponentType } from 'react';
+import type { ComponentType, ReactNode } from 'react';
+import { createPortal } from 'react-dom';
 import { useTranslation } from 'react-i18next';
 import { create } from 'zustand';
 
@@ -36,6 +39,10 @@ export function openFeedbackDialog(request: FeedbackDialogRequest): void {
   useFeedbackDialogStore.getState().open(request);
 }
 
+function atWindowRoot(dialog: ReactNode) {
+  return createPortal(dialog, document.querySelector('.hm-window') ?? document.body);
+}
+
 /** Shows the open dialog: the registered form, or an empty frame until the form exists. */
 export function FeedbackDialogHost() {
   const { t } = useTranslation();
@@ -43,8 +50,8 @@ export function FeedbackDialogHost() {
   const close = useFeedbackDialogStore((s) => s.close);
   if (!request) return null;
   const View = registeredView;
-  if (View) return <View {...request} onClose={close} />;
-  return (
+  if (View) return atWindowRoot(<View {...request} onClose={close} />);
+  return atWindowRoot(
     <div className="hm-preset-dialog-backdrop" onMouseDown={(event) => event.target === event.currentTarget && close()}>
       <div className="hm-preset-dialog" role="dialog" aria-modal="true" aria-label={t('statusBar.feedback')} data-surface={request.surface}>
         <h2>{t('statusBar.feedback')}</h2>
@@ -54,6 +61,6 @@ export function FeedbackDialogHost() {
           </button>
         </div>
       </div>
-    </div>
+    </div>,
   );
 }

@@ -19,6 +19,8 @@ interface Saved {
   keepPrevious: boolean;
 }
 
+const CONFIG_PATH = '/home/u/.harrowmint/profiles/default/config.json';
+
 // One window's view of the native side: a config.json text, other windows, events.
 function fakeWindow(options: { label?: string; windows?: string[]; stored?: string | null } = {}) {
   const label = options.label ?? 'main';
@@ -27,6 +29,7 @@ function fakeWindow(options: { label?: string; windows?: string[]; stored?: stri
     loadError: null as string | null,
     saveError: null as string | null,
     saved: [] as Saved[],
+    kept: [] as string[],
     emitted: [] as Array<{ label: string; event: string; payload: ConfigSyncPayload }>,
     handler: null as ((payload: unknown) => void) | null,
     loadGate: null as Promise<void> | null,
@@ -40,8 +43,13 @@ function fakeWindow(options: { label?: string; windows?: string[]; stored?: stri
     saveConfig: async (text, opts) => {
       if (state.saveError) throw state.saveError;
       state.saved.push({ config: JSON.parse(text), keepPrevious: opts.keepPrevious });
+      // As the native side answers: where the replaced file was kept, when there was one.
+      const kept = opts.keepPrevious && state.stored !== null ? `${CONFIG_PATH}.unreadable-${state.saved.length}` : null;
+      if (kept) state.kept.push(state.stored!);
       state.stored = text;
+      return kept;
     },
+    configPath: async () => CONFIG_PATH,
     listWindows: async () => options.windows ?? ['main', 'settings', 'assistant'],
     emitTo: async (to, event, payload) => {
       state.emitted.push({ label: to, event, payload: payload as ConfigSyncPayload });
@@ -254,48 +262,67 @@ describe('loading', () => {
     ['the command fails', (w: ReturnType<typeof fakeWindow>) => (w.loadError = 'stream did not contain valid UTF-8')],
     ['the text is not JSON', (w: ReturnType<typeof fakeWindow>) => (w.stored = '{"presets": [')],
     ['the document cannot be normalised', (w: ReturnType<typeof fakeWindow>) => (w.stored = '{"theme": 5}')],
-  ])('when %s the window runs on the defaults and writes and broadcasts nothing until it adopts a sync', async (_name, breakIt) => {
+  ])('when %s the window runs on the defaults; its first write keeps the file beside and says where', async (_name, breakIt) => {
     const win = fakeWindow({ label: 'main' });
     breakIt(win);
     const original = win.stored;
     await store().startConfigSync();
     await store().loadConfig();
-    expect(store().writesSuspended).toBe(true);
     expect(store().config.theme.presetState.activeCustomThemeId).toBe('basic2');
-    expect(useNotificationStore.getState().notifications.map((n) => n.id)).toEqual([LOAD_FAILED_NOTIFICATION_ID]);
     expect(forwarded).toContain('error:config:Failed to load config');
-
-    store().updateConfig({ window: { defaultCols: 33 } });
-    await store().saveConfig();
+    const [notice] = useNotificationStore.getState().notifications;
+    expect(notice).toMatchObject({ id: LOAD_FAILED_NOTIFICATION_ID, color: 'yellow', title: 'Settings could not be read' });
+    expect(notice!.message).toContain(CONFIG_PATH);
+    expect(notice!.message).toContain('config.json.unreadable-');
+    // Reading wrote nothing.
     vi.advanceTimersByTime(1000);
     await settle();
     expect(win.saved).toHaveLength(0);
-    expect(win.emitted).toHaveLength(0);
     expect(win.stored).toBe(original);
 
-    // Another window that read a good document sends its configuration.
-    win.handler!({ sourceWindowLabel: 'settings', config: freshDefaultConfig() });
-    expect(store().writesSuspended).toBe(false);
-    store().updateConfig({ window: { defaultCols: 44 } });
+    // The next change is written (and sent on); the first write keeps the old file.
+    store().updateConfig({ window: { defaultCols: 33 } });
     vi.advanceTimersByTime(400);
     await settle();
-    store().updateConfig({ window: { defaultCols: 45 } });
-    vi.advanceTimersByTime(400);
-    await settle();
-    // The first write over the unreadable file keeps it; later writes do not.
+    expect(win.emitted.map((e) => e.payload.config.window.defaultCols)).toEqual([33, 33]);
+    store().updateConfig({ window: { defaultCols: 34 } });
+    await store().saveConfig();
     expect(win.saved.map((s) => [s.config.window.defaultCols, s.keepPrevious])).toEqual([
-      [44, true],
-      [45, false],
+      [33, true],
+      [34, false],
     ]);
+    expect(win.kept).toEqual([original]);
+    const kept = useNotificationStore.getState().notifications.find((n) => n.id === LOAD_FAILED_NOTIFICATION_ID);
+    expect(kept?.title).toBe('Unreadable settings file kept');
+    expect(kept?.message).toContain(`${CONFIG_PATH}.unreadable-1`);
   });
 
-  it('a good load after a failed one lifts the suspension without keeping a copy', async () => {
+  it('an explicit save after a failed load writes at once (the first-run language screen), keeping the file', async () => {
     const win = fakeWindow({ stored: 'not json' });
     await store().loadConfig();
-    expect(store().writesSuspended).toBe(true);
+    store().updateConfig({ localization: { firstRunLanguageConfirmed: true } }, { persist: false });
+    await store().saveConfig();
+    expect(store().saveError).toBeNull();
+    expect(win.saved.map((s) => [s.config.localization.firstRunLanguageConfirmed, s.keepPrevious])).toEqual([[true, true]]);
+    expect(win.kept).toEqual(['not json']);
+  });
+
+  it('keeps no copy when another window has written a good document over the unreadable one meanwhile', async () => {
+    const win = fakeWindow({ stored: 'not json' });
+    await store().loadConfig();
+    win.stored = storedDocument({}); // what the other window wrote, keeping the old file itself
+    store().updateConfig({ window: { defaultCols: 51 } });
+    vi.advanceTimersByTime(400);
+    await settle();
+    expect(win.saved.map((s) => [s.config.window.defaultCols, s.keepPrevious])).toEqual([[51, false]]);
+    expect(win.kept).toEqual([]);
+  });
+
+  it('a good load after a failed one keeps no copy at the next write', async () => {
+    const win = fakeWindow({ stored: 'not json' });
+    await store().loadConfig();
     win.stored = storedDocument({});
     await store().loadConfig();
-    expect(store().writesSuspended).toBe(false);
     expect(useNotificationStore.getState().notifications).toHaveLength(0);
     store().updateConfig({ window: { defaultCols: 50 } });
     vi.advanceTimersByTime(400);
@@ -303,11 +330,22 @@ describe('loading', () => {
     expect(win.saved.map((s) => s.keepPrevious)).toEqual([false]);
   });
 
+  it('a failed keeping write leaves the file and keeps trying to keep it', async () => {
+    const win = fakeWindow({ stored: 'not json' });
+    await store().loadConfig();
+    win.saveError = 'Permission denied (os error 13)';
+    await store().saveConfig();
+    expect(store().saveError).toBe('Permission denied (os error 13)');
+    win.saveError = null;
+    await store().saveConfig();
+    expect(win.saved.map((s) => s.keepPrevious)).toEqual([true]);
+    expect(win.kept).toEqual(['not json']);
+  });
+
   it('a failed first write of a new profile is reported as a failed save and retried with the next change', async () => {
     const win = fakeWindow({ stored: '' });
     win.saveError = 'Permission denied (os error 13)';
     await store().loadConfig();
-    expect(store().writesSuspended).toBe(false);
     expect(store().saveError).toBe('Permission denied (os error 13)');
     win.saveError = null;
     store().updateConfig({ window: { defaultCols: 60 } });

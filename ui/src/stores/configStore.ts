@@ -3,10 +3,10 @@
 // the other windows through `harrowmint:config-sync`.
 //
 // The rules that keep the user's file safe:
-// - A load that cannot read or normalise the document runs the window on the defaults
-//   but writes and broadcasts nothing until a load succeeds or a configuration from
-//   another window is adopted; the first write after that keeps the old file beside
-//   the new one (config.json.unreadable-<ms>).
+// - A load that cannot read or normalise the document runs the window on the defaults and
+//   leaves the file as it is; the window's first write (its next change, or an explicit
+//   save) keeps the old file beside the new one (config.json.unreadable-<ms>) and the
+//   notice names it. Nothing the user had is deleted, and the app never stalls on it.
 // - A load adopts what it read without broadcasting it (only the profile switch asks
 //   for a broadcast), so a window that opens never pushes an older file over a change
 //   another window has not written yet.
@@ -18,7 +18,7 @@
 //   once that profile is no longer active.
 
 import { create, type StoreApi, type UseBoundStore } from 'zustand';
-import { getActiveProfile, loadConfig as nativeLoadConfig, saveConfig as nativeSaveConfig } from '../backend';
+import { getActiveProfile, getConfigPathDisplay, loadConfig as nativeLoadConfig, saveConfig as nativeSaveConfig } from '../backend';
 import { currentWindowLabel as bridgeWindowLabel, emitTo, isNativeHost, listen } from '../bridge';
 import { closeReady, listWindows } from '../bridge/windows';
 import { createNewConfig } from '../config/newConfig';
@@ -51,6 +51,8 @@ export const SAVE_DEBOUNCE_MS = 400;
 export const FLUSH_REQUEST_TIMEOUT_MS = 1500;
 export const SAVE_FAILED_NOTIFICATION_ID = 'config-save-failed';
 export const LOAD_FAILED_NOTIFICATION_ID = 'config-load-failed';
+/** The two notices about an unreadable file name a path: they stay longer than most. */
+const UNREADABLE_NOTICE_MS = 15000;
 
 const SCOPE = 'config';
 
@@ -91,7 +93,10 @@ export interface SaveOptions {
 /** What the store needs from the native side; tests replace it. */
 export interface ConfigStoreIO {
   loadConfig(): Promise<string | null>;
-  saveConfig(text: string, options: SaveOptions): Promise<void>;
+  /** Answers where the replaced file was kept (keepPrevious), else nothing. */
+  saveConfig(text: string, options: SaveOptions): Promise<string | null | void>;
+  /** The active profile's config.json, as the user would look for it. */
+  configPath(): Promise<string>;
   activeProfile(): Promise<string>;
   listWindows(): Promise<string[]>;
   emitTo(label: string, event: string, payload: unknown): Promise<void>;
@@ -108,6 +113,7 @@ export interface ConfigStoreIO {
 const nativeIO: ConfigStoreIO = {
   loadConfig: () => nativeLoadConfig(),
   saveConfig: (text, options) => nativeSaveConfig(text, options),
+  configPath: () => getConfigPathDisplay(),
   activeProfile: () => getActiveProfile(),
   listWindows: () => listWindows(),
   emitTo: (label, event, payload) => emitTo(label, event, payload),
@@ -147,8 +153,6 @@ export interface ConfigStoreInternals {
 export interface ConfigStoreState {
   config: AppConfig;
   isLoading: boolean;
-  /** The last load could not read the document: nothing is written or broadcast. */
-  writesSuspended: boolean;
   /** The text of the last failed write, cleared by the next successful one. */
   saveError: string | null;
   internal: ConfigStoreInternals;
@@ -310,26 +314,50 @@ export function createConfigStore(initialIO: ConfigStoreIO = nativeIO): ConfigSt
       }
     };
 
+    // Whether the file this window could not read is still there unread: another window may
+    // have written a good document over it since (and kept the old one), or the user mended it.
+    const stillUnreadable = async (): Promise<boolean> => {
+      try {
+        const text = await internal().io.loadConfig();
+        return text !== null && text !== '' && !readConfigText(text).ok;
+      } catch {
+        return true;
+      }
+    };
+
     // Writes `config`; never throws. Answers whether the document was written.
     const write = async (config: AppConfig, failureMessage: string): Promise<boolean> => {
-      if (get().writesSuspended) {
-        logDebug(SCOPE, 'Skipped config write while the stored document is unreadable');
-        return false;
-      }
+      if (internal().keepPreviousOnNextSave && !(await stillUnreadable())) patchInternal({ keepPreviousOnNextSave: false });
       const { keepPreviousOnNextSave: keepPrevious, profile, io } = internal();
+      let kept: string | null | void;
       try {
-        await io.saveConfig(serializeConfig(config), { keepPrevious, profile });
+        kept = await io.saveConfig(serializeConfig(config), { keepPrevious, profile });
       } catch (error) {
         reportSaveFailure(failureMessage, error);
         return false;
       }
-      if (keepPrevious) patchInternal({ keepPreviousOnNextSave: false });
+      if (keepPrevious) {
+        patchInternal({ keepPreviousOnNextSave: false });
+        if (kept) {
+          logDebug(SCOPE, 'Kept the unreadable config beside the new one', { kept });
+          showNotification({
+            id: LOAD_FAILED_NOTIFICATION_ID,
+            color: 'blue',
+            title: translate('common.settingsKeptTitle', 'Unreadable settings file kept'),
+            message: translate(
+              'common.settingsKeptMessage',
+              'Your settings are saved. The file Harrowmint could not read was kept as {{path}}.',
+              { path: kept },
+            ),
+            autoClose: UNREADABLE_NOTICE_MS,
+          });
+        }
+      }
       reportSaveSuccess();
       return true;
     };
 
     const broadcast = async (config: AppConfig) => {
-      if (get().writesSuspended) return;
       const { io, profile } = internal();
       try {
         const own = io.windowLabel();
@@ -372,7 +400,6 @@ export function createConfigStore(initialIO: ConfigStoreIO = nativeIO): ConfigSt
       dropPreview();
       const next = deepMergeConfig(get().config, patch as DeepPartial<AppConfig>);
       set({ config: next });
-      if (get().writesSuspended) return;
       if (options.persist !== false) {
         patchInternal({ pendingConfig: next, ownChanges: addPaths(internal().ownChanges, patchPaths(patch)) });
         startTimer();
@@ -410,16 +437,14 @@ export function createConfigStore(initialIO: ConfigStoreIO = nativeIO): ConfigSt
         // when the sender lacks them.
         const merged = overlayPaths(adopted, own.pendingConfig, own.ownChanges);
         patchInternal({ pendingConfig: merged });
-        set({ config: merged, writesSuspended: false });
-        hideNotification(LOAD_FAILED_NOTIFICATION_ID);
+        set({ config: merged });
         if (!sameJson(merged, adopted)) void broadcast(merged);
         return;
       }
       // Nothing of ours is pending, or the document is another profile's: a change of ours
       // for the old profile is given up rather than written into the new one.
       cancelPendingSave();
-      set({ config: adopted, writesSuspended: false });
-      hideNotification(LOAD_FAILED_NOTIFICATION_ID);
+      set({ config: adopted });
     };
 
     const onFlushRequest = async (payload: unknown) => {
@@ -457,7 +482,6 @@ export function createConfigStore(initialIO: ConfigStoreIO = nativeIO): ConfigSt
     return {
       config: createNewConfig(),
       isLoading: false,
-      writesSuspended: false,
       saveError: null,
       internal: freshInternals(initialIO),
 
@@ -485,7 +509,7 @@ export function createConfigStore(initialIO: ConfigStoreIO = nativeIO): ConfigSt
             patchInternal({ keepPreviousOnNextSave: false });
             if (!overtaken()) {
               patchInternal({ profile });
-              set({ config: result.config, writesSuspended: false });
+              set({ config: result.config });
             }
             hideNotification(LOAD_FAILED_NOTIFICATION_ID);
           } else {
@@ -494,7 +518,7 @@ export function createConfigStore(initialIO: ConfigStoreIO = nativeIO): ConfigSt
             if (!overtaken()) {
               const fresh = createNewConfig();
               patchInternal({ profile });
-              set({ config: fresh, writesSuspended: false });
+              set({ config: fresh });
               hideNotification(LOAD_FAILED_NOTIFICATION_ID);
               // A failed first write is reported like any failed save; the next change tries again.
               await write(fresh, 'Failed to save config');
@@ -505,18 +529,21 @@ export function createConfigStore(initialIO: ConfigStoreIO = nativeIO): ConfigSt
         } catch (error) {
           const text = errorText(error);
           logError(SCOPE, 'Failed to load config', { error: text });
+          // The file stays as it is until this window writes; that write keeps it beside.
           patchInternal({ keepPreviousOnNextSave: true });
           if (!overtaken()) {
-            set({ config: createNewConfig(), writesSuspended: true });
+            set({ config: createNewConfig() });
+            const path = await io.configPath().catch(() => 'config.json');
             showNotification({
               id: LOAD_FAILED_NOTIFICATION_ID,
               color: 'yellow',
               title: translate('common.settingsUnreadableTitle', 'Settings could not be read'),
               message: translate(
                 'common.settingsUnreadableMessage',
-                'Harrowmint is using default settings because your settings file could not be read ({{error}}). Your file is left as it is and changes are not saved.',
-                { error: text },
+                'Harrowmint started with default settings because {{path}} could not be read ({{error}}). Nothing is lost: when your settings are first saved, that file is kept beside them as config.json.unreadable-<time>.',
+                { error: text, path },
               ),
+              autoClose: UNREADABLE_NOTICE_MS,
             });
           }
         } finally {
@@ -653,7 +680,6 @@ export function createConfigStore(initialIO: ConfigStoreIO = nativeIO): ConfigSt
         set({
           config: createNewConfig(),
           isLoading: false,
-          writesSuspended: false,
           saveError: null,
           internal: freshInternals(io),
         });

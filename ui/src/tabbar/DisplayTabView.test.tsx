@@ -59,7 +59,7 @@ describe('display tab view', () => {
     expect(frame()).toBeNull();
   });
 
-  it('embeds the linked page with its referrer policy, in a sandbox without script-driven top navigation', () => {
+  it('embeds the linked page with its referrer policy, in a sandbox that never lets it move the main window', () => {
     const { container } = show(displayTab('', 'https://www.example.com/page'));
     expect(screen.getByRole('heading', { name: 'Linked web page' })).toBeTruthy();
     expect(screen.getByText(/^example\.com is loading inside this tab\./)).toBeTruthy();
@@ -68,7 +68,7 @@ describe('display tab view', () => {
     expect(el.getAttribute('referrerpolicy')).toBe('strict-origin-when-cross-origin');
     const sandbox = el.getAttribute('sandbox')!.split(' ');
     expect(sandbox).toContain('allow-scripts');
-    expect(sandbox).not.toContain('allow-top-navigation');
+    expect(sandbox.filter((token) => token.startsWith('allow-top-navigation'))).toEqual([]);
     expect(el.getAttribute('loading')).toBe('eager');
     // No body: the frame takes the whole tab.
     expect(container.querySelector('.hm-display-tab')!.getAttribute('data-frame-only')).toBe('true');

@@ -17,10 +17,11 @@ const SCOPE = 'display-tab';
 
 /**
  * What an embedded page may do: run, keep its own origin, submit forms and open popups
- * (which the host sends to the system browser); it moves the main window only on a click.
+ * (which the host sends to the system browser). It never moves the main window, not even
+ * on a click: that would reload the workspace and leave its shells running unseen.
  */
 export const DISPLAY_FRAME_SANDBOX =
-  'allow-scripts allow-same-origin allow-forms allow-popups allow-popups-to-escape-sandbox allow-modals allow-downloads allow-top-navigation-by-user-activation';
+  'allow-scripts allow-same-origin allow-forms allow-popups allow-popups-to-escape-sandbox allow-modals allow-downloads';
 export const DISPLAY_FRAME_REFERRER_POLICY = 'strict-origin-when-cross-origin';
 
 /** The page a display tab links to: its launch address, decorated, when it is a web address. */

@@ -1,5 +1,10 @@
 // A button that opens a small menu under it. Escape, a press outside and choosing an
 // item close it; the arrow keys, Home and End move between the enabled items.
+//
+// The trigger's tooltip is drawn by the page, not the platform: a native tooltip is a window
+// of its own that can open over the menu's first item and take the click meant for it. This
+// one shows only while the menu is closed, goes at the first press or key, and lets the
+// pointer through.
 
 import { useCallback, useEffect, useId, useLayoutEffect, useRef, useState, type ReactNode } from 'react';
 
@@ -18,17 +23,22 @@ export interface MenuButtonProps {
   active?: boolean;
   entries: readonly MenuEntry[];
   onOpen?(): void;
+  /** Its items place the keyboard focus themselves (new tabs, dialogs, windows): no return to the terminal. */
+  keepsFocus?: boolean;
   children: ReactNode;
 }
 
 const ITEM_SELECTOR = '[role="menuitem"]:not(:disabled)';
+/** How long the pointer rests on a trigger before its tooltip shows. */
+export const TOOLTIP_DELAY_MS = 500;
 
-export function MenuButton({ label, tooltip, className, disabled, active, entries, onOpen, children }: MenuButtonProps) {
+export function MenuButton({ label, tooltip, className, disabled, active, entries, onOpen, keepsFocus, children }: MenuButtonProps) {
   const [open, setOpen] = useState(false);
   const [position, setPosition] = useState<{ left: number; top: number } | null>(null);
   const trigger = useRef<HTMLButtonElement | null>(null);
   const menu = useRef<HTMLDivElement | null>(null);
   const menuId = useId();
+  const tip = useTriggerTooltip(trigger, open);
 
   const close = useCallback((refocus: boolean) => {
     setOpen(false);
@@ -87,12 +97,14 @@ export function MenuButton({ label, tooltip, className, disabled, active, entrie
         type="button"
         className={className}
         aria-label={label}
-        title={tooltip ?? label}
+        aria-describedby={tip.shown ? tip.id : undefined}
         aria-haspopup="menu"
         aria-expanded={open}
         aria-controls={open ? menuId : undefined}
         data-active={active ? 'true' : undefined}
+        data-keeps-focus={keepsFocus ? 'true' : undefined}
         disabled={disabled}
+        {...tip.triggerEvents}
         onClick={() => {
           if (open) {
             close(false);
@@ -104,6 +116,11 @@ export function MenuButton({ label, tooltip, className, disabled, active, entrie
       >
         {children}
       </button>
+      {tip.shown && !open ? (
+        <div ref={tip.element} id={tip.id} className="hm-tooltip" role="tooltip" style={tip.style}>
+          {tooltip ?? label}
+        </div>
+      ) : null}
       {open ? (
         <div
           ref={menu}
@@ -111,6 +128,7 @@ export function MenuButton({ label, tooltip, className, disabled, active, entrie
           className="hm-menu"
           role="menu"
           aria-label={label}
+          data-keeps-focus={keepsFocus ? 'true' : undefined}
           style={position ? { left: position.left, top: position.top } : { visibility: 'hidden' }}
           onKeyDown={onMenuKey}
         >
@@ -143,4 +161,53 @@ export function MenuButton({ label, tooltip, className, disabled, active, entrie
       ) : null}
     </>
   );
+}
+
+/** The trigger's tooltip: after a rest of the pointer, under the trigger, never while the menu is open. */
+function useTriggerTooltip(trigger: React.RefObject<HTMLButtonElement | null>, open: boolean) {
+  const [shown, setShown] = useState(false);
+  const [position, setPosition] = useState<{ left: number; top: number } | null>(null);
+  const timer = useRef<ReturnType<typeof setTimeout> | null>(null);
+  const element = useRef<HTMLDivElement | null>(null);
+  const id = useId();
+
+  const hide = useCallback(() => {
+    if (timer.current !== null) clearTimeout(timer.current);
+    timer.current = null;
+    setShown(false);
+    setPosition(null);
+  }, []);
+
+  useEffect(() => {
+    if (open) hide();
+  }, [open, hide]);
+  useEffect(
+    () => () => {
+      if (timer.current !== null) clearTimeout(timer.current);
+    },
+    [],
+  );
+
+  useLayoutEffect(() => {
+    if (!shown || !trigger.current) return;
+    const box = trigger.current.getBoundingClientRect();
+    const width = element.current?.offsetWidth ?? 0;
+    const left = Math.max(4, Math.min(box.left + box.width / 2 - width / 2, window.innerWidth - width - 4));
+    setPosition({ left, top: box.bottom + 6 });
+  }, [shown, trigger]);
+
+  const triggerEvents = {
+    onPointerEnter: () => {
+      if (open || timer.current !== null) return;
+      timer.current = setTimeout(() => {
+        timer.current = null;
+        setShown(true);
+      }, TOOLTIP_DELAY_MS);
+    },
+    onPointerLeave: hide,
+    onPointerDown: hide,
+    onKeyDown: hide,
+  };
+  const style: React.CSSProperties = position ? { left: position.left, top: position.top } : { visibility: 'hidden' };
+  return { shown, id, element, style, triggerEvents };
 }

@@ -21,6 +21,7 @@ import { useNotificationStore } from '../services/notifications';
 import { resetConfigStore, useConfigStore } from '../stores/configStore';
 import { resetWindowBridgeStore, useWindowBridgeStore } from '../stores/windowBridgeStore';
 import { useWorkspaceStore } from '../stores/workspaceStore';
+import { TOOLTIP_DELAY_MS } from './Menu';
 import { TabBar } from './TabBar';
 
 const ws = () => useWorkspaceStore.getState();
@@ -327,6 +328,32 @@ describe('new-terminal menu', () => {
     expect(notifications()).toEqual([['red', 'Could not open a new terminal: PTY ids exhausted']]);
   });
 
+  it('its tooltip is the page\'s own: shown after the pointer rests, gone once the menu opens', async () => {
+    await openTabs(1);
+    renderBar();
+    const trigger = screen.getByRole('button', { name: 'New terminal' });
+    // No native title: its tooltip window could lie over the menu's first item and take its click.
+    expect(trigger.hasAttribute('title')).toBe(false);
+    vi.useFakeTimers();
+    try {
+      fireEvent.pointerEnter(trigger);
+      act(() => vi.advanceTimersByTime(TOOLTIP_DELAY_MS));
+      expect(screen.getByRole('tooltip').textContent).toBe('New terminal');
+      expect(trigger.getAttribute('aria-describedby')).toBe(screen.getByRole('tooltip').id);
+      fireEvent.pointerDown(trigger);
+      fireEvent.click(trigger);
+      expect(screen.queryByRole('tooltip')).toBeNull();
+      expect(screen.getByRole('menu')).toBeTruthy();
+      // Resting on the trigger of an open menu brings no tooltip back.
+      fireEvent.pointerLeave(trigger);
+      fireEvent.pointerEnter(trigger);
+      act(() => vi.advanceTimersByTime(TOOLTIP_DELAY_MS * 4));
+      expect(screen.queryByRole('tooltip')).toBeNull();
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
   it('opens the vote page, the install guide, the settings page and the site', async () => {
     await openTabs(1);
     renderBar();
@@ -338,8 +365,9 @@ describe('new-terminal menu', () => {
     expect(ws().activeTabId).toBe('display:harrowmint-direct-vibe-guide');
     expect(tabButtons().map((t) => t.textContent)).toEqual(['term1', 'Harrowmint Vote Page', 'Vibe Install Guide']);
     await openMenu('New terminal');
+    // The Advanced page holds the custom shell profiles.
     choose('Configure shell profiles...');
-    expect(windows.openSettingsWindowSoon).toHaveBeenCalledWith('terminal');
+    expect(windows.openSettingsWindowSoon).toHaveBeenCalledWith('advanced');
     await openMenu('New terminal');
     choose('Visit harrowmint.app');
     expect(backend.openExternalLink).toHaveBeenCalledWith('https://harrowmint.app/');

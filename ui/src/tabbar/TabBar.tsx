@@ -215,7 +215,7 @@ function NewTerminalMenu({ onWebPage }: { onWebPage(): void }) {
       type: 'item',
       key: 'configure-shells',
       label: t('tabBar.newTerminal.configureShells'),
-      onSelect: () => openSettingsWindowSoon('terminal'),
+      onSelect: () => openSettingsWindowSoon('advanced'),
     },
     { type: 'divider', key: 'site-divider' },
     {
@@ -231,7 +231,7 @@ function NewTerminalMenu({ onWebPage }: { onWebPage(): void }) {
   ];
 
   return (
-    <MenuButton className="hm-tool-button" label={t('tabBar.newTerminal.tooltip')} entries={entries} onOpen={loadShells}>
+    <MenuButton className="hm-tool-button" label={t('tabBar.newTerminal.tooltip')} entries={entries} onOpen={loadShells} keepsFocus>
       <IconPlus size={16} aria-hidden="true" />
     </MenuButton>
   );

@@ -1,6 +1,6 @@
 // The pane's right-click menu. It closes on Escape and on any pointer press outside it.
 
-import { useEffect, useRef } from 'react';
+import { useEffect, useLayoutEffect, useRef } from 'react';
 import { useTranslation } from 'react-i18next';
 
 export interface TerminalContextMenuProps {
@@ -16,10 +16,30 @@ export interface TerminalContextMenuProps {
   onCloseTerminal(): void;
 }
 
+/**
+ * Where a menu of `width` × `height` opened at the pointer (x, y) goes so that all of it is in
+ * the window: above the pointer when it would run past the bottom (a right click on the
+ * prompt's row), to the left when it would run past the right edge.
+ */
+export function menuPlacement(x: number, y: number, width: number, height: number, viewWidth: number, viewHeight: number) {
+  const left = x + width > viewWidth ? Math.max(0, viewWidth - width) : x;
+  const top = y + height > viewHeight ? Math.max(0, y - height) : y;
+  return { left, top };
+}
+
 export function TerminalContextMenu(props: TerminalContextMenuProps) {
   const { t } = useTranslation();
   const ref = useRef<HTMLDivElement | null>(null);
-  const { onClose } = props;
+  const { onClose, x, y } = props;
+
+  useLayoutEffect(() => {
+    const menu = ref.current;
+    if (!menu) return;
+    const { width, height } = menu.getBoundingClientRect();
+    const place = menuPlacement(x, y, width, height, window.innerWidth, window.innerHeight);
+    menu.style.left = `${place.left}px`;
+    menu.style.top = `${place.top}px`;
+  }, [x, y]);
 
   useEffect(() => {
     const onPointer = (event: Event) => {

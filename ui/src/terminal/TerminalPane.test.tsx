@@ -30,6 +30,7 @@ vi.mock('./paneController', () => ({
 import { createAppI18n } from '../i18n/instance';
 import { resetConfigStore, useConfigStore } from '../stores/configStore';
 import { useWorkspaceStore, type WorkspaceTab } from '../stores/workspaceStore';
+import { menuPlacement } from './TerminalContextMenu';
 import { TerminalPane } from './TerminalPane';
 
 type FakeController = { calls: string[]; selection: boolean; options: { tabId: string; ptyId: number } };
@@ -140,5 +141,14 @@ describe('terminal pane view', () => {
     fireEvent.contextMenu(pane);
     fireEvent.pointerDown(document.body);
     expect(screen.queryByRole('menu')).toBeNull();
+  });
+
+  it.each([
+    ['room below and to the right: at the pointer', 100, 100, { left: 100, top: 100 }],
+    ['on the bottom row: above the pointer', 100, 790, { left: 100, top: 670 }],
+    ['at the right edge: to the left', 1300, 100, { left: 1200, top: 100 }],
+    ['in the bottom right corner: above and to the left', 1350, 795, { left: 1200, top: 675 }],
+  ])('the context menu stays in the window: %s', (_name, x, y, expected) => {
+    expect(menuPlacement(x, y, 160, 120, 1360, 800)).toEqual(expected);
   });
 });

@@ -6,6 +6,7 @@ import {
   SlowPaster,
   handleTerminalKey,
   isChord,
+  isPrimaryPasteClick,
   planPaste,
   runPaste,
   shouldBracket,
@@ -86,6 +87,7 @@ describe('chords', () => {
       copy: (text) => calls.push(`copy:${text}`),
       send: (text, source) => calls.push(`send:${JSON.stringify(text)}:${source}`),
       pasteFromClipboard: () => calls.push('paste'),
+      pastePrimary: () => calls.push('paste primary'),
     };
     return { t, calls };
   }
@@ -126,15 +128,30 @@ describe('chords', () => {
     expect(calls).toEqual([`send:${JSON.stringify('\x1b[3~')}:keyboard`]);
   });
 
-  it('Linux pastes on Ctrl+Shift+V and Shift+Insert, taking the key from the terminal', () => {
+  it('Linux pastes CLIPBOARD on Ctrl+Shift+V and PRIMARY on Shift+Insert, taking the key from the terminal', () => {
     const { t, calls } = target();
     const ctrlShiftV = down('V', { ctrlKey: true, shiftKey: true });
+    const shiftInsert = down('Insert', { shiftKey: true });
     expect(handleTerminalKey(ctrlShiftV, t, 'linux', 'platform-default')).toBe(false);
     expect(ctrlShiftV.preventDefault).toHaveBeenCalled();
-    expect(handleTerminalKey(down('Insert', { shiftKey: true }), t, 'linux', 'platform-default')).toBe(false);
+    expect(handleTerminalKey(shiftInsert, t, 'linux', 'platform-default')).toBe(false);
+    expect(shiftInsert.preventDefault).toHaveBeenCalled();
+    expect(handleTerminalKey({ ...shiftInsert, type: 'keyup' }, t, 'linux', 'platform-default')).toBe(false);
+    expect(handleTerminalKey(down('Insert', { shiftKey: true, ctrlKey: true }), t, 'linux', 'platform-default')).toBe(true);
     expect(handleTerminalKey(down('v', { ctrlKey: true }), t, 'linux', 'platform-default')).toBe(true);
     expect(handleTerminalKey(down('V', { ctrlKey: true, shiftKey: true }), t, 'windows', 'terminal-friendly')).toBe(true);
-    expect(calls).toEqual(['paste', 'paste']);
+    expect(handleTerminalKey(down('Insert', { shiftKey: true }), t, 'macos', 'platform-default')).toBe(true);
+    expect(calls).toEqual(['paste', 'paste primary']);
+  });
+
+  it.each([
+    ['a middle click on Linux', { button: 1, shiftKey: false }, 'linux', false, true],
+    ['a left click', { button: 0, shiftKey: false }, 'linux', false, false],
+    ['a middle click while the program tracks the mouse', { button: 1, shiftKey: false }, 'linux', true, false],
+    ['Shift + middle click while the program tracks the mouse', { button: 1, shiftKey: true }, 'linux', true, true],
+    ['a middle click on Windows', { button: 1, shiftKey: false }, 'windows', false, false],
+  ] as const)('%s: pastes PRIMARY or not', (_name, event, platform, tracking, expected) => {
+    expect(isPrimaryPasteClick(event, platform, tracking)).toBe(expected);
   });
 });
 

@@ -1,6 +1,6 @@
 // Everything a pane sends to its PTY passes through here: keystrokes, the chords the
-// pane handles itself (copy, select all, paste on Linux), pastes in one write or in
-// paced pieces, and slow pastes that a newer one cancels.
+// pane handles itself (copy, select all, on Linux the paste keys and the middle click),
+// pastes in one write or in paced pieces, and slow pastes that a newer one cancels.
 
 import type { KeyboardSettings } from '../config/types';
 import type { InputPlatform } from './platform';
@@ -39,11 +39,28 @@ export function isChord(event: ChordKey, letter: string, platform: InputPlatform
   return event.shiftKey === withShift;
 }
 
-/** Linux's paste keys: Ctrl+Shift+V and Shift+Insert. */
-export function isLinuxPasteKey(event: ChordKey, platform: InputPlatform): boolean {
-  if (platform !== 'linux' || event.altKey || event.metaKey) return false;
-  if (event.key === 'Insert') return event.shiftKey && !event.ctrlKey;
-  return event.ctrlKey && event.shiftKey && event.key.toLowerCase() === 'v';
+/**
+ * Linux's paste keys: Ctrl+Shift+V pastes CLIPBOARD, Shift+Insert the selection (PRIMARY),
+ * as X terminals do; null for any other key.
+ */
+export function linuxPasteKey(event: ChordKey, platform: InputPlatform): 'clipboard' | 'primary' | null {
+  if (platform !== 'linux' || event.altKey || event.metaKey) return null;
+  if (event.key === 'Insert') return event.shiftKey && !event.ctrlKey ? 'primary' : null;
+  return event.ctrlKey && event.shiftKey && event.key.toLowerCase() === 'v' ? 'clipboard' : null;
+}
+
+export interface PointerButtonLike {
+  button: number;
+  shiftKey: boolean;
+}
+
+/**
+ * Whether a middle-button release pastes the selection (PRIMARY) on Linux. While the program
+ * in the terminal tracks the mouse the click is its own, unless Shift is held (as Shift also
+ * forces a selection then).
+ */
+export function isPrimaryPasteClick(event: PointerButtonLike, platform: InputPlatform, programTracksMouse: boolean): boolean {
+  return platform === 'linux' && event.button === 1 && (!programTracksMouse || event.shiftKey);
 }
 
 export interface KeyTarget {
@@ -53,6 +70,7 @@ export interface KeyTarget {
   copy(text: string): void;
   send(text: string, source: InputSource): void;
   pasteFromClipboard(): void;
+  pastePrimary(): void;
 }
 
 export interface KeyEventLike extends ChordKey {
@@ -80,10 +98,14 @@ export function handleTerminalKey(
     event.preventDefault?.();
     return false;
   }
-  if (isLinuxPasteKey(event, platform)) {
+  const pasteKey = linuxPasteKey(event, platform);
+  if (pasteKey) {
     // The default action would paste a second time through the system paste event.
     event.preventDefault?.();
-    if (event.type === 'keydown') target.pasteFromClipboard();
+    if (event.type === 'keydown') {
+      if (pasteKey === 'primary') target.pastePrimary();
+      else target.pasteFromClipboard();
+    }
     return false;
   }
   if (

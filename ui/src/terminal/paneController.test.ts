@@ -19,7 +19,9 @@ vi.mock('./terminalView', () => {
   class FakeTerminal {
     dataHandlers: Array<(data: string) => void> = [];
     keyHandler: ((event: KeyboardEvent) => boolean) | null = null;
-    modes = { bracketedPasteMode: false };
+    selectionHandlers: Array<() => void> = [];
+    selection = '';
+    modes = { bracketedPasteMode: false, mouseTrackingMode: 'none' };
     attachCustomKeyEventHandler(handler: (event: KeyboardEvent) => boolean) {
       this.keyHandler = handler;
     }
@@ -33,13 +35,21 @@ vi.mock('./terminalView', () => {
     onRender() {
       return { dispose: () => {} };
     }
+    onSelectionChange(handler: () => void) {
+      this.selectionHandlers.push(handler);
+      return { dispose: () => this.selectionHandlers.splice(this.selectionHandlers.indexOf(handler), 1) };
+    }
+    select(text: string) {
+      this.selection = text;
+      for (const handler of this.selectionHandlers) handler();
+    }
     focus() {}
     reset() {}
     hasSelection() {
-      return false;
+      return this.selection !== '';
     }
     getSelection() {
-      return '';
+      return this.selection;
     }
   }
   class FakeTerminalView {
@@ -104,12 +114,18 @@ import { spawnedPtys } from '../stores/spawnedPtySet';
 import { useTerminalSessionStore } from '../stores/terminalSessionStore';
 import { useWorkspaceStore } from '../stores/workspaceStore';
 import type { FrameClock } from './fitScheduler';
+import { clipboard, primarySelection } from './clipboard';
 import { BRACKETED_PASTE_END, BRACKETED_PASTE_START } from './input';
 import { PaneController } from './paneController';
 import { terminalRegistry } from './registry';
 
 type FakeView = {
-  terminal: { dataHandlers: Array<(d: string) => void>; modes: { bracketedPasteMode: boolean } };
+  terminal: {
+    dataHandlers: Array<(d: string) => void>;
+    keyHandler: ((event: KeyboardEvent) => boolean) | null;
+    modes: { bracketedPasteMode: boolean; mouseTrackingMode: string };
+    select(text: string): void;
+  };
   calls: string[];
   written: string[];
 };
@@ -229,6 +245,44 @@ describe('pane controller', () => {
     const empty = paste('');
     expect(empty.defaultPrevented).toBe(false);
     expect(seenByTerminal).toHaveBeenCalledTimes(1);
+  });
+
+  it('on Linux the selection becomes PRIMARY, which a middle click and Shift+Insert paste; Ctrl+Shift+V pastes CLIPBOARD', async () => {
+    const { view } = await mount();
+    await clipboard.writeText('from clipboard');
+    view.terminal.select('selected text');
+    expect(primarySelection.lastText()).toBe('selected text');
+    view.terminal.select('');
+    expect(primarySelection.lastText()).toBe('selected text');
+
+    const textarea = host.querySelector('textarea')!;
+    const release = (button: number, shiftKey = false) => {
+      const event = new MouseEvent('mouseup', { bubbles: true, cancelable: true, button, shiftKey });
+      textarea.dispatchEvent(event);
+      return event;
+    };
+    const writes = async () => {
+      await vi.runAllTimersAsync();
+      const sent = backend.writeToPty.mock.calls.map((call) => (call as unknown[])[1]);
+      backend.writeToPty.mockClear();
+      return sent;
+    };
+    expect(release(1).defaultPrevented).toBe(true);
+    expect(await writes()).toEqual(['selected text']);
+    expect(release(0).defaultPrevented).toBe(false);
+    expect(await writes()).toEqual([]);
+
+    // A program that tracks the mouse gets the middle button; Shift takes it back. The web view never pastes.
+    view.terminal.modes.mouseTrackingMode = 'vt200';
+    expect(release(1).defaultPrevented).toBe(true);
+    expect(await writes()).toEqual([]);
+    release(1, true);
+    expect(await writes()).toEqual(['selected text']);
+
+    const key = (k: string, mods: KeyboardEventInit) => view.terminal.keyHandler!(new KeyboardEvent('keydown', { key: k, ...mods }));
+    expect(key('Insert', { shiftKey: true })).toBe(false);
+    expect(key('V', { ctrlKey: true, shiftKey: true })).toBe(false);
+    expect(await writes()).toEqual(['selected text', 'from clipboard']);
   });
 
   it('follows features.gpuAcceleration and records the renderer', async () => {

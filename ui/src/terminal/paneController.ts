@@ -14,12 +14,13 @@ import { spawnedPtys } from '../stores/spawnedPtySet';
 import { useTerminalSessionStore } from '../stores/terminalSessionStore';
 import { DEFAULT_SHELL, useWorkspaceStore } from '../stores/workspaceStore';
 import { terminalViewOptions } from '../theme/terminalOptions';
-import { clipboard } from './clipboard';
+import { clipboard, primarySelection } from './clipboard';
 import { choosePostProcess, paneEffects, postProcessKey, type PostProcessKind, type PostProcessRenderer } from './effects';
 import { FitScheduler, browserClock, type FrameClock } from './fitScheduler';
 import {
   SlowPaster,
   handleTerminalKey,
+  isPrimaryPasteClick,
   planPaste,
   runPaste,
   shouldBracket,
@@ -175,7 +176,7 @@ export class PaneController {
       spawned: spawnedPtys,
       reattach: () => {
         this.restoreSnapshot();
-        this.fitNow('reattach');
+        return this.fitNow('reattach');
       },
       output: (text) => this.onOutput(text),
       claimOutput: () => outputFlow.claimScreen(this.ptyId),
@@ -211,6 +212,7 @@ export class PaneController {
           copy: (text) => void clipboard.writeText(text),
           send: (text, source) => this.sendInput(text, source),
           pasteFromClipboard: () => void this.pasteFromClipboard(false),
+          pastePrimary: () => void this.pastePrimary(),
         },
         this.platform,
         config().keyboard.shortcutPreset,
@@ -219,9 +221,18 @@ export class PaneController {
     const onData = term.onData((data) => this.sendInput(data, 'keyboard'));
     const onResize = term.onResize(({ cols, rows }) => this.binding.sizeChanged(cols, rows));
     const onRender = term.onRender(() => this.renderPostProcess());
-    this.cleanups.push(() => onData.dispose(), () => onResize.dispose(), () => onRender.dispose());
+    // On Linux the selected text is the X selection (PRIMARY), as in every X terminal.
+    const onSelection = term.onSelectionChange(() => {
+      if (this.platform !== 'linux') return;
+      const text = term.getSelection();
+      if (text) primarySelection.offer(text);
+    });
+    this.cleanups.push(() => onData.dispose(), () => onResize.dispose(), () => onRender.dispose(), () => onSelection.dispose());
 
     this.listen(this.host, 'paste', (event) => this.onPasteEvent(event as ClipboardEvent), true);
+    // The middle button's release: ours, never the web view's own paste (which would paste
+    // CLIPBOARD into the terminal's input element).
+    this.listen(this.host, 'mouseup', (event) => this.onMouseUp(event as MouseEvent), true);
     this.watchSize();
     this.listen(window, TERMINAL_LAYOUT_SYNC_EVENT, (event) => {
       if (!this.visible) return;
@@ -316,6 +327,11 @@ export class PaneController {
     else await this.paste(text);
   }
 
+  /** The selection (PRIMARY) through the paste path: the middle click and Shift+Insert. */
+  async pastePrimary(): Promise<void> {
+    await this.paste(await primarySelection.readText());
+  }
+
   async copySelection(): Promise<void> {
     const text = this.view.terminal.getSelection();
     if (text) await clipboard.writeText(text);
@@ -379,6 +395,8 @@ export class PaneController {
       renderer: this.view.renderer,
       binding: this.binding.state,
       screenText: this.view.screenText(),
+      cursorX: this.view.terminal.buffer.active.cursorX,
+      bracketedPaste: this.view.bracketedPasteMode,
       canvasClasses: this.view.screenCanvases().map((c) => c.className),
       feed: this.feed.queued,
     };
@@ -431,6 +449,12 @@ export class PaneController {
     this.scheduleSnapshot();
   }
 
+  private onMouseUp(event: MouseEvent): void {
+    if (event.button !== 1 || this.platform !== 'linux') return;
+    event.preventDefault();
+    if (isPrimaryPasteClick(event, this.platform, this.view.terminal.modes.mouseTrackingMode !== 'none')) void this.pastePrimary();
+  }
+
   private onPasteEvent(event: ClipboardEvent): void {
     const text = event.clipboardData?.getData('text/plain') ?? event.clipboardData?.getData('text') ?? '';
     if (!text) return;
@@ -481,7 +505,10 @@ export class PaneController {
       logWarn(SCOPE, 'Failed to fit terminal', { reason, error: errorText(error) });
       return false;
     }
-    if (ok) terminalRegistry.recordFit(this.tabId, now() - started);
+    if (ok) {
+      terminalRegistry.recordFit(this.tabId, now() - started);
+      this.binding.fitted(this.view.cols, this.view.rows);
+    }
     return ok;
   }
 

@@ -15,7 +15,7 @@ function deferred<T = void>() {
 
 const flush = () => new Promise((r) => setTimeout(r, 0));
 
-function harness(options: { spawned?: number[] } = {}) {
+function harness(options: { spawned?: number[]; fits?: boolean } = {}) {
   const screen = {
     cols: 120,
     rows: 30,
@@ -53,7 +53,10 @@ function harness(options: { spawned?: number[] } = {}) {
       calls.push(`resize ${id} ${cols}x${rows}`);
     },
     spawned,
-    reattach: () => calls.push('reattach'),
+    reattach: () => {
+      calls.push('reattach');
+      return options.fits ?? true;
+    },
     output: (text) => calls.push(`output ${text}`),
     claimOutput: () => {
       calls.push('claim');
@@ -116,14 +119,27 @@ describe('PTY binding', () => {
     expect(h.calls.some((c) => c.startsWith('resize'))).toBe(false);
   });
 
-  it('reattaches to a PTY this page already started, without spawning', async () => {
+  it('reattaches to a PTY this page already started, without spawning, and sends it the fitted size', async () => {
+    // The shell still has the size of the pane it had before (another layout), unknown here.
     const h = harness({ spawned: [7] });
     const started = h.binding.start();
     await h.openListeners();
     await started;
-    expect(h.calls).toEqual(['listen pty-output-7', 'claim', 'listen pty-exit-7', 'reattach']);
+    expect(h.calls).toEqual(['listen pty-output-7', 'claim', 'listen pty-exit-7', 'reattach', 'resize 7 120x30']);
+    h.binding.fitted(120, 30);
     h.binding.sizeChanged(70, 20);
-    expect(h.calls.at(-1)).toBe('resize 7 70x20');
+    expect(h.calls.slice(5)).toEqual(['resize 7 70x20']);
+  });
+
+  it('reattached before the pane could fit: the first successful fit sends its size, even an unchanged one', async () => {
+    const h = harness({ spawned: [7], fits: false });
+    const started = h.binding.start();
+    await h.openListeners();
+    await started;
+    expect(h.calls.some((c) => c.startsWith('resize'))).toBe(false);
+    h.binding.fitted(120, 30);
+    h.binding.fitted(120, 30);
+    expect(h.calls.filter((c) => c.startsWith('resize'))).toEqual(['resize 7 120x30']);
   });
 
   it('a failed spawn shows its red line and leaves the id out of the set', async () => {

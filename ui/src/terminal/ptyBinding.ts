@@ -20,8 +20,8 @@ export interface PtyBindingDeps {
   spawn(ptyId: number, cols: number, rows: number): Promise<void>;
   resize(ptyId: number, cols: number, rows: number): Promise<void>;
   spawned: SpawnedPtySet;
-  /** The shell runs already: put the last snapshot back and fit. */
-  reattach(): void;
+  /** The shell runs already: put the last snapshot back and fit; answers whether the fit succeeded. */
+  reattach(): boolean;
   output(text: string): void;
   /**
    * The pane takes over acknowledging the PTY's output while its output listener is
@@ -47,6 +47,8 @@ export function redLine(text: string): string {
 export class PtyBinding {
   private stateValue: BindingState = 'idle';
   private unlisteners: Array<() => void> = [];
+  /** Reattached before the pane could fit: the shell's size is unknown until the first fit. */
+  private sizeOwed = false;
 
   constructor(
     readonly ptyId: number,
@@ -74,8 +76,11 @@ export class PtyBinding {
     if (this.deps.spawned.has(id)) {
       this.stateValue = 'attached';
       this.deps.log('debug', 'Reattached terminal pane to existing PTY', { ptyId: id });
-      this.deps.reattach();
-      if (this.deps.spawned.takeGuessedSize(id)) this.sizeChanged(this.screen.cols, this.screen.rows);
+      this.deps.spawned.takeGuessedSize(id);
+      // The shell has the size of the pane it had before (another layout, another split),
+      // or of its spawn: this pane's size goes to it once the pane has one.
+      if (this.deps.reattach()) this.sizeChanged(this.screen.cols, this.screen.rows);
+      else this.sizeOwed = true;
       return;
     }
 
@@ -132,8 +137,14 @@ export class PtyBinding {
     return this.stateValue === 'disposed';
   }
 
+  /** The pane fitted its terminal: a reattached shell still waiting for a size gets this one. */
+  fitted(cols: number, rows: number): void {
+    if (this.sizeOwed) this.sizeChanged(cols, rows);
+  }
+
   sizeChanged(cols: number, rows: number): void {
     if (!this.attached) return;
+    this.sizeOwed = false;
     this.deps.resize(this.ptyId, cols, rows).catch((error: unknown) => {
       this.deps.log('warn', 'Failed to resize PTY', { ptyId: this.ptyId, cols, rows, error: errorText(error) });
     });

@@ -6,6 +6,7 @@ import { CanvasAddon } from '@xterm/addon-canvas';
 import { FitAddon } from '@xterm/addon-fit';
 import { SearchAddon } from '@xterm/addon-search';
 import { SerializeAddon } from '@xterm/addon-serialize';
+import { Unicode11Addon } from '@xterm/addon-unicode11';
 import { WebLinksAddon } from '@xterm/addon-web-links';
 import { WebglAddon } from '@xterm/addon-webgl';
 import { Terminal, type ITerminalInitOnlyOptions, type ITerminalOptions } from '@xterm/xterm';
@@ -55,6 +56,37 @@ export function terminalOptions(settings: TerminalViewSettings): ITerminalOption
   };
 }
 
+/**
+ * The WebGL add-on redraws the whole screen on every frame but never clears its drawing
+ * buffer first: it paints the default background as a rectangle, which over a transparent
+ * background blends into nothing, and the buffer is preserved between frames (the effects
+ * capture and the preview image read it at any time). Old glyphs, backgrounds and cursor
+ * blocks would stay on screen. This clears the buffer to transparent before each frame.
+ * Throws when the add-on does not have the shape this relies on.
+ */
+export function clearEachWebglFrame(addon: WebglAddon): void {
+  const renderer = (addon as unknown as { _renderer?: { renderRows?: unknown; _gl?: unknown } })._renderer;
+  const renderRows = renderer?.renderRows;
+  const gl = renderer?._gl as WebGL2RenderingContext | undefined;
+  if (!renderer || typeof renderRows !== 'function' || typeof gl?.clear !== 'function') {
+    throw new Error('the WebGL renderer cannot clear its frames');
+  }
+  renderer.renderRows = function clearedRenderRows(this: unknown, start: number, end: number) {
+    gl.clearColor(0, 0, 0, 0);
+    gl.clear(gl.COLOR_BUFFER_BIT);
+    return (renderRows as (start: number, end: number) => void).call(this, start, end);
+  };
+}
+
+/** Runs `callback` after the next animation frame and the timeouts queued before it. */
+function afterQueuedSyncs(callback: () => void): void {
+  if (typeof requestAnimationFrame !== 'function') {
+    setTimeout(callback, 0);
+    return;
+  }
+  requestAnimationFrame(() => setTimeout(callback, 0));
+}
+
 /** A lost context or a half-loaded add-on may already have torn itself down. */
 function disposeQuietly(addon: { dispose(): void } | null): void {
   if (!addon) return;
@@ -85,6 +117,9 @@ export class TerminalView {
     this.terminal.loadAddon(this.searchAddon);
     this.terminal.loadAddon(this.serializeAddon);
     this.terminal.loadAddon(new WebLinksAddon((_event, uri) => this.hooks.openLink(uri)));
+    // Unicode 11 widths, as the shells and full-screen programs count them: emoji take two cells.
+    this.terminal.loadAddon(new Unicode11Addon());
+    this.terminal.unicode.activeVersion = '11';
   }
 
   open(host: HTMLElement): void {
@@ -155,6 +190,7 @@ export class TerminalView {
     try {
       this.disposeCanvas();
       this.terminal.loadAddon(addon);
+      clearEachWebglFrame(addon);
     } catch (error) {
       disposeQuietly(addon);
       this.enableCanvas();
@@ -233,8 +269,13 @@ export class TerminalView {
     this.disposed = true;
     this.dropWebgl();
     this.disposeCanvas();
-    this.terminal.dispose();
     this.host = null;
+    // xterm.js queues a scroll-area sync after open (a timeout) and after reset (a frame) that it
+    // does not cancel on dispose, and the sync reads the renderer the dispose removed: a pane
+    // mounted and unmounted at once (a layout opened over new tabs) would throw from each. The
+    // terminal goes once both have run; nothing reaches it meanwhile.
+    const terminal = this.terminal;
+    afterQueuedSyncs(() => terminal.dispose());
   }
 
   private dropWebgl(): void {

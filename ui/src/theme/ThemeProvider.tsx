@@ -2,7 +2,9 @@
 // and colour scheme, and the page's custom properties and fonts, kept in step with
 // the configuration.
 
-// Layered, so the window's own style sheets keep the last word.
+// Layered, so the window's own style sheets keep the last word; the plain controls' layer
+// is named first, so it lies below the library's.
+import './controls.css';
 import '@mantine/core/styles.layer.css';
 import './theme.css';
 import { MantineProvider, createTheme, type MantineThemeOverride } from '@mantine/core';

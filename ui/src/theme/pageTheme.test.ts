@@ -6,6 +6,7 @@ import { setFontPageForTests, loadBundledFamily, type FontPage } from '../fonts/
 import { applyThemeWithScope, fullThemeApplyScope, type ThemeApplyActions } from './applyScope';
 import {
   applyThemeVariables,
+  nativeControlScheme,
   applyWorkspaceGradient,
   isSafeColour,
   loadConfiguredFonts,
@@ -48,6 +49,21 @@ describe('theme custom properties', () => {
     const root = document.createElement('div');
     applyThemeVariables(config(), root);
     expect(root.style.getPropertyValue('--font-terminal')).toContain('Recursive Mono Csl St Bundled');
+  });
+
+  it.each([
+    ['#1e1e1e', 'dark'],
+    ['#fff', 'light'],
+    ['#f4f4f4cc', 'light'],
+    ['rgb(12, 20, 30)', 'dark'],
+    ['rgba(250, 250, 250, 0.9)', 'light'],
+    ['hsl(0 0% 10%)', ''],
+    [undefined, ''],
+  ])('the native parts of controls under a %j window are %j', (background, scheme) => {
+    expect(nativeControlScheme(background)).toBe(scheme);
+    const root = document.createElement('div');
+    applyThemeVariables(config((c) => void (c.theme.app.shell.background = background as string)), root);
+    expect(root.style.colorScheme).toBe(scheme);
   });
 
   it.each([

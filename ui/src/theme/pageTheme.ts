@@ -166,13 +166,39 @@ export function themeVariables(config: Pick<AppConfig, 'theme'>): Vars {
   return Object.fromEntries(entries.filter((entry): entry is [string, string] => entry[1] !== undefined));
 }
 
-/** Sets the configuration's custom properties on the document element. */
+/**
+ * "dark" or "light" after the lightness of a background colour (hex or rgb()), so the
+ * platform's own parts of the controls (check boxes, number arrows, scroll bars) match the
+ * window's colours; "" when the colour cannot be read.
+ */
+export function nativeControlScheme(background: unknown): 'dark' | 'light' | '' {
+  if (typeof background !== 'string') return '';
+  const value = background.trim().toLowerCase();
+  let rgb: number[] | null = null;
+  const hex = /^#([0-9a-f]{3,4}|[0-9a-f]{6}|[0-9a-f]{8})$/.exec(value);
+  if (hex) {
+    const digits = hex[1]!.length <= 4 ? [...hex[1]!].map((d) => d + d) : hex[1]!.match(/../g)!;
+    rgb = digits.slice(0, 3).map((d) => parseInt(d, 16));
+  } else {
+    const fn = /^rgba?\(\s*([\d.]+)[\s,]+([\d.]+)[\s,]+([\d.]+)/.exec(value);
+    if (fn) rgb = [fn[1], fn[2], fn[3]].map(Number);
+  }
+  if (!rgb || rgb.some((c) => !Number.isFinite(c))) return '';
+  const [r, g, b] = rgb.map((c) => {
+    const v = Math.min(255, c) / 255;
+    return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4;
+  });
+  return 0.2126 * r! + 0.7152 * g! + 0.0722 * b! < 0.18 ? 'dark' : 'light';
+}
+
+/** Sets the configuration's custom properties on the document element, and its controls' scheme. */
 export function applyThemeVariables(
   config: Pick<AppConfig, 'theme'>,
   root: HTMLElement | undefined = typeof document === 'undefined' ? undefined : document.documentElement,
 ): void {
   if (!root) return;
   for (const [name, value] of Object.entries(themeVariables(config))) root.style.setProperty(name, value);
+  root.style.colorScheme = nativeControlScheme(config.theme.app.shell.background);
 }
 
 // --- fonts -------------------------------------------------------------------

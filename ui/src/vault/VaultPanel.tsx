@@ -146,7 +146,7 @@ export function VaultPanel() {
       </header>
 
       {status === 'setup' ? (
-        <form className="hm-vault-form" onSubmit={create}>
+        <form className="hm-vault-form hm-vault-gate" onSubmit={create}>
           <p className="hm-vault-note">{t('secretVault.setup.note')}</p>
           <label>
             {t('secretVault.setup.chooseCode')}
@@ -163,7 +163,7 @@ export function VaultPanel() {
       ) : null}
 
       {status === 'locked' ? (
-        <form className="hm-vault-form" onSubmit={unlock}>
+        <form className="hm-vault-form hm-vault-gate" onSubmit={unlock}>
           <p className="hm-vault-note">
             {t('secretVault.locked.note')}
             {minutes >= 0 ? ` ${autoLockLabel}.` : ''}

@@ -9,7 +9,10 @@ import { installMainWindowErrorLogging, installMainWindowLogging } from '../serv
 import { installSiteServices } from '../services/siteServices';
 import { watchMainThreadStalls } from '../services/stallDetector';
 import { useConfigStore } from '../stores/configStore';
+import { useWorkspaceStore } from '../stores/workspaceStore';
+import { terminalRegistry } from '../terminal/registry';
 import { installControlBridgeHandler } from './controlBridgeHandler';
+import { installFocusReturn } from './focusReturn';
 import { listenMenuEvents } from './menuActions';
 import { startConsistencyRepairs } from './repairs';
 import { watchProfileForStartupDisplay } from './startupDisplay';
@@ -36,7 +39,13 @@ export const MAIN_WINDOW_HANDLERS: readonly WindowHandler[] = [
   { name: 'start-up display after profile switches', install: () => watchProfileForStartupDisplay() },
   { name: 'visual effects', install: () => installVisualEffects() },
   { name: 'site services', install: () => installSiteServices() },
+  { name: 'keyboard focus back to the terminal after chrome clicks', install: () => installFocusReturn({ focusActiveTerminal }) },
 ];
+
+function focusActiveTerminal(): void {
+  const { tabs, activeTabId } = useWorkspaceStore.getState();
+  if (tabs.some((tab) => tab.id === activeTabId && tab.kind === 'terminal')) terminalRegistry.focus(activeTabId!);
+}
 
 function errorText(error: unknown): string {
   return error instanceof Error ? error.message : String(error);

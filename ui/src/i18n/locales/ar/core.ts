@@ -22,7 +22,9 @@ export const common = {
   settingsNotSavedMessage: 'تعذّر حفظ إعداداتك: {{error}}. سيحاول Harrowmint مجددًا عند تغييرك التالي.',
   settingsUnreadableTitle: 'تعذّرت قراءة الإعدادات',
   settingsUnreadableMessage:
-    'يستخدم Harrowmint الإعدادات الافتراضية لأنه تعذّرت قراءة ملف إعداداتك ({{error}}). يبقى ملفك كما هو ولا تُحفظ التغييرات.',
+    'بدأ Harrowmint بالإعدادات الافتراضية لأنه تعذّرت قراءة {{path}} ({{error}}). لن يضيع شيء: عند حفظ إعداداتك لأول مرة، يُحتفظ بذلك الملف بجانبها باسم config.json.unreadable-<الوقت>.',
+  settingsKeptTitle: 'تم الاحتفاظ بملف الإعدادات غير القابل للقراءة',
+  settingsKeptMessage: 'حُفظت إعداداتك. الملف الذي تعذّر على Harrowmint قراءته محفوظ باسم {{path}}.',
   openAssistantFailed: 'تعذّر فتح مساعدة الذكاء الاصطناعي.',
   openSettingsFailed: 'تعذّر فتح الإعدادات.',
   openWebPageFailed: 'تعذّر فتح صفحة الويب.',

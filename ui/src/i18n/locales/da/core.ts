@@ -22,7 +22,9 @@ export const common = {
   settingsNotSavedMessage: 'Dine indstillinger kunne ikke gemmes: {{error}}. Harrowmint prøver igen ved din næste ændring.',
   settingsUnreadableTitle: 'Indstillingerne kunne ikke læses',
   settingsUnreadableMessage:
-    'Harrowmint bruger standardindstillinger, fordi din indstillingsfil ikke kunne læses ({{error}}). Filen forbliver uændret, og ændringer gemmes ikke.',
+    'Harrowmint startede med standardindstillinger, fordi {{path}} ikke kunne læses ({{error}}). Intet går tabt: Når dine indstillinger gemmes første gang, beholdes filen ved siden af som config.json.unreadable-<tidspunkt>.',
+  settingsKeptTitle: 'Ulæselig indstillingsfil beholdt',
+  settingsKeptMessage: 'Dine indstillinger er gemt. Filen, som Harrowmint ikke kunne læse, blev beholdt som {{path}}.',
   openAssistantFailed: 'AI-hjælp kunne ikke åbnes.',
   openSettingsFailed: 'Indstillinger kunne ikke åbnes.',
   openWebPageFailed: 'Websiden kunne ikke åbnes.',

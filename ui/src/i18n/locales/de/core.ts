@@ -23,7 +23,10 @@ export const common = {
     'Ihre Einstellungen konnten nicht gespeichert werden: {{error}}. Harrowmint versucht es bei Ihrer nächsten Änderung erneut.',
   settingsUnreadableTitle: 'Einstellungen konnten nicht gelesen werden',
   settingsUnreadableMessage:
-    'Harrowmint verwendet die Standardeinstellungen, weil Ihre Einstellungsdatei nicht gelesen werden konnte ({{error}}). Die Datei bleibt unverändert, und Änderungen werden nicht gespeichert.',
+    'Harrowmint wurde mit den Standardeinstellungen gestartet, weil {{path}} nicht gelesen werden konnte ({{error}}). Es geht nichts verloren: Beim ersten Speichern Ihrer Einstellungen wird diese Datei daneben als config.json.unreadable-<Zeitpunkt> aufbewahrt.',
+  settingsKeptTitle: 'Unlesbare Einstellungsdatei aufbewahrt',
+  settingsKeptMessage:
+    'Ihre Einstellungen sind gespeichert. Die Datei, die Harrowmint nicht lesen konnte, wurde als {{path}} aufbewahrt.',
   openAssistantFailed: 'KI-Hilfe konnte nicht geöffnet werden.',
   openSettingsFailed: 'Einstellungen konnten nicht geöffnet werden.',
   openWebPageFailed: 'Webseite konnte nicht geöffnet werden.',

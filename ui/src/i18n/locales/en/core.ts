@@ -22,7 +22,9 @@ export const common = {
   settingsNotSavedMessage: 'Your settings could not be saved: {{error}}. Harrowmint tries again with your next change.',
   settingsUnreadableTitle: 'Settings could not be read',
   settingsUnreadableMessage:
-    'Harrowmint is using default settings because your settings file could not be read ({{error}}). Your file is left as it is and changes are not saved.',
+    'Harrowmint started with default settings because {{path}} could not be read ({{error}}). Nothing is lost: when your settings are first saved, that file is kept beside them as config.json.unreadable-<time>.',
+  settingsKeptTitle: 'Unreadable settings file kept',
+  settingsKeptMessage: 'Your settings are saved. The file Harrowmint could not read was kept as {{path}}.',
   openAssistantFailed: 'Could not open AI Help.',
   openSettingsFailed: 'Could not open Settings.',
   openWebPageFailed: 'Could not open web page.',

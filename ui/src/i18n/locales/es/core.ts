@@ -22,7 +22,10 @@ export const common = {
   settingsNotSavedMessage: 'No se pudo guardar tu configuración: {{error}}. Harrowmint lo intentará de nuevo con tu próximo cambio.',
   settingsUnreadableTitle: 'No se pudo leer la configuración',
   settingsUnreadableMessage:
-    'Harrowmint está usando la configuración predeterminada porque no se pudo leer tu archivo de configuración ({{error}}). El archivo se deja tal cual y los cambios no se guardan.',
+    'Harrowmint se inició con la configuración predeterminada porque no se pudo leer {{path}} ({{error}}). No se pierde nada: cuando se guarde tu configuración por primera vez, ese archivo se conserva junto a ella como config.json.unreadable-<hora>.',
+  settingsKeptTitle: 'Se conservó el archivo de configuración ilegible',
+  settingsKeptMessage:
+    'Tu configuración está guardada. El archivo que Harrowmint no pudo leer se conservó como {{path}}.',
   openAssistantFailed: 'No se pudo abrir Ayuda IA.',
   openSettingsFailed: 'No se pudo abrir Configuración.',
   openWebPageFailed: 'No se pudo abrir la página web.',

@@ -22,7 +22,10 @@ export const common = {
   settingsNotSavedMessage: 'Asetuksia ei voitu tallentaa: {{error}}. Harrowmint yrittää uudelleen seuraavan muutoksen yhteydessä.',
   settingsUnreadableTitle: 'Asetuksia ei voitu lukea',
   settingsUnreadableMessage:
-    'Harrowmint käyttää oletusasetuksia, koska asetustiedostoa ei voitu lukea ({{error}}). Tiedostoon ei kosketa, eikä muutoksia tallenneta.',
+    'Harrowmint käynnistyi oletusasetuksilla, koska tiedostoa {{path}} ei voitu lukea ({{error}}). Mitään ei menetetä: kun asetukset tallennetaan ensimmäisen kerran, tiedosto säilytetään niiden vieressä nimellä config.json.unreadable-<aika>.',
+  settingsKeptTitle: 'Lukukelvoton asetustiedosto säilytetty',
+  settingsKeptMessage:
+    'Asetukset on tallennettu. Tiedosto, jota Harrowmint ei voinut lukea, säilytettiin nimellä {{path}}.',
   openAssistantFailed: 'AI-apua ei voitu avata.',
   openSettingsFailed: 'Asetuksia ei voitu avata.',
   openWebPageFailed: 'Verkkosivua ei voitu avata.',

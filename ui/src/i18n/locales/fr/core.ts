@@ -22,7 +22,10 @@ export const common = {
   settingsNotSavedMessage: 'Impossible d’enregistrer vos paramètres : {{error}}. Harrowmint réessaiera lors de votre prochaine modification.',
   settingsUnreadableTitle: 'Impossible de lire les paramètres',
   settingsUnreadableMessage:
-    'Harrowmint utilise les paramètres par défaut, car votre fichier de paramètres n’a pas pu être lu ({{error}}). Votre fichier est laissé tel quel et les modifications ne sont pas enregistrées.',
+    'Harrowmint a démarré avec les paramètres par défaut, car {{path}} n’a pas pu être lu ({{error}}). Rien n’est perdu : au premier enregistrement de vos paramètres, ce fichier est conservé à côté sous le nom config.json.unreadable-<horodatage>.',
+  settingsKeptTitle: 'Fichier de paramètres illisible conservé',
+  settingsKeptMessage:
+    'Vos paramètres sont enregistrés. Le fichier que Harrowmint n’a pas pu lire a été conservé sous le nom {{path}}.',
   openAssistantFailed: 'Impossible d’ouvrir l’Aide IA.',
   openSettingsFailed: 'Impossible d’ouvrir les Paramètres.',
   openWebPageFailed: 'Impossible d’ouvrir la page web.',

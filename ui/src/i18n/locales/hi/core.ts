@@ -22,7 +22,10 @@ export const common = {
   settingsNotSavedMessage: 'आपकी सेटिंग्स सहेजी नहीं जा सकीं: {{error}}। Harrowmint आपके अगले बदलाव पर फिर से कोशिश करेगा।',
   settingsUnreadableTitle: 'सेटिंग्स पढ़ी नहीं जा सकीं',
   settingsUnreadableMessage:
-    'Harrowmint डिफ़ॉल्ट सेटिंग्स का उपयोग कर रहा है, क्योंकि आपकी सेटिंग्स फ़ाइल पढ़ी नहीं जा सकी ({{error}})। आपकी फ़ाइल जैसी है वैसी ही छोड़ दी गई है और बदलाव सहेजे नहीं जाते।',
+    'Harrowmint डिफ़ॉल्ट सेटिंग्स के साथ शुरू हुआ, क्योंकि {{path}} पढ़ी नहीं जा सकी ({{error}})। कुछ भी नहीं खोया है: जब आपकी सेटिंग्स पहली बार सहेजी जाएँगी, तब वह फ़ाइल उनके पास config.json.unreadable-<समय> नाम से रखी जाएगी।',
+  settingsKeptTitle: 'न पढ़ी जा सकने वाली सेटिंग्स फ़ाइल रखी गई',
+  settingsKeptMessage:
+    'आपकी सेटिंग्स सहेज दी गई हैं। जिस फ़ाइल को Harrowmint पढ़ नहीं सका, उसे {{path}} के रूप में रखा गया है।',
   openAssistantFailed: 'AI सहायता नहीं खुल सकी।',
   openSettingsFailed: 'सेटिंग्स नहीं खुल सकीं।',
   openWebPageFailed: 'वेब पेज नहीं खुल सका।',

@@ -22,7 +22,10 @@ export const common = {
   settingsNotSavedMessage: 'Impossibile salvare le impostazioni: {{error}}. Harrowmint riproverà alla prossima modifica.',
   settingsUnreadableTitle: 'Impossibile leggere le impostazioni',
   settingsUnreadableMessage:
-    'Harrowmint sta usando le impostazioni predefinite perché non è stato possibile leggere il file delle impostazioni ({{error}}). Il file resta com’è e le modifiche non vengono salvate.',
+    'Harrowmint si è avviato con le impostazioni predefinite perché non è stato possibile leggere {{path}} ({{error}}). Non si perde nulla: al primo salvataggio delle impostazioni, quel file viene conservato accanto come config.json.unreadable-<ora>.',
+  settingsKeptTitle: 'File delle impostazioni illeggibile conservato',
+  settingsKeptMessage:
+    'Le tue impostazioni sono salvate. Il file che Harrowmint non è riuscito a leggere è stato conservato come {{path}}.',
   openAssistantFailed: 'Impossibile aprire Aiuto IA.',
   openSettingsFailed: 'Impossibile aprire le Impostazioni.',
   openWebPageFailed: 'Impossibile aprire la pagina web.',

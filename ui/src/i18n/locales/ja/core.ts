@@ -22,7 +22,9 @@ export const common = {
   settingsNotSavedMessage: '設定を保存できませんでした: {{error}}。次に変更したときに Harrowmint が再試行します。',
   settingsUnreadableTitle: '設定を読み込めませんでした',
   settingsUnreadableMessage:
-    '設定ファイルを読み込めなかったため（{{error}}）、Harrowmint はデフォルト設定を使用しています。ファイルはそのまま残され、変更は保存されません。',
+    '{{path}} を読み込めなかったため（{{error}}）、Harrowmint はデフォルト設定で起動しました。何も失われません。設定を初めて保存するときに、そのファイルは config.json.unreadable-<時刻> としてそばに保管されます。',
+  settingsKeptTitle: '読み込めない設定ファイルを保管しました',
+  settingsKeptMessage: '設定を保存しました。Harrowmint が読み込めなかったファイルは {{path}} として保管されています。',
   openAssistantFailed: 'AI ヘルプを開けませんでした。',
   openSettingsFailed: '設定を開けませんでした。',
   openWebPageFailed: 'Web ページを開けませんでした。',

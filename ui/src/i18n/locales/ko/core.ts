@@ -22,7 +22,9 @@ export const common = {
   settingsNotSavedMessage: '설정을 저장할 수 없습니다: {{error}}. 다음에 변경하면 Harrowmint가 다시 시도합니다.',
   settingsUnreadableTitle: '설정을 읽을 수 없음',
   settingsUnreadableMessage:
-    '설정 파일을 읽을 수 없어({{error}}) Harrowmint가 기본 설정을 사용하고 있습니다. 파일은 그대로 유지되며 변경 사항은 저장되지 않습니다.',
+    '{{path}} 파일을 읽을 수 없어({{error}}) Harrowmint가 기본 설정으로 시작했습니다. 잃어버리는 것은 없습니다. 설정을 처음 저장할 때 그 파일은 옆에 config.json.unreadable-<시각> 이름으로 보관됩니다.',
+  settingsKeptTitle: '읽을 수 없는 설정 파일을 보관했습니다',
+  settingsKeptMessage: '설정이 저장되었습니다. Harrowmint가 읽을 수 없었던 파일은 {{path}}(으)로 보관되었습니다.',
   openAssistantFailed: 'AI 도움말을 열 수 없습니다.',
   openSettingsFailed: '설정을 열 수 없습니다.',
   openWebPageFailed: '웹 페이지를 열 수 없습니다.',

@@ -22,7 +22,10 @@ export const common = {
   settingsNotSavedMessage: 'Je instellingen konden niet worden opgeslagen: {{error}}. Harrowmint probeert het opnieuw bij je volgende wijziging.',
   settingsUnreadableTitle: 'Instellingen konden niet worden gelezen',
   settingsUnreadableMessage:
-    'Harrowmint gebruikt standaardinstellingen omdat je instellingenbestand niet kon worden gelezen ({{error}}). Je bestand blijft ongewijzigd en wijzigingen worden niet opgeslagen.',
+    'Harrowmint is gestart met de standaardinstellingen omdat {{path}} niet kon worden gelezen ({{error}}). Er gaat niets verloren: wanneer je instellingen voor het eerst worden opgeslagen, wordt dat bestand ernaast bewaard als config.json.unreadable-<tijd>.',
+  settingsKeptTitle: 'Onleesbaar instellingenbestand bewaard',
+  settingsKeptMessage:
+    'Je instellingen zijn opgeslagen. Het bestand dat Harrowmint niet kon lezen, is bewaard als {{path}}.',
   openAssistantFailed: 'Kan AI-hulp niet openen.',
   openSettingsFailed: 'Kan Instellingen niet openen.',
   openWebPageFailed: 'Kan webpagina niet openen.',

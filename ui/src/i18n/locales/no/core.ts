@@ -22,7 +22,9 @@ export const common = {
   settingsNotSavedMessage: 'Kunne ikke lagre innstillingene dine: {{error}}. Harrowmint prøver igjen ved neste endring.',
   settingsUnreadableTitle: 'Kunne ikke lese innstillingene',
   settingsUnreadableMessage:
-    'Harrowmint bruker standardinnstillinger fordi innstillingsfilen din ikke kunne leses ({{error}}). Filen blir stående som den er, og endringer lagres ikke.',
+    'Harrowmint startet med standardinnstillinger fordi {{path}} ikke kunne leses ({{error}}). Ingenting går tapt: Når innstillingene dine lagres første gang, beholdes filen ved siden av som config.json.unreadable-<tidspunkt>.',
+  settingsKeptTitle: 'Uleselig innstillingsfil beholdt',
+  settingsKeptMessage: 'Innstillingene dine er lagret. Filen Harrowmint ikke kunne lese, ble beholdt som {{path}}.',
   openAssistantFailed: 'Kunne ikke åpne AI-hjelp.',
   openSettingsFailed: 'Kunne ikke åpne Innstillinger.',
   openWebPageFailed: 'Kunne ikke åpne nettsiden.',

@@ -22,7 +22,10 @@ export const common = {
   settingsNotSavedMessage: 'Nie udało się zapisać ustawień: {{error}}. Harrowmint spróbuje ponownie przy następnej zmianie.',
   settingsUnreadableTitle: 'Nie można odczytać ustawień',
   settingsUnreadableMessage:
-    'Harrowmint używa ustawień domyślnych, ponieważ nie udało się odczytać pliku ustawień ({{error}}). Plik pozostaje bez zmian, a zmiany nie są zapisywane.',
+    'Harrowmint uruchomił się z ustawieniami domyślnymi, ponieważ nie udało się odczytać {{path}} ({{error}}). Nic nie przepada: przy pierwszym zapisie ustawień ten plik zostanie zachowany obok jako config.json.unreadable-<czas>.',
+  settingsKeptTitle: 'Zachowano nieczytelny plik ustawień',
+  settingsKeptMessage:
+    'Twoje ustawienia są zapisane. Plik, którego Harrowmint nie mógł odczytać, zachowano jako {{path}}.',
   openAssistantFailed: 'Nie udało się otworzyć Pomocy AI.',
   openSettingsFailed: 'Nie udało się otworzyć ustawień.',
   openWebPageFailed: 'Nie udało się otworzyć strony internetowej.',

@@ -22,7 +22,10 @@ export const common = {
   settingsNotSavedMessage: 'Não foi possível salvar suas configurações: {{error}}. O Harrowmint tentará de novo na sua próxima alteração.',
   settingsUnreadableTitle: 'Não foi possível ler as configurações',
   settingsUnreadableMessage:
-    'O Harrowmint está usando as configurações padrão porque não foi possível ler seu arquivo de configurações ({{error}}). O arquivo foi mantido como está e as alterações não serão salvas.',
+    'O Harrowmint foi iniciado com as configurações padrão porque não foi possível ler {{path}} ({{error}}). Nada se perde: quando suas configurações forem salvas pela primeira vez, esse arquivo será mantido ao lado delas como config.json.unreadable-<horário>.',
+  settingsKeptTitle: 'Arquivo de configurações ilegível mantido',
+  settingsKeptMessage:
+    'Suas configurações foram salvas. O arquivo que o Harrowmint não conseguiu ler foi mantido como {{path}}.',
   openAssistantFailed: 'Não foi possível abrir a Ajuda IA.',
   openSettingsFailed: 'Não foi possível abrir as Configurações.',
   openWebPageFailed: 'Não foi possível abrir a página da web.',

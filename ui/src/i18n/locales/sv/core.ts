@@ -22,7 +22,9 @@ export const common = {
   settingsNotSavedMessage: 'Det gick inte att spara dina inställningar: {{error}}. Harrowmint försöker igen vid nästa ändring.',
   settingsUnreadableTitle: 'Det gick inte att läsa inställningarna',
   settingsUnreadableMessage:
-    'Harrowmint använder standardinställningar eftersom det inte gick att läsa din inställningsfil ({{error}}). Filen lämnas som den är och ändringar sparas inte.',
+    'Harrowmint startade med standardinställningar eftersom det inte gick att läsa {{path}} ({{error}}). Inget går förlorat: när dina inställningar sparas första gången behålls filen bredvid dem som config.json.unreadable-<tid>.',
+  settingsKeptTitle: 'Oläsbar inställningsfil behållen',
+  settingsKeptMessage: 'Dina inställningar är sparade. Filen som Harrowmint inte kunde läsa behölls som {{path}}.',
   openAssistantFailed: 'Det gick inte att öppna AI-hjälp.',
   openSettingsFailed: 'Det gick inte att öppna Inställningar.',
   openWebPageFailed: 'Det gick inte att öppna webbsidan.',

@@ -22,7 +22,9 @@ export const common = {
   settingsNotSavedMessage: 'Ayarlarınız kaydedilemedi: {{error}}. Harrowmint bir sonraki değişikliğinizde yeniden deneyecek.',
   settingsUnreadableTitle: 'Ayarlar okunamadı',
   settingsUnreadableMessage:
-    'Ayarlar dosyanız okunamadığı için Harrowmint varsayılan ayarları kullanıyor ({{error}}). Dosyanız olduğu gibi bırakıldı ve değişiklikler kaydedilmiyor.',
+    '{{path}} okunamadığı için Harrowmint varsayılan ayarlarla başlatıldı ({{error}}). Hiçbir şey kaybolmaz: Ayarlarınız ilk kez kaydedildiğinde bu dosya yanında config.json.unreadable-<zaman> adıyla saklanır.',
+  settingsKeptTitle: 'Okunamayan ayarlar dosyası saklandı',
+  settingsKeptMessage: 'Ayarlarınız kaydedildi. Harrowmint\'in okuyamadığı dosya {{path}} olarak saklandı.',
   openAssistantFailed: 'AI Yardımı açılamadı.',
   openSettingsFailed: 'Ayarlar açılamadı.',
   openWebPageFailed: 'Web sayfası açılamadı.',

@@ -22,7 +22,9 @@ export const common = {
   settingsNotSavedMessage: '无法保存您的设置：{{error}}。Harrowmint 会在您下次更改时重试。',
   settingsUnreadableTitle: '无法读取设置',
   settingsUnreadableMessage:
-    '由于无法读取您的设置文件（{{error}}），Harrowmint 正在使用默认设置。您的文件保持原样，更改不会被保存。',
+    '由于无法读取 {{path}}（{{error}}），Harrowmint 已使用默认设置启动。不会丢失任何内容：首次保存设置时，该文件会以 config.json.unreadable-<时间> 的名称保留在旁边。',
+  settingsKeptTitle: '已保留无法读取的设置文件',
+  settingsKeptMessage: '您的设置已保存。Harrowmint 无法读取的文件已保留为 {{path}}。',
   openAssistantFailed: '无法打开 AI 帮助。',
   openSettingsFailed: '无法打开设置。',
   openWebPageFailed: '无法打开网页。',

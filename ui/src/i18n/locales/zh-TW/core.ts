@@ -22,7 +22,9 @@ export const common = {
   settingsNotSavedMessage: '無法儲存您的設定：{{error}}。Harrowmint 會在您下次變更時重試。',
   settingsUnreadableTitle: '無法讀取設定',
   settingsUnreadableMessage:
-    '由於無法讀取您的設定檔案（{{error}}），Harrowmint 正在使用預設設定。您的檔案維持原樣，變更不會儲存。',
+    '由於無法讀取 {{path}}（{{error}}），Harrowmint 已使用預設設定啟動。不會遺失任何內容：第一次儲存設定時，該檔案會以 config.json.unreadable-<時間> 的名稱保留在旁邊。',
+  settingsKeptTitle: '已保留無法讀取的設定檔案',
+  settingsKeptMessage: '您的設定已儲存。Harrowmint 無法讀取的檔案已保留為 {{path}}。',
   openAssistantFailed: '無法開啟 AI 協助。',
   openSettingsFailed: '無法開啟設定。',
   openWebPageFailed: '無法開啟網頁。',

@@ -1,0 +1,263 @@
+// What the terminal shows, read from the X display of the real app with the default
+// (WebGL) renderer: cleared rows and left full-screen programs leave no pixels behind, and
+// the cursor leaves no blocks where it was. The shell's size follows every layout change;
+// characters take the cells of Unicode 11's width table; after a click on the chrome the
+// keys go back to the terminal. A layout opened over the control API logs no error.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { existsSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { captureDisplay, invoke, waitFor, ELEMENT } from '../harness.mjs';
+import { hook, launchSeeded, waitForTestHook } from '../fixtures/seededProfile.mjs';
+
+const ENTER = '\uE007';
+const CTRL = '\uE009';
+// Colours nothing else on the window uses, so counting them counts what the terminal drew.
+const RED = 0xff0000;
+const CURSOR = 0x00ff00;
+
+let app;
+let session;
+
+before(async () => {
+  app = await launchSeeded({
+    profiles: {
+      default: {
+        window: { defaultShell: '/bin/bash' },
+        theme: { terminal: { cursor: '#00ff00', cursorBlink: false, ansiColors: { red: '#ff0000' } } },
+      },
+    },
+  });
+  session = app.session;
+  await waitForTestHook(session);
+  await waitFor(() => hook(session, 'terminalPane').then((p) => p?.binding === 'attached'), { what: 'the first pane to spawn' });
+});
+
+after(async () => {
+  await app?.stop();
+});
+
+const pane = (tabId) => hook(session, 'terminalPane', ...(tabId ? [tabId] : []));
+
+async function screenShows(pattern, what, tabId) {
+  let last = '';
+  try {
+    await waitFor(async () => pattern.test((last = (await pane(tabId))?.screenText ?? '')), { timeout: 15000, what });
+  } catch (e) {
+    throw new Error(`${e.message}\n--- screen ---\n${last}`);
+  }
+}
+
+async function keys(...groups) {
+  const actions = [];
+  for (const group of groups) {
+    for (const key of group) actions.push({ type: 'keyDown', value: key });
+    for (const key of [...group].reverse()) actions.push({ type: 'keyUp', value: key });
+  }
+  await session.cmd('POST', '/actions', { actions: [{ type: 'key', id: 'keyboard', actions }] });
+}
+
+const type = (text) => keys(...[...text].map((c) => [c]));
+
+async function run(command) {
+  await session.execute('document.querySelector(".hm-terminal-pane[data-visible=\\"true\\"] .xterm-helper-textarea").focus();');
+  await type(command);
+  await keys([ENTER]);
+}
+
+/** Pixels of the X display within a few steps of `rgb` in every channel. */
+function countColour(rgb, shot = captureDisplay()) {
+  const near = (p) => Math.abs(((p >> 16) & 255) - ((rgb >> 16) & 255)) < 24
+    && Math.abs(((p >> 8) & 255) - ((rgb >> 8) & 255)) < 24 && Math.abs((p & 255) - (rgb & 255)) < 24;
+  let count = 0;
+  for (let y = 0; y < shot.height; y += 1) for (let x = 0; x < shot.width; x += 1) if (near(shot.pixel(x, y))) count += 1;
+  return count;
+}
+
+/** One cell's area in device pixels. */
+const cellArea = () => session.execute(`const t = window.__HARROWMINT_TEST__.terminalPane();
+  const r = document.querySelector('.hm-terminal-pane[data-visible="true"] .xterm-screen').getBoundingClientRect();
+  return Math.round((r.width / t.cols) * (r.height / t.rows) * devicePixelRatio * devicePixelRatio);`);
+
+test('rows drawn red leave no red on the display once cleared or once a full-screen program leaves', async () => {
+  assert.equal((await pane()).renderer, 'webgl', 'the default renderer');
+  const { cols } = await pane();
+  const area = await cellArea();
+  const cases = [
+    ['clear', "for i in 1 2 3 4 5 6; do printf '\\e[41m\\e[K\\e[0m\\n'; done", 'clear; echo cleared', /^cleared\s*$/m],
+    // The alternate screen, as full-screen programs use it: filled red, then left again.
+    ['alternate screen', "printf '\\e[?1049h\\e[41m\\e[2J'; sleep 2; printf '\\e[0m\\e[?1049l'; clear; echo left", null, /^left\s*$/m],
+  ];
+  for (const [what, draw, wipe, done] of cases) {
+    await run(draw);
+    // Six full rows (or the whole alternate screen): at least six rows' worth of red cells.
+    await waitFor(() => countColour(RED) >= 6 * cols * area * 0.9, { what: `red rows drawn (${what})` });
+    if (wipe) await run(wipe);
+    await screenShows(done, `the screen after ${what}`);
+    let red = -1;
+    await waitFor(() => (red = countColour(RED)) === 0, { what: `no red left after ${what}` }).catch((e) => {
+      throw new Error(`${e.message}: ${red} red pixels still on the display`);
+    });
+  }
+});
+
+test('typed characters leave one cursor block, where the cursor is', async () => {
+  const area = await cellArea();
+  await run('clear');
+  await screenShows(/^\S.*[$#] *$/m, 'the prompt after clear');
+  await type('abcdefghijkl');
+  await screenShows(/abcdefghijkl *$/m, 'the typed text');
+  let cursor = -1;
+  await waitFor(() => (cursor = countColour(CURSOR)) > 0 && cursor <= area, { what: 'a single cursor block' }).catch((e) => {
+    throw new Error(`${e.message}: ${cursor} cursor pixels, one cell is ${area}`);
+  });
+  await keys([CTRL, 'u']);
+});
+
+const workspace = () => hook(session, 'workspace');
+
+async function click(selector, text, xpath) {
+  const query = xpath ?? (text
+    ? { using: 'xpath', value: `//*[@role='menuitem' and normalize-space()='${text}']` }
+    : { using: 'css selector', value: selector });
+  const element = await waitFor(async () => (await session.cmd('POST', '/elements', query))[0]?.[ELEMENT], { what: query.value });
+  await session.cmd('POST', `/element/${element}/click`, {});
+}
+
+/** Asks the pane's shell for its size until it answers the pane's rows and columns. */
+async function shellHasPaneSize(tabId, what) {
+  let attempt = 0;
+  let last = '';
+  await waitFor(async () => {
+    const { rows, cols, binding } = await pane(tabId);
+    if (binding !== 'attached') return false;
+    attempt += 1;
+    await hook(session, 'writeToTab', tabId, `echo "size-${attempt} $(stty size)"\r`);
+    const answer = await waitFor(async () => (await pane(tabId)).screenText.match(new RegExp(`^size-${attempt} (\\d+ \\d+)\\s*$`, 'm'))?.[1],
+      { timeout: 5000, what: 'stty size' });
+    last = `the shell has ${answer}, the pane ${rows} ${cols}`;
+    const now = await pane(tabId);
+    return answer === `${rows} ${cols}` && now.rows === rows && now.cols === cols;
+  }, { interval: 300, what: `the shell of ${tabId} at its pane's size ${what}` }).catch((e) => {
+    throw new Error(`${e.message}: ${last}`);
+  });
+}
+
+test('after every layout change each shell has the size of its pane', async () => {
+  const first = await hook(session, 'activeTabId');
+  // A second tab; the split adds a third.
+  const second = await hook(session, 'terminalOpenTab', '/bin/bash');
+  await waitFor(() => pane(second).then((p) => p?.binding === 'attached'), { what: 'the second tab' });
+  const steps = [
+    ['Toggle Split View', () => hook(session, 'sendMenuEvent', 'split-toggle'), (w) => w.split],
+    ['Toggle Split View again', () => hook(session, 'sendMenuEvent', 'split-toggle'), (w) => !w.split],
+    ['Show 2 side by side', async () => {
+      await click('button[aria-label="Arrange horizontal split"]');
+      await click(null, 'Show 2 side by side');
+    }, (w) => w.split && w.visibleTabIds.length === 2],
+    ['the grid', () => click('button[aria-label="Arrange tabs in grid"]'), (w) => w.split && w.visibleTabIds.length === w.tabs.length],
+    ['collapse', () => click('button[aria-label="Collapse pane layout"]'), (w) => !w.split],
+  ];
+  for (const [what, change, reached] of steps) {
+    await change();
+    await waitFor(async () => reached(await workspace()), { what });
+    const { visibleTabIds, split } = await workspace();
+    const shown = split ? visibleTabIds : [await hook(session, 'activeTabId')];
+    for (const tabId of shown) await shellHasPaneSize(tabId, `after ${what}`);
+  }
+  assert.equal((await workspace()).tabs.length, 3);
+  for (const { id } of (await workspace()).tabs) if (id !== first) await hook(session, 'removeTab', id);
+  await hook(session, 'focusTab', first);
+});
+
+test('characters take their Unicode 11 widths: emoji and CJK two cells, combining marks none, box drawing one', async () => {
+  const tabId = await hook(session, 'activeTabId');
+  const cases = [
+    ['\r\u{1F600}x', 3],
+    ['\r\u4E2D\u6587x', 5],
+    ['\re\u0301x', 2],
+    ['\r\u2500\u2502\u250Cx', 4],
+    ['\r\u{1F600}\u{1F44D}\u{1F680}x', 7],
+  ];
+  const got = [];
+  for (const [text] of cases) {
+    assert.equal(await hook(session, 'terminalWriteDirect', tabId, [text]), true);
+    got.push((await pane(tabId)).cursorX);
+  }
+  await hook(session, 'terminalWriteDirect', tabId, ['\r\x1b[K']);
+  assert.deepEqual(got, cases.map(([, x]) => x));
+});
+
+test('after a click on zoom, the renderer menu or a tab the keys go to the terminal; Feedback keeps them', async () => {
+  const tabId = await hook(session, 'activeTabId');
+  await run('clear');
+  const clicks = [
+    ['zoom in', async () => click('button[aria-label="Zoom in terminal text"]')],
+    ['zoom out', async () => click('button[aria-label="Zoom out terminal text"]')],
+    ['the renderer menu opened and closed', async () => {
+      await click('button[aria-label="Choose terminal renderer"]');
+      await click('button[aria-label="Choose terminal renderer"]');
+    }],
+    ['a renderer chosen', async () => {
+      await click('button[aria-label="Choose terminal renderer"]');
+      await click('[role="menu"] button[role="menuitemradio"][aria-checked="true"]');
+    }],
+    ['the active tab', async () => click(`.hm-tab[data-tab-id="${tabId}"] [role="tab"]`)],
+  ];
+  for (const [i, [what, act]] of clicks.entries()) {
+    await act();
+    await waitFor(() => session.execute('return !!document.activeElement?.closest(".xterm");'), { what: `the terminal focused after ${what}` });
+    await type(`echo typed-${i}`);
+    await keys([ENTER]);
+    await screenShows(new RegExp(`^typed-${i}\\s*$`, 'm'), `the keys typed after ${what}`);
+    if (what === 'zoom in') {
+      // A focused terminal draws its cursor as a full block, an unfocused one as an outline.
+      const area = await cellArea();
+      await waitFor(() => countColour(CURSOR) >= area * 0.8, { what: 'a filled cursor block' });
+    }
+  }
+
+  // An opener keeps the keys away from the terminal while its dialog is open; closing it gives them back.
+  await click(null, null, { using: 'xpath', value: "//footer//button[normalize-space()='Feedback']" });
+  await waitFor(() => session.execute('return !!document.querySelector("[role=dialog]");'), { what: 'the feedback dialog' });
+  const inTerminal = await session.run(async () => {
+    await new Promise((r) => setTimeout(r, 0));
+    await new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0)));
+    return !!document.activeElement?.closest('.xterm');
+  });
+  assert.equal(inTerminal, false, 'the terminal took the keys while the feedback dialog is open');
+  await click(null, null, { using: 'xpath', value: "//*[@role='dialog']//button[normalize-space()='Cancel']" });
+  await waitFor(() => session.execute('return !document.querySelector("[role=dialog]") && !!document.activeElement?.closest(".xterm");'),
+    { what: 'the keys back in the terminal after the dialog closed' });
+});
+
+test('a layout of four opened over the control API shows four fitted panes and logs no error', async () => {
+  const log = join(app.home, '.harrowmint', 'logs', 'debug.log');
+  const errors = () => (existsSync(log) ? readFileSync(log, 'utf8') : '').split('\n').filter((line) => /Unhandled window error/.test(line));
+  const before = errors().length;
+  const connection = JSON.parse(readFileSync(join(app.home, '.harrowmint', 'control-api.json'), 'utf8'));
+  for (const layout of ['grid', 'vertical']) {
+    const response = await fetch(`${connection.baseUrl}/v1/layout/open`, {
+      method: 'POST',
+      headers: { Authorization: `Bearer ${connection.authToken}`, 'Content-Type': 'application/json' },
+      body: JSON.stringify({ names: ['n', 'e', 's', 'w'].map((n) => `${n}-${layout}`), layout }),
+    });
+    assert.equal(response.status, 200, await response.text());
+    const { visibleTabIds } = await workspace();
+    assert.equal(visibleTabIds.length, 4);
+    for (const tabId of visibleTabIds) await waitFor(() => pane(tabId).then((p) => p?.binding === 'attached'), { what: `${tabId} attached` });
+    // Fitted: each terminal fills its pane but for less than one cell (and the scroll bar).
+    await waitFor(() => session.execute(`return [...document.querySelectorAll('.hm-terminal-pane[data-visible="true"]')].map((pane) => {
+        const host = pane.querySelector('.hm-terminal-pane-screen').getBoundingClientRect();
+        const screen = pane.querySelector('.xterm-screen').getBoundingClientRect();
+        const { cols, rows } = window.__HARROWMINT_TEST__.terminalPane(pane.dataset.tabId);
+        const cellW = screen.width / cols;
+        const cellH = screen.height / rows;
+        return screen.width <= host.width && host.width - screen.width < cellW + 20 && screen.height <= host.height && host.height - screen.height < cellH;
+      });`).then((fitted) => fitted.length === 4 && fitted.every(Boolean)), { what: `four fitted panes (${layout})` });
+  }
+  // What the unmounted panes had queued has run, and their log lines have reached the native log.
+  await session.run(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(r, 50)))));
+  await invoke(session, 'test_echo', { text: 'flush' }).catch(() => null);
+  assert.deepEqual(errors().slice(before), []);
+});

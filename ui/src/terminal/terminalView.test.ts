@@ -1,0 +1,42 @@
+import { describe, expect, it } from 'vitest';
+import type { WebglAddon } from '@xterm/addon-webgl';
+import { clearEachWebglFrame } from './terminalView';
+
+function fakeAddon(renderer: unknown): WebglAddon {
+  return { _renderer: renderer } as unknown as WebglAddon;
+}
+
+describe('clearEachWebglFrame', () => {
+  it('clears the drawing buffer to transparent before every frame the renderer draws', () => {
+    const calls: string[] = [];
+    const gl = {
+      COLOR_BUFFER_BIT: 0x4000,
+      clearColor: (...rgba: number[]) => calls.push(`clearColor ${rgba.join(',')}`),
+      clear: (mask: number) => calls.push(`clear ${mask}`),
+    };
+    const renderer = {
+      _gl: gl,
+      rows: 0,
+      renderRows(start: number, end: number) {
+        this.rows += end - start + 1;
+        calls.push(`renderRows ${start}-${end}`);
+      },
+    };
+    clearEachWebglFrame(fakeAddon(renderer));
+    renderer.renderRows(0, 29);
+    renderer.renderRows(3, 3);
+    expect(calls).toEqual([
+      'clearColor 0,0,0,0', 'clear 16384', 'renderRows 0-29',
+      'clearColor 0,0,0,0', 'clear 16384', 'renderRows 3-3',
+    ]);
+    expect(renderer.rows).toBe(31);
+  });
+
+  it.each([
+    ['no renderer', undefined],
+    ['no renderRows', { _gl: { clear() {} } }],
+    ['no context', { renderRows() {} }],
+  ])('refuses an add-on with %s', (_what, renderer) => {
+    expect(() => clearEachWebglFrame(fakeAddon(renderer))).toThrow('cannot clear its frames');
+  });
+});

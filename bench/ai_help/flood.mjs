@@ -5,7 +5,7 @@
 // resident memory of the app, the main window's web process and AI Help's web process.
 //   bench/ai_help/flood.sh [build] [--cap-s 240] [MB ...]      (default sizes: 1 5 400)
 import { loadavg, cpus } from 'node:os';
-import { waitFor } from '../../ui/e2e/harness.mjs';
+import { switchToWindow, waitFor } from '../../ui/e2e/harness.mjs';
 import { appPid, processStatus, processTree } from '../../ui/e2e/fixtures/processes.mjs';
 import { hook, launchSeeded, waitForTestHook } from '../../ui/e2e/fixtures/seededProfile.mjs';
 import { delta, startStandin } from '../../ui/e2e/fixtures/aiStandin.mjs';
@@ -35,13 +35,7 @@ async function measure(standin, mb) {
     await waitForTestHook(s);
     const mainWeb = webPids(pid);
     await hook(s, 'openAssistantWindow');
-    await waitFor(async () => {
-      for (const handle of await s.cmd('GET', '/window/handles')) {
-        await s.cmd('POST', '/window', { handle });
-        if (await s.execute('return window.__HARROWMINT__.label;') === 'assistant') return true;
-      }
-      return false;
-    }, { what: 'the AI Help window' });
+    await switchToWindow(s, 'assistant');
     await waitForTestHook(s);
     await waitFor(() => s.execute('return !!document.querySelector(".assistant-target")?.textContent.includes("·");'), { what: 'the mirror' });
     const aiWeb = webPids(pid).filter((p) => !mainWeb.includes(p));

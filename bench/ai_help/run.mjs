@@ -8,7 +8,7 @@
 import { readFileSync, writeFileSync } from 'node:fs';
 import { loadavg, cpus } from 'node:os';
 import { resolve } from 'node:path';
-import { waitFor } from '../../ui/e2e/harness.mjs';
+import { switchToWindow, waitFor } from '../../ui/e2e/harness.mjs';
 import { hook, launchSeeded, waitForTestHook } from '../../ui/e2e/fixtures/seededProfile.mjs';
 import { delta, startStandin } from '../../ui/e2e/fixtures/aiStandin.mjs';
 
@@ -22,13 +22,7 @@ const s = app.session;
 try {
   await waitForTestHook(s);
   await hook(s, 'openAssistantWindow');
-  await waitFor(async () => {
-    for (const handle of await s.cmd('GET', '/window/handles')) {
-      await s.cmd('POST', '/window', { handle });
-      if (await s.execute('return window.__HARROWMINT__.label;') === 'assistant') return true;
-    }
-    return false;
-  }, { what: 'the AI Help window' });
+  await switchToWindow(s, 'assistant');
   await waitForTestHook(s);
   await waitFor(() => s.execute('return !!document.querySelector(".assistant-target")?.textContent.includes("·");'), { what: 'the mirror' });
 

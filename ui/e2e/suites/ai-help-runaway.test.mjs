@@ -6,7 +6,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { activateWindow, waitFor, ELEMENT } from '../harness.mjs';
+import { activateWindow, switchToWindow, waitFor, ELEMENT } from '../harness.mjs';
 import { hook, launchSeeded, waitForTestHook } from '../fixtures/seededProfile.mjs';
 import { delta, startStandin } from '../fixtures/aiStandin.mjs';
 import { appPid, processStatus, processTree } from '../fixtures/processes.mjs';
@@ -20,11 +20,12 @@ let s;
 let mainHandle;
 let firstTab;
 let pids;
+let assistantHandle;
 
 const sse = (chunks, extra = {}) => ({ status: 200, headers: [['Content-Type', 'text/event-stream']], chunks, ...extra });
 const webPids = (pid) => processTree(pid).filter((p) => /^WebKitWebProc/.test(p.name)).map((p) => p.pid);
 const rssMib = (pid) => (processStatus(pid)?.rssKb ?? 0) / 1024;
-const lastChat = async () => (await standin.call({ op: 'requests' })).requests.filter((r) => r.path === CHAT).at(-1);
+const chatRequests = async () => (await standin.call({ op: 'requests' })).requests.filter((r) => r.path === CHAT);
 
 async function element(xpath) {
   return (await s.cmd('POST', '/element', { using: 'xpath', value: xpath }))[ELEMENT];
@@ -34,18 +35,10 @@ const click = async (xpath) => s.cmd('POST', `/element/${await element(xpath)}/c
 async function openAssistant() {
   await s.cmd('POST', '/window', { handle: mainHandle });
   await hook(s, 'openAssistantWindow');
-  const handle = await waitFor(async () => {
-    for (const h of await s.cmd('GET', '/window/handles')) {
-      if (h === mainHandle) continue;
-      await s.cmd('POST', '/window', { handle: h });
-      if (await s.execute('return window.__HARROWMINT__ ? window.__HARROWMINT__.label : null;') === 'assistant') return h;
-    }
-    return null;
-  }, { what: 'the AI Help window' });
+  assistantHandle = await switchToWindow(s, 'assistant');
   await waitForTestHook(s);
   await waitFor(() => s.execute('return document.querySelector(".assistant-target")?.textContent === "term1 · /bin/bash";'),
     { what: 'the mirrored tab' });
-  return handle;
 }
 
 async function ask(question) {
@@ -108,8 +101,7 @@ test('a reply of 20 MiB in small pieces ends at the bound with its text kept, an
     assert.ok(reply.head.startsWith(PIECE.trim()), reply.head);
     assert.ok(reply.length > 4 << 20, `${reply.length} characters kept`);
     assert.ok(reply.length < 16 << 20, `${reply.length} characters kept`);
-    const closed = await waitFor(async () => (await lastChat())?.closedAtMs, { what: 'the provider connection to close' });
-    assert.ok(closed);
+    await waitFor(async () => (await chatRequests()).at(-1).closedAtMs, { what: 'the provider connection to close' });
   } finally {
     clearInterval(sampler);
   }
@@ -142,7 +134,7 @@ test("a risky action's review starts on Cancel: Enter closes it and runs nothing
   await click('//div[@role="dialog"]//button[normalize-space()="Run now"]');
   const output = async () => {
     await s.cmd('POST', '/window', { handle: mainHandle });
-    try { return await hook(s, 'sessionText', firstTab); } finally { await s.cmd('POST', '/window', { handle: await assistantHandle() }); }
+    try { return await hook(s, 'sessionText', firstTab); } finally { await s.cmd('POST', '/window', { handle: assistantHandle }); }
   };
   await waitFor(async () => /^HM-43\r?$/m.test(await output()), { what: 'HM-43 from the shell' });
   assert.equal((await output()).match(/^HM-43\r?$/gm).length, 1);
@@ -155,27 +147,18 @@ test("a risky action's review starts on Cancel: Enter closes it and runs nothing
   await click('//div[@role="dialog"]//button[normalize-space()="Cancel"]');
 });
 
-async function assistantHandle() {
-  for (const h of await s.cmd('GET', '/window/handles')) if (h !== mainHandle) return h;
-  return mainHandle;
-}
-
-// A reply that is held open after its first piece, until the test is over.
+// A reply that is held open after its first piece, until the test is over; answers its request's index.
 async function heldReply(tag) {
   await standin.call({ op: 'plan', path: CHAT, plan: sse([{ data: delta(`<answer>${tag} so far`) }], { holdOpen: true }) });
   await ask(`hold ${tag}`);
   await waitFor(async () => (await panelState()).messages.some((m) => m.head === `${tag} so far`), { what: `the start of ${tag}` });
-  const request = await lastChat();
-  assert.equal(request.closedAtMs, null);
-  return request.startedAtMs;
+  const requests = await chatRequests();
+  assert.equal(requests.at(-1).closedAtMs, null);
+  return requests.length - 1;
 }
 
-async function connectionClosed(startedAtMs) {
-  return waitFor(async () => {
-    const r = (await standin.call({ op: 'requests' })).requests.find((q) => q.path === CHAT && q.startedAtMs === startedAtMs);
-    return r?.closedAtMs ?? null;
-  }, { what: 'the provider connection to close' });
-}
+const connectionClosed = (index) =>
+  waitFor(async () => (await chatRequests())[index].closedAtMs, { what: 'the provider connection to close' });
 
 test('closing AI Help in the middle of a reply closes the provider connection', async () => {
   // By its own Close button.

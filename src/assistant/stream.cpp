@@ -162,6 +162,9 @@ std::string stream_event_payload(const std::string& request_id, const char* even
 
 namespace {
 
+// The most text one "delta" event gathers from chunks that arrived together.
+constexpr size_t kMostTextPerEvent = 256 * 1024;
+
 class Stream {
  public:
   Stream(std::string id, hm::host::EventSink& events) : id_(std::move(id)), events_(events) {}
@@ -172,15 +175,31 @@ class Stream {
     if (delta) streamed_text_ = true;
   }
 
+  // Sends the text of the chunks handled since the last "delta" event as one event. The stream
+  // calls it whenever it would wait for the provider: chunks that had arrived already (a provider
+  // faster than the app) go out together, for every window gets every event, and one event per
+  // tiny piece would cost each of them far more than the text itself.
+  void emit_text() {
+    if (text_.empty()) return;
+    std::string text;
+    text.swap(text_);
+    emit("delta", text);
+  }
+  size_t unsent_text() const { return text_.size(); }
+
   // Handles one chunk's data; returns true at "[DONE]".
   bool handle_data(const std::string& data) {
     if (data == "[DONE]") {
+      emit_text();
       emit("done", std::nullopt);
       return true;
     }
     StreamChunk chunk = parse_stream_chunk(data);
-    if (!model_) model_ = chunk.model;
-    if (!chunk.text.empty()) emit("delta", chunk.text);
+    if (!model_ && chunk.model) {
+      emit_text();  // the text before the first model goes out without one
+      model_ = chunk.model;
+    }
+    text_ += chunk.text;
     return false;
   }
 
@@ -209,7 +228,10 @@ class Stream {
       return;
     }
     if (auto data = sse_data_lines(rest)) {
-      if (!handle_data(*data)) emit("done", std::nullopt);
+      if (!handle_data(*data)) {
+        emit_text();
+        emit("done", std::nullopt);
+      }
       return;
     }
     // A provider that answered the streaming request with one plain reply.
@@ -238,6 +260,7 @@ class Stream {
   std::optional<std::string> model_;
   std::string pending_;
   size_t scanned_ = 0;  // bytes of `pending_` already searched for a pair
+  std::string text_;    // text of the chunks handled, not yet sent
   hm::text::Utf8StreamDecoder decoder_;
   LineEndingNormalizer normalizer_;
   bool streamed_text_ = false;
@@ -316,21 +339,34 @@ boost::asio::awaitable<void> request_assistant_completion_stream(std::string req
   }
 
   Stream stream(request_id, events);
+  // What was read before the stream ends, fails or stops still goes out.
+  auto read_through = [&stream] {
+    try {
+      return stream.drain_blocks();
+    } catch (const AssistantError&) {
+      stream.emit_text();
+      throw;
+    }
+  };
   for (;;) {
     http::Event event = co_await transfer.next();
     switch (event.kind) {
       case http::Event::Kind::data:
         stream.append(event.data);
-        if (stream.drain_blocks()) co_return;
+        if (read_through()) co_return;
+        if (!transfer.has_next() || stream.unsent_text() >= kMostTextPerEvent) stream.emit_text();
         break;
       case http::Event::Kind::end:
         stream.finish_text();
-        if (stream.drain_blocks()) co_return;
+        if (read_through()) co_return;
+        stream.emit_text();
         stream.handle_rest();
         co_return;
       case http::Event::Kind::cancelled:
+        stream.emit_text();
         throw AssistantError("AI Help request stopped.");
       case http::Event::Kind::failed:
+        stream.emit_text();
         throw AssistantError("Failed while reading streamed AI response: " + event.error);
       case http::Event::Kind::head:
         break;

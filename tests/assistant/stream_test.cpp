@@ -74,6 +74,32 @@ TEST_F(Stream, EventsThenDone) {
   EXPECT_EQ(registry()->size(), 0u);
 }
 
+TEST_F(Stream, ChunksThatArriveTogetherGoOutTogether) {
+  // Two hundred small pieces written at once: a few events carry them all, in order.
+  std::string pieces, expected;
+  for (int i = 0; i < 200; ++i) {
+    pieces += delta_event("p" + std::to_string(i) + " ");
+    expected += "p" + std::to_string(i) + " ";
+  }
+  standin_->plan("/many", {{"status", 200}, {"chunks", {{{"data", pieces}}, {{"delayMs", 50}, {"data", delta_event("end")}},
+                                                         {{"data", "data: [DONE]\n\n"}}}}});
+  ASSERT_TRUE(start_stream("many", "/many").get().ok);
+  auto events = events_of("many");
+  ASSERT_GE(events.size(), 3u);
+  EXPECT_LE(events.size(), 10u);
+  EXPECT_EQ(events.end()[-2], "d:end");  // a piece after a pause goes out on its own
+  EXPECT_EQ(events.back(), "done");
+  std::string text;
+  for (size_t i = 0; i + 2 < events.size(); ++i) text += events[i].substr(2);
+  EXPECT_EQ(text, expected);
+
+  // A chunk that does not parse ends the stream after the text that came with it went out.
+  standin_->plan("/bad-after", {{"status", 200}, {"body", delta_event("a") + delta_event("b") + "data: {\"choices\": 5}\n\n"}});
+  auto bad = start_stream("bad-after", "/bad-after").get();
+  EXPECT_EQ(bad.error.rfind("Failed to parse streamed AI response: ", 0), 0u) << bad.error;
+  EXPECT_EQ(events_of("bad-after"), std::vector<std::string>{"d:ab"});
+}
+
 TEST_F(Stream, DeltasArriveWhileTheStreamIsOpen) {
   standin_->plan("/open", {{"status", 200},
                            {"chunks", {{{"data", delta_event("one")}},
@@ -128,8 +154,10 @@ TEST_F(Stream, AllThreeLineEndingsAndSplitsAcrossChunks) {
     standin_->plan(path, {{"status", 200}, {"chunks", chunks}});
     auto result = start_stream(c.name, path).get();
     EXPECT_TRUE(result.ok) << c.name << ": " << result.error;
-    std::string first = std::string(c.name) == "utf8" ? "d:a" + e : "d:a";
-    EXPECT_EQ(events_of(c.name), (std::vector<std::string>{first, "d:b", "done"})) << c.name;
+    // The character's second half and "b" arrive together, so they go out together.
+    auto expected = std::string(c.name) == "utf8" ? std::vector<std::string>{"d:a" + e + "b", "done"}
+                                                   : std::vector<std::string>{"d:a", "d:b", "done"};
+    EXPECT_EQ(events_of(c.name), expected) << c.name;
   }
 }
 

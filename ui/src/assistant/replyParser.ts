@@ -276,6 +276,9 @@ class Finder {
 
 const WHITE = /\s/;
 const LETTER = /[a-z]/i;
+const OPENINGS = /[<"]/;
+// Characters kept from the end of the text: one fewer than the longest literal looked for.
+const TAIL = 11;
 const COMMANDS_KEY = 'commands"';
 
 // The JSON-like answer member ("answer": "…" followed by , "commands" or }), read character by
@@ -363,6 +366,11 @@ class JsonishAnswerScanner {
     }
   }
 
+  /** True while only a quote can move it on (looking for the key, or inside the value). */
+  waitsForQuote(): boolean {
+    return this.value !== null || this.phase === 'key' || (this.phase === 'value' && this.state === 'content');
+  }
+
   private quote(at: number): void {
     this.quoteAt = at;
     this.state = 'afterQuote';
@@ -432,10 +440,18 @@ export class StreamingAnswer {
     if (!piece) return;
     // The whole text is only read once a literal is found, so a piece costs its own length.
     const pieceStart = this.all.length;
+    this.all.push(piece);
+    // Every literal starts with "<" or '"': a piece without either, after a tail without either,
+    // cannot complete one (the common piece of a long reply: no strings built, nothing searched).
+    const opens = OPENINGS.test(piece);
+    if (!opens && !OPENINGS.test(this.tail) && this.jsonish.waitsForQuote()) {
+      this.tail = piece.length >= TAIL ? piece.slice(-TAIL) : (this.tail + piece).slice(-TAIL);
+      if (this.partialTag >= 0) this.trackPartialTag(piece, pieceStart);
+      return;
+    }
     const window = this.tail + piece;
     const windowStart = pieceStart - this.tail.length;
-    this.all.push(piece);
-    this.tail = window.slice(-11);
+    this.tail = window.slice(-TAIL);
 
     if (this.answerOpen.scan(window, windowStart)) {
       this.answerClose.from = this.commandsInAnswer.from = this.answerOpen.at + 8;
@@ -457,7 +473,10 @@ export class StreamingAnswer {
     this.commandsMarker.scan(window, windowStart);
     if (this.answerMarker.at >= 0) this.commandsMarkerInAnswer.scan(window, windowStart);
     if (this.answerOpen.at < 0) this.jsonish.push(piece, pieceStart, window, windowStart, () => this.raw());
+    if (opens || this.partialTag >= 0) this.trackPartialTag(piece, pieceStart);
+  }
 
+  private trackPartialTag(piece: string, pieceStart: number): void {
     for (let i = 0; i < piece.length; i += 1) {
       const c = piece[i]!;
       if (c === '<') this.partialTag = pieceStart + i;

@@ -66,8 +66,8 @@ class AssistantRequestRegistry {
   void remove_if_same(const std::string& id, const std::shared_ptr<CancelSignal>& signal);
   // Removes and fires the entry for `id`; false when there is none.
   bool cancel(const std::string& id);
-  // Removes and fires every entry started by the window `label`; answers how many there were.
-  size_t cancel_window(const std::string& label);
+  // Removes and fires every entry started by the window `label`.
+  void cancel_window(const std::string& label);
   size_t size() const;
 
  private:

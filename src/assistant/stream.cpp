@@ -74,7 +74,7 @@ bool AssistantRequestRegistry::cancel(const std::string& id) {
   return true;
 }
 
-size_t AssistantRequestRegistry::cancel_window(const std::string& label) {
+void AssistantRequestRegistry::cancel_window(const std::string& label) {
   std::vector<std::shared_ptr<CancelSignal>> signals;
   {
     std::lock_guard lock(mutex_);
@@ -88,7 +88,6 @@ size_t AssistantRequestRegistry::cancel_window(const std::string& label) {
     }
   }
   for (auto& signal : signals) signal->fire();
-  return signals.size();
 }
 
 size_t AssistantRequestRegistry::size() const {

@@ -251,16 +251,14 @@ export function extractAnswerText(text: string): string {
 // each piece with the end of the text before it. Case-insensitive (tags) or exact (markers).
 class Finder {
   at = -1;
-  from: number;
+  from = 0;
   private readonly pattern: RegExp;
 
   constructor(
     readonly literal: string,
     ignoreCase: boolean,
-    from = 0,
   ) {
     this.pattern = new RegExp(literal, ignoreCase ? 'gi' : 'g');
-    this.from = from;
   }
 
   /** Looks in `window`, which starts at `windowStart` of the whole text. */

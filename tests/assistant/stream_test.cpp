@@ -78,8 +78,11 @@ TEST_F(Stream, ChunksThatArriveTogetherGoOutTogether) {
   // Two hundred small pieces written at once: a few events carry them all, in order.
   std::string pieces, expected;
   for (int i = 0; i < 200; ++i) {
-    pieces += delta_event("p" + std::to_string(i) + " ");
-    expected += "p" + std::to_string(i) + " ";
+    std::string piece = "p";
+    piece += std::to_string(i);
+    piece += ' ';
+    pieces += delta_event(piece);
+    expected += piece;
   }
   standin_->plan("/many", {{"status", 200}, {"chunks", {{{"data", pieces}}, {{"delayMs", 50}, {"data", delta_event("end")}},
                                                          {{"data", "data: [DONE]\n\n"}}}}});

@@ -8,7 +8,7 @@
 import { readFileSync, writeFileSync } from 'node:fs';
 import { loadavg, cpus } from 'node:os';
 import { resolve } from 'node:path';
-import { waitFor } from '../../ui/e2e/harness.mjs';
+import { switchToWindow, waitFor } from '../../ui/e2e/harness.mjs';
 import { hook, launchSeeded, waitForTestHook } from '../../ui/e2e/fixtures/seededProfile.mjs';
 import { delta, startStandin } from '../../ui/e2e/fixtures/aiStandin.mjs';
 
@@ -22,13 +22,7 @@ const s = app.session;
 try {
   await waitForTestHook(s);
   await hook(s, 'openAssistantWindow');
-  await waitFor(async () => {
-    for (const handle of await s.cmd('GET', '/window/handles')) {
-      await s.cmd('POST', '/window', { handle });
-      if (await s.execute('return window.__HARROWMINT__.label;') === 'assistant') return true;
-    }
-    return false;
-  }, { what: 'the AI Help window' });
+  await switchToWindow(s, 'assistant');
   await waitForTestHook(s);
   await waitFor(() => s.execute('return !!document.querySelector(".assistant-target")?.textContent.includes("·");'), { what: 'the mirror' });
 
@@ -78,7 +72,8 @@ try {
 \`bench/ai_help/run.sh [build] [--write]\`, measured ${new Date().toISOString().slice(0, 10)} under Xvfb (load average ${loadavg()[0].toFixed(1)} on ${cpus().length} cores).
 ${PIECES} pieces of one streamed reply, each held by the stand-in until released. From the release to (a) the raw
 stream event reaching a listener of the AI Help page (baseline: native stream and page bridge) and (b) the piece's
-text shown in the conversation (reply parsing, store, React commit). Page clock: whole milliseconds.
+text shown in the conversation (reply parsing, store, React commit, which wait for the page's next animation
+frame: the message changes at most once a frame, just before it is painted). Page clock: whole milliseconds.
 
 | figure | raw stream event in the page | text shown | shown minus event |
 |---|---|---|---|

@@ -18,6 +18,7 @@
 #include "assistant/records.h"
 
 namespace hm::host {
+class AppHandle;
 class CommandTable;
 class EventSink;
 class ManagedState;
@@ -56,30 +57,43 @@ class CancelSignal {
   std::function<void()> callback_;
 };
 
-// Running streams by request id.
+// Running streams by request id, each with the label of the window that started it.
 class AssistantRequestRegistry {
  public:
   // Stores `signal` under `id`; an earlier stream under that id is stopped.
-  void insert(const std::string& id, std::shared_ptr<CancelSignal> signal);
+  void insert(const std::string& id, std::shared_ptr<CancelSignal> signal, std::string window_label = {});
   // Removes the entry for `id` only when it is still `signal`.
   void remove_if_same(const std::string& id, const std::shared_ptr<CancelSignal>& signal);
   // Removes and fires the entry for `id`; false when there is none.
   bool cancel(const std::string& id);
+  // Removes and fires every entry started by the window `label`.
+  void cancel_window(const std::string& label);
   size_t size() const;
 
  private:
+  struct Entry {
+    std::shared_ptr<CancelSignal> signal;
+    std::string window_label;
+  };
   mutable std::mutex mutex_;
-  std::unordered_map<std::string, std::shared_ptr<CancelSignal>> entries_;
+  std::unordered_map<std::string, Entry> entries_;
 };
 
 // Streams the completion, emitting "assistant-stream:{id}" events to `events`. Ends normally after
 // the "done" event; throws AssistantError otherwise ("AI Help request stopped." when cancelled).
+// The whole reply body is bounded (16 MiB): past it the stream fails and what was emitted stays.
+// `window_label` names the window that asked; its streams stop when it closes.
 boost::asio::awaitable<void> request_assistant_completion_stream(std::string request_id,
                                                                  AssistantCompletionRequest request,
                                                                  std::shared_ptr<AssistantRequestRegistry> registry,
-                                                                 hm::host::EventSink& events);
+                                                                 hm::host::EventSink& events,
+                                                                 std::string window_label = {});
 
 bool cancel_assistant_completion_stream(AssistantRequestRegistry& registry, const std::string& request_id);
+
+// A window went (closed by its button, the window manager or quitting): the streams it started
+// stop as by the cancel command.
+void cancel_window_requests(hm::host::AppHandle& app, const std::string& window_label);
 
 // Registers the request registry as managed state (once, at start-up).
 void manage_assistant_state(hm::host::ManagedState& state);

@@ -22,6 +22,10 @@ void manage_assistant_state(hm::host::ManagedState& state) {
   state.manage(std::make_shared<AssistantRequestRegistry>());
 }
 
+void cancel_window_requests(hm::host::AppHandle& app, const std::string& window_label) {
+  if (auto registry = app.state().try_get<AssistantRequestRegistry>()) registry->cancel_window(window_label);
+}
+
 void register_assistant_commands(hm::host::CommandTable& table) {
   table.add_async("request_assistant_completion",
                   [](const hm::host::Call& call) -> boost::asio::awaitable<nlohmann::json> {
@@ -51,9 +55,11 @@ void register_assistant_commands(hm::host::CommandTable& table) {
                     std::string request_id = call.text("requestId");
                     auto request = decode_record(call, "request", completion_request_type());
                     auto registry = call.state<AssistantRequestRegistry>("assistantRequests");
+                    std::string window_label = call.window_label;
                     try {
                       co_await request_assistant_completion_stream(std::move(request_id), std::move(request),
-                                                                   std::move(registry), app->events());
+                                                                   std::move(registry), app->events(),
+                                                                   std::move(window_label));
                     } catch (const AssistantError& e) {
                       throw hm::host::CommandError(e.what());
                     }

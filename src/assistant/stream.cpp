@@ -43,13 +43,14 @@ void CancelSignal::on_fire(std::function<void()> callback) {
   if (callback) callback();
 }
 
-void AssistantRequestRegistry::insert(const std::string& id, std::shared_ptr<CancelSignal> signal) {
+void AssistantRequestRegistry::insert(const std::string& id, std::shared_ptr<CancelSignal> signal,
+                                      std::string window_label) {
   std::shared_ptr<CancelSignal> previous;
   {
     std::lock_guard lock(mutex_);
     auto& slot = entries_[id];
-    previous = std::move(slot);
-    slot = std::move(signal);
+    previous = std::move(slot.signal);
+    slot = {std::move(signal), std::move(window_label)};
   }
   if (previous) previous->fire();
 }
@@ -57,7 +58,7 @@ void AssistantRequestRegistry::insert(const std::string& id, std::shared_ptr<Can
 void AssistantRequestRegistry::remove_if_same(const std::string& id, const std::shared_ptr<CancelSignal>& signal) {
   std::lock_guard lock(mutex_);
   auto it = entries_.find(id);
-  if (it != entries_.end() && it->second == signal) entries_.erase(it);
+  if (it != entries_.end() && it->second.signal == signal) entries_.erase(it);
 }
 
 bool AssistantRequestRegistry::cancel(const std::string& id) {
@@ -66,11 +67,27 @@ bool AssistantRequestRegistry::cancel(const std::string& id) {
     std::lock_guard lock(mutex_);
     auto it = entries_.find(id);
     if (it == entries_.end()) return false;
-    signal = std::move(it->second);
+    signal = std::move(it->second.signal);
     entries_.erase(it);
   }
   signal->fire();
   return true;
+}
+
+void AssistantRequestRegistry::cancel_window(const std::string& label) {
+  std::vector<std::shared_ptr<CancelSignal>> signals;
+  {
+    std::lock_guard lock(mutex_);
+    for (auto it = entries_.begin(); it != entries_.end();) {
+      if (it->second.window_label == label) {
+        signals.push_back(std::move(it->second.signal));
+        it = entries_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  for (auto& signal : signals) signal->fire();
 }
 
 size_t AssistantRequestRegistry::size() const {
@@ -144,6 +161,9 @@ std::string stream_event_payload(const std::string& request_id, const char* even
 
 namespace {
 
+// The most text one "delta" event gathers from chunks that arrived together.
+constexpr size_t kMostTextPerEvent = 256 * 1024;
+
 class Stream {
  public:
   Stream(std::string id, hm::host::EventSink& events) : id_(std::move(id)), events_(events) {}
@@ -154,15 +174,31 @@ class Stream {
     if (delta) streamed_text_ = true;
   }
 
+  // Sends the text of the chunks handled since the last "delta" event as one event. The stream
+  // calls it whenever it would wait for the provider: chunks that had arrived already (a provider
+  // faster than the app) go out together, for every window gets every event, and one event per
+  // tiny piece would cost each of them far more than the text itself.
+  void emit_text() {
+    if (text_.empty()) return;
+    std::string text;
+    text.swap(text_);
+    emit("delta", text);
+  }
+  size_t unsent_text() const { return text_.size(); }
+
   // Handles one chunk's data; returns true at "[DONE]".
   bool handle_data(const std::string& data) {
     if (data == "[DONE]") {
+      emit_text();
       emit("done", std::nullopt);
       return true;
     }
     StreamChunk chunk = parse_stream_chunk(data);
-    if (!model_) model_ = chunk.model;
-    if (!chunk.text.empty()) emit("delta", chunk.text);
+    if (!model_ && chunk.model) {
+      emit_text();  // the text before the first model goes out without one
+      model_ = chunk.model;
+    }
+    text_ += chunk.text;
     return false;
   }
 
@@ -191,7 +227,10 @@ class Stream {
       return;
     }
     if (auto data = sse_data_lines(rest)) {
-      if (!handle_data(*data)) emit("done", std::nullopt);
+      if (!handle_data(*data)) {
+        emit_text();
+        emit("done", std::nullopt);
+      }
       return;
     }
     // A provider that answered the streaming request with one plain reply.
@@ -213,8 +252,6 @@ class Stream {
 
   void append(std::string_view bytes) { normalizer_.feed(decoder_.decode(bytes), pending_); }
   void finish_text() { normalizer_.feed(decoder_.finish(), pending_); }
-  // Text received but not yet split into events.
-  size_t pending_size() const { return pending_.size(); }
 
  private:
   std::string id_;
@@ -222,6 +259,7 @@ class Stream {
   std::optional<std::string> model_;
   std::string pending_;
   size_t scanned_ = 0;  // bytes of `pending_` already searched for a pair
+  std::string text_;    // text of the chunks handled, not yet sent
   hm::text::Utf8StreamDecoder decoder_;
   LineEndingNormalizer normalizer_;
   bool streamed_text_ = false;
@@ -242,14 +280,15 @@ struct RegistryEntryGuard {
 boost::asio::awaitable<void> request_assistant_completion_stream(std::string request_id,
                                                                  AssistantCompletionRequest request,
                                                                  std::shared_ptr<AssistantRequestRegistry> registry,
-                                                                 hm::host::EventSink& events) {
+                                                                 hm::host::EventSink& events,
+                                                                 std::string window_label) {
   validate_assistant_request(request.endpoint, request.api_key, request.model);
   auto created = http::Client::create(http::time_limit(http::Limit::assistant_stream));
   if (auto* error = std::get_if<std::string>(&created)) throw AssistantError("Failed to create AI client: " + *error);
   http::Client client = std::get<http::Client>(created);
 
   auto signal = std::make_shared<CancelSignal>();
-  registry->insert(request_id, signal);
+  registry->insert(request_id, signal, std::move(window_label));
   RegistryEntryGuard guard{registry, request_id, signal};
 
   http::TransferHandle transfer = client.start(build_chat_request(request, true));
@@ -284,17 +323,13 @@ boost::asio::awaitable<void> request_assistant_completion_stream(std::string req
       switch (event.kind) {
         case http::Event::Kind::data:
           response.body += event.data;
-          if (response.body.size() > http::kAiReplyBodyLimit) {
-            response.body_error = http::body_limit_error(http::kAiReplyBodyLimit);
-            response.too_large = true;
-            done = true;
-          }
           break;
         case http::Event::Kind::end:
           done = true;
           break;
         default:
           response.body_error = event.kind == http::Event::Kind::failed ? event.error : "request cancelled";
+          response.too_large = event.too_large;
           done = true;
       }
     }
@@ -303,24 +338,34 @@ boost::asio::awaitable<void> request_assistant_completion_stream(std::string req
   }
 
   Stream stream(request_id, events);
+  // What was read before the stream ends, fails or stops still goes out.
+  auto read_through = [&stream] {
+    try {
+      return stream.drain_blocks();
+    } catch (const AssistantError&) {
+      stream.emit_text();
+      throw;
+    }
+  };
   for (;;) {
     http::Event event = co_await transfer.next();
     switch (event.kind) {
       case http::Event::Kind::data:
         stream.append(event.data);
-        if (stream.drain_blocks()) co_return;
-        if (stream.pending_size() > http::kAiReplyBodyLimit)
-          throw AssistantError("Failed while reading streamed AI response: a single event of the reply is larger than " +
-                               http::size_text(http::kAiReplyBodyLimit));
+        if (read_through()) co_return;
+        if (!transfer.has_next() || stream.unsent_text() >= kMostTextPerEvent) stream.emit_text();
         break;
       case http::Event::Kind::end:
         stream.finish_text();
-        if (stream.drain_blocks()) co_return;
+        if (read_through()) co_return;
+        stream.emit_text();
         stream.handle_rest();
         co_return;
       case http::Event::Kind::cancelled:
+        stream.emit_text();
         throw AssistantError("AI Help request stopped.");
       case http::Event::Kind::failed:
+        stream.emit_text();
         throw AssistantError("Failed while reading streamed AI response: " + event.error);
       case http::Event::Kind::head:
         break;

@@ -71,8 +71,9 @@ http::Request build_chat_request(const AssistantCompletionRequest& r, bool strea
   out.headers.push_back({"Content-Type", "application/json"});
   add_title_and_referer(out.headers, r.provider);
   out.body = chat_request_body(r, stream);
-  // A streamed reply may run long; its single events are bounded as they are read.
-  if (!stream) out.max_body_bytes = http::kAiReplyBodyLimit;
+  // A streamed reply is bounded in total like a whole one: every event it carries reaches every
+  // window, so an endless stream would otherwise cost each of them without limit.
+  out.max_body_bytes = http::kAiReplyBodyLimit;
   return out;
 }
 

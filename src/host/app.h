@@ -64,6 +64,9 @@ using SetupHook = std::function<std::optional<std::string>(AppHandle&)>;
 using RunEventHook = std::function<void(AppHandle&, RunEvent)>;
 // Runs on the main thread with the id of every menu item the user chooses.
 using MenuHandler = std::function<void(AppHandle&, const std::string& id)>;
+// Runs on the main thread with the label of every window that goes, however it goes (its own
+// close, the window manager, quitting), after its page's close handshake.
+using WindowClosedHandler = std::function<void(AppHandle&, const std::string& label)>;
 
 // Time stamps for the start-up figure.
 struct StartupTimes {
@@ -82,6 +85,7 @@ class App : public AppHandle {
   void add_plugin(Plugin plugin);
   void set_setup_hook(SetupHook hook);
   void set_menu_handler(MenuHandler handler);
+  void set_window_closed_handler(WindowClosedHandler handler);
   CommandTable& commands();
 
   // Connects to the display and creates the web context. Returns the error text on failure.

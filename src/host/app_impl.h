@@ -103,6 +103,7 @@ struct App::Impl {
   SetupHook setup;
   RunEventHook on_event;
   MenuHandler menu_handler;
+  WindowClosedHandler window_closed;
   std::unique_ptr<Runtime> runtime;
   std::unique_ptr<PageEvents> events;
   GtkApplication* gtk_app = nullptr;

@@ -7,6 +7,8 @@
 
 namespace hm::host {
 
+void App::set_window_closed_handler(WindowClosedHandler handler) { impl_->window_closed = std::move(handler); }
+
 Window* App::Impl::create_window(const WindowConfig& wc) {
   NewWindow nw;
   nw.label = wc.label;
@@ -109,9 +111,11 @@ Window* App::Impl::build_window(const NewWindow& nw) {
                      // Whoever waits on its handshake goes on.
                      impl->finish_close_handshake(win);
                      impl->windows.erase(win->label);
-                     bool main = win->label == impl->config.main_window.label;
+                     std::string label = std::move(win->label);
+                     bool main = label == impl->config.main_window.label;
                      g_object_unref(win->content);
                      delete win;
+                     if (impl->window_closed) impl->window_closed(*impl->self, label);
                      // Closing the main window quits the app, the same way as the menu's quit.
                      if (main && !impl->loop_ended) impl->self->request_exit(0);
                    }),

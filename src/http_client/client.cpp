@@ -324,6 +324,11 @@ bool Transfer::closed() const {
   return closed_;
 }
 
+bool Transfer::has_next() const {
+  std::lock_guard lock(mutex_);
+  return !queue_.empty() || closed_;
+}
+
 void Transfer::cancel() {
   {
     std::lock_guard lock(mutex_);
@@ -355,6 +360,10 @@ boost::asio::awaitable<Event> TransferHandle::next() {
 
 void TransferHandle::cancel() {
   if (transfer_) transfer_->cancel();
+}
+
+bool TransferHandle::has_next() const {
+  return transfer_ && transfer_->has_next();
 }
 
 std::variant<Client, std::string> Client::create(std::chrono::milliseconds timeout) {

@@ -88,6 +88,8 @@ class TransferHandle {
 
   // The next event. After the last one (end, failed, cancelled) it keeps answering "cancelled".
   boost::asio::awaitable<Event> next();
+  // Whether the next event has arrived already (next() then answers without waiting). Any thread.
+  bool has_next() const;
   // Closes the transfer; the reader's pending or next wait answers "cancelled". Any thread.
   void cancel();
   const std::shared_ptr<Transfer>& transfer() const { return transfer_; }
@@ -142,6 +144,7 @@ class Transfer : public std::enable_shared_from_this<Transfer> {
   }
 
   void cancel();
+  bool has_next() const;
   const Request& request() const { return request_; }
 
   // Used by the engine thread.

@@ -139,6 +139,7 @@ int main(int argc, char** argv) {
   for (auto& plugin : hm::app::framework_plugins(*context)) app.add_plugin(std::move(plugin));
   app.set_setup_hook([](hm::host::AppHandle& handle) { return hm::app::setup_app(handle); });
   app.set_menu_handler(hm::menu::handle_menu_event);
+  app.set_window_closed_handler(hm::app::handle_window_closed);
 
   // 8. The application.
   hm::host::AppConfig config;

@@ -1,5 +1,6 @@
 #pragma once
-// The run-event hook: called on the main thread for every run event of the event loop.
+// The run-event hook: called on the main thread for every run event of the event loop; and
+// what happens when a window goes.
 
 #include "host/app.h"
 
@@ -8,5 +9,8 @@ namespace hm::app {
 // Acts on the exit event only: removes the control API's connection file (added with
 // the control server). Every other event is ignored.
 void handle_run_event(hm::host::AppHandle& app, hm::host::RunEvent event);
+
+// A window went: the assistant streams it started stop.
+void handle_window_closed(hm::host::AppHandle& app, const std::string& label);
 
 }  // namespace hm::app

@@ -45,13 +45,13 @@ void AssistantTest::SetUp() {
   hm::assistant::register_assistant_commands(table_);
 }
 
-PendingCall AssistantTest::start(const std::string& command, json args) {
+PendingCall AssistantTest::start(const std::string& command, json args, const std::string& window) {
   auto reply = std::make_shared<PromiseReply>();
   std::shared_future<CallResult> future = reply->promise.get_future().share();
   hm::host::Call call;
   call.command = command;
   call.args = std::move(args);
-  call.window_label = "main";
+  call.window_label = window;
   call.app = &app_;
   EXPECT_TRUE(table_.dispatch(std::move(call), hm::host::Responder(reply)));
   return PendingCall(future);

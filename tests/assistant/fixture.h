@@ -58,7 +58,7 @@ class AssistantTest : public ::testing::Test {
   static void TearDownTestSuite();
   void SetUp() override;
 
-  PendingCall start(const std::string& command, nlohmann::json args);
+  PendingCall start(const std::string& command, nlohmann::json args, const std::string& window = "main");
   CallResult invoke(const std::string& command, nlohmann::json args) { return start(command, std::move(args)).get(); }
 
   // A valid request record for the stand-in's path.

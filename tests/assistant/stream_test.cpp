@@ -29,8 +29,8 @@ int64_t now_ms() {
 
 class Stream : public hm::test::AssistantTest {
  protected:
-  hm::test::PendingCall start_stream(const std::string& id, const std::string& path) {
-    return start("request_assistant_completion_stream", {{"requestId", id}, {"request", request_for(path)}});
+  hm::test::PendingCall start_stream(const std::string& id, const std::string& path, const std::string& window = "main") {
+    return start("request_assistant_completion_stream", {{"requestId", id}, {"request", request_for(path)}}, window);
   }
   // The deltas and done events of one id, as "d:<text>" and "done".
   std::vector<std::string> events_of(const std::string& id) {
@@ -72,6 +72,35 @@ TEST_F(Stream, EventsThenDone) {
   auto body = json::parse(standin_->requests_to("/s")[0]["body"].get<std::string>());
   EXPECT_EQ(body["stream"], true);
   EXPECT_EQ(registry()->size(), 0u);
+}
+
+TEST_F(Stream, ChunksThatArriveTogetherGoOutTogether) {
+  // Two hundred small pieces written at once: a few events carry them all, in order.
+  std::string pieces, expected;
+  for (int i = 0; i < 200; ++i) {
+    std::string piece = "p";
+    piece += std::to_string(i);
+    piece += ' ';
+    pieces += delta_event(piece);
+    expected += piece;
+  }
+  standin_->plan("/many", {{"status", 200}, {"chunks", {{{"data", pieces}}, {{"delayMs", 50}, {"data", delta_event("end")}},
+                                                         {{"data", "data: [DONE]\n\n"}}}}});
+  ASSERT_TRUE(start_stream("many", "/many").get().ok);
+  auto events = events_of("many");
+  ASSERT_GE(events.size(), 3u);
+  EXPECT_LE(events.size(), 10u);
+  EXPECT_EQ(events.end()[-2], "d:end");  // a piece after a pause goes out on its own
+  EXPECT_EQ(events.back(), "done");
+  std::string text;
+  for (size_t i = 0; i + 2 < events.size(); ++i) text += events[i].substr(2);
+  EXPECT_EQ(text, expected);
+
+  // A chunk that does not parse ends the stream after the text that came with it went out.
+  standin_->plan("/bad-after", {{"status", 200}, {"body", delta_event("a") + delta_event("b") + "data: {\"choices\": 5}\n\n"}});
+  auto bad = start_stream("bad-after", "/bad-after").get();
+  EXPECT_EQ(bad.error.rfind("Failed to parse streamed AI response: ", 0), 0u) << bad.error;
+  EXPECT_EQ(events_of("bad-after"), std::vector<std::string>{"d:ab"});
 }
 
 TEST_F(Stream, DeltasArriveWhileTheStreamIsOpen) {
@@ -128,8 +157,10 @@ TEST_F(Stream, AllThreeLineEndingsAndSplitsAcrossChunks) {
     standin_->plan(path, {{"status", 200}, {"chunks", chunks}});
     auto result = start_stream(c.name, path).get();
     EXPECT_TRUE(result.ok) << c.name << ": " << result.error;
-    std::string first = std::string(c.name) == "utf8" ? "d:a" + e : "d:a";
-    EXPECT_EQ(events_of(c.name), (std::vector<std::string>{first, "d:b", "done"})) << c.name;
+    // The character's second half and "b" arrive together, so they go out together.
+    auto expected = std::string(c.name) == "utf8" ? std::vector<std::string>{"d:a" + e + "b", "done"}
+                                                   : std::vector<std::string>{"d:a", "d:b", "done"};
+    EXPECT_EQ(events_of(c.name), expected) << c.name;
   }
 }
 
@@ -274,23 +305,53 @@ TEST_F(Stream, TheEventPayloadKeepsItsKeyOrder) {
             R"({"requestId":"o-1","eventType":"done","delta":null,"model":null,"error":null})");
 }
 
-TEST_F(Stream, ASingleEventIsBoundedButTheWholeStreamIsNot) {
-  // Twenty events of 1 MiB each: 20 MiB in all is fine.
+TEST_F(Stream, TheWholeReplyIsBoundedAndWhatArrivedStays) {
+  // Twenty events of 1 MiB each: the fifteen that end within 16 MiB arrive, then the error.
   json chunks = json::array();
   for (int i = 0; i < 20; ++i) chunks.push_back({{"data", delta_event(std::string(1u << 20, 'a' + i % 26))}});
   chunks.push_back({{"data", "data: [DONE]\n\n"}});
   standin_->plan("/long", {{"status", 200}, {"chunks", chunks}});
   auto long_stream = start_stream("l-1", "/long").get();
-  ASSERT_TRUE(long_stream.ok) << long_stream.error;
-  EXPECT_EQ(events_of("l-1").size(), 21u);
+  EXPECT_EQ(long_stream.error, "Failed while reading streamed AI response: the reply body is larger than 16 MiB");
+  auto events = events_of("l-1");
+  ASSERT_EQ(events.size(), 15u);  // no done event
+  EXPECT_EQ(events[14], "d:" + std::string(1u << 20, 'o'));
 
-  // One line that never ends is cut at 16 MiB, and the connection is closed.
+  // One line that never ends is cut the same way, and the connection is closed.
   standin_->plan("/endless", hm::test::sized_body_plan(200, "data: {\"choices\":[{\"text\":\"", "\"}]}\n\n", 64u << 20));
   auto endless = start_stream("e-1", "/endless").get();
-  EXPECT_EQ(endless.error,
-            "Failed while reading streamed AI response: a single event of the reply is larger than 16 MiB");
+  EXPECT_EQ(endless.error, "Failed while reading streamed AI response: the reply body is larger than 16 MiB");
   EXPECT_TRUE(events_of("e-1").empty());
   for (int i = 0; i < 100 && standin_->requests_to("/endless")[0]["closedAtMs"].is_null(); ++i)
     std::this_thread::sleep_for(20ms);
   EXPECT_EQ(standin_->requests_to("/endless")[0]["completed"], false);
+
+  // An error body is bounded the same way.
+  standin_->plan("/big-error", hm::test::sized_body_plan(500, "{\"error\":\"", "\"}", 20u << 20));
+  EXPECT_EQ(start_stream("b-1", "/big-error").get().error,
+            "Failed to read AI response body: the reply body is larger than 16 MiB");
+}
+
+TEST_F(Stream, AWindowThatGoesStopsTheStreamsItStarted) {
+  standin_->plan("/held", {{"status", 200}, {"chunks", {{{"data", delta_event("x")}}}}, {"holdOpen", true}});
+  auto first = start_stream("w-1", "/held", "assistant");
+  auto second = start_stream("w-2", "/held", "assistant");
+  auto other = start_stream("w-3", "/held", "settings");
+  for (const char* id : {"w-1", "w-2", "w-3"}) ASSERT_TRUE(wait_for_events(id, 1)) << id;
+
+  hm::assistant::cancel_window_requests(app_, "assistant");
+  EXPECT_EQ(first.get(5s).error, "AI Help request stopped.");
+  EXPECT_EQ(second.get(5s).error, "AI Help request stopped.");
+  auto closed = [&] {
+    int n = 0;
+    for (const auto& r : standin_->requests_to("/held")) n += r["closedAtMs"].is_null() ? 0 : 1;
+    return n;
+  };
+  for (int i = 0; i < 100 && closed() < 2; ++i) std::this_thread::sleep_for(10ms);
+  EXPECT_EQ(closed(), 2);
+  EXPECT_FALSE(other.ready());  // another window's stream goes on
+  EXPECT_EQ(registry()->size(), 1u);
+  hm::assistant::cancel_window_requests(app_, "settings");
+  EXPECT_EQ(other.get(5s).error, "AI Help request stopped.");
+  EXPECT_EQ(registry()->size(), 0u);
 }

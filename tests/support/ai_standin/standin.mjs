@@ -152,7 +152,13 @@ async function handle(req, res, tls) {
       const bytes = bytesOf(c);
       for (let k = 0; k < (c.repeat ?? 1); k++) {
         if (res.destroyed) return;
-        if (!res.write(bytes)) await new Promise((r) => { res.once('drain', r); res.once('close', r); });
+        if (!res.write(bytes)) {
+          await new Promise((r) => {
+            const go = () => { res.off('drain', go); res.off('close', go); r(); };
+            res.once('drain', go);
+            res.once('close', go);
+          });
+        }
       }
     }
     if (plan.destroyAfterChunks) {

@@ -156,13 +156,14 @@ test('an endpoint typed into the settings panel loads the model list once and is
     body: JSON.stringify({ data: [{ id: 'alt-model' }] }) } });
   await click('//button[contains(@class,"assistant-settings-toggle")]');
   activateWindow('AI Help');
-  const endpointField = '//input[@name="endpoint"]';
   // The key first: on a busy machine the pause between two fields can pass the discovery's wait, and
   // a key typed after the address would then rightly ask the new address once more.
   await type('//input[@name="apiKey"]', '-typed');
-  // Select all and delete, then type the new address key by key.
-  await type(endpointField, '\uE009a\uE009\uE003');
-  await type(endpointField, standin.url('/alt/v1/chat/completions'));
+  // The new address arrives in one input event, as a paste does: typed key by key, a pause on a busy
+  // machine would let a prefix of it start a discovery of its own.
+  await main.execute(`const field = document.querySelector('input[name="endpoint"]');
+    Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(field, arguments[0]);
+    field.dispatchEvent(new Event('input', { bubbles: true }));`, [standin.url('/alt/v1/chat/completions')]);
   await waitFor(() => main.execute('return document.querySelector("[data-status=models]")?.textContent.startsWith("Loaded 1 model ids from");'),
     { what: 'the models status' });
   await new Promise((r) => setTimeout(r, 800));

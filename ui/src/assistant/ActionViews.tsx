@@ -56,6 +56,8 @@ export function ReviewDialog() {
   const { action } = reviewing;
   const risk = assessActionRisk(action);
   const isCommand = action.kind === 'command';
+  // Enter on a risky action's review cancels it: the focus starts on Cancel, not on running it.
+  const cancelFirst = risk.level !== 'safe';
   return (
     <Modal title={t('assistantOverlay.review.title')} onClose={cancelReview} className="assistant-review-dialog">
       <p className="assistant-review-risk">
@@ -72,7 +74,7 @@ export function ReviewDialog() {
         <code className="assistant-action-preview" dir="ltr">{actionPreviewText(action)}</code>
       </section>
       <div className="assistant-modal-actions">
-        <button type="button" onClick={cancelReview}>
+        <button type="button" autoFocus={cancelFirst} onClick={cancelReview}>
           {t('assistantOverlay.review.cancel')}
         </button>
         {isCommand ? (
@@ -80,7 +82,7 @@ export function ReviewDialog() {
             {t('assistantOverlay.review.typeOnly')}
           </button>
         ) : null}
-        <button type="button" className="assistant-primary" autoFocus onClick={() => void confirmReview('run')}>
+        <button type="button" className="assistant-primary" autoFocus={!cancelFirst} onClick={() => void confirmReview('run')}>
           {isCommand ? t('assistantOverlay.review.runNow') : t('assistantOverlay.review.sendControl')}
         </button>
       </div>

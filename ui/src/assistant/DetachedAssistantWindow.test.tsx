@@ -16,6 +16,7 @@ vi.mock('../services/usage', () => ({ track: vi.fn() }));
 vi.mock('../services/windows', () => ({ closeCurrentWindow: vi.fn(), openSettingsWindow: vi.fn(), openAssistantWindow: vi.fn() }));
 
 import { createAppI18n } from '../i18n/instance';
+import { track } from '../services/usage';
 import { resetConfigStore, setConfigStoreIO, useConfigStore } from '../stores/configStore';
 import { resetAssistantPanelStore, useAssistantPanelStore } from './assistantPanelStore';
 import { resetConversationState, setConversationDeps } from './conversation';
@@ -82,5 +83,42 @@ describe('the AI Help window', () => {
     fireEvent.click(screen.getByText('Enable full permissions'));
     expect(useConfigStore.getState().config.assistant).toMatchObject({ fullPermissionsMode: true, fullPermissionsWarningAcknowledged: true });
     expect(useAssistantPanelStore.getState().showSettings).toBe(true);
+  });
+
+  it("the host's close request ends the window: the request in flight stops and ai_help_closed is sent once", async () => {
+    const handlers = new Map<string, (payload: unknown) => void>();
+    window.__HARROWMINT__ = {
+      label: 'assistant',
+      invoke: async () => null,
+      listen: (event, handler) => {
+        handlers.set(event, handler);
+        return 1;
+      },
+      unlisten: () => {},
+    };
+    vi.mocked(track).mockClear();
+    const cancelStream = vi.fn(async () => true);
+    setConversationDeps({ listen: async () => () => {}, startStream: () => new Promise<void>(() => {}), cancelStream });
+    useConfigStore.getState().updateConfig({ assistant: { apiKey: 'k', endpoint: 'http://127.0.0.1:9/v1/chat/completions', model: 'm' } }, { persist: false, broadcast: false });
+    bridge.snapshot = { ...EMPTY_SNAPSHOT, activeTabId: 't', ptyId: 3, tabTitle: 'build', shell: 'zsh', capturedAt: 1 };
+    try {
+      const view = show();
+      await act(async () => vi.advanceTimersByTimeAsync(0));
+      fireEvent.change(screen.getByPlaceholderText('Ask about the active terminal, output, commands, or next steps...'), { target: { value: 'hi' } });
+      fireEvent.click(screen.getByText('Ask AI Help'));
+      await act(async () => vi.advanceTimersByTimeAsync(0));
+      const requestId = useAssistantPanelStore.getState().debugSnapshot!.requestId;
+      expect(useAssistantPanelStore.getState().isLoading).toBe(true);
+
+      act(() => handlers.get('harrowmint:window-close-requested')!({ label: 'assistant' }));
+      expect(cancelStream).toHaveBeenCalledWith(requestId);
+      expect(useAssistantPanelStore.getState()).toMatchObject({ isLoading: false, isOpen: false });
+      const closedEvents = () => vi.mocked(track).mock.calls.filter(([name]) => name === 'ai_help_closed');
+      expect(closedEvents()).toEqual([['ai_help_closed', { surface: 'assistant-window' }, { immediate: true }]]);
+      view.unmount();
+      expect(closedEvents()).toHaveLength(1);
+    } finally {
+      delete window.__HARROWMINT__;
+    }
   });
 });

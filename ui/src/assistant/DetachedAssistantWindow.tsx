@@ -1,12 +1,13 @@
 // The root view of the window "assistant". It owns no terminal: every 900 ms it mirrors the
 // main window's active tab over the window bridge and works on that mirror.
 
-import { useEffect, useRef } from 'react';
+import { memo, useEffect, useMemo, useRef } from 'react';
 import { useTranslation } from 'react-i18next';
 import { startDetachedWindow } from '../bootstrap/detachedStartup';
 import { track } from '../services/usage';
 import { closeCurrentWindow } from '../services/windows';
-import { useConfigStore } from '../stores/configStore';
+import { listen } from '../bridge';
+import { useConfigStore, WINDOW_CLOSE_REQUESTED_EVENT } from '../stores/configStore';
 import { useWorkspaceStore } from '../stores/workspaceStore';
 import { SURFACE } from './actionSender';
 import { installAgentMode, useAgentStore } from './agent';
@@ -16,6 +17,7 @@ import { AssistantDebugPanel } from './AssistantDebugPanel';
 import { AssistantSettingsPanel } from './AssistantSettingsPanel';
 import { useAssistantPanelStore, type AssistantMessage } from './assistantPanelStore';
 import { askAssistant, askFixedQuestion, retryMessage, stopAssistantRequest } from './conversation';
+import { textSegments } from './messageText';
 import { EMPTY_SNAPSHOT, MIRROR_INTERVAL_MS, MIRROR_MIN_LINES, mirrorTerminalContext } from './mirror';
 import { sendWindowBridgeRequest, type TerminalContextSnapshot } from './windowBridge';
 import './assistant.css';
@@ -51,6 +53,16 @@ export function startTerminalMirror(lineLimit: number): () => void {
   };
 }
 
+/** The message's text; a long one in blocks, so that a streamed reply lays out only its end. */
+const MessageText = memo(function MessageText({ text }: { text: string }) {
+  const segments = useMemo(() => textSegments(text), [text]);
+  return (
+    <div className="assistant-message-text">
+      {segments.length === 1 ? text : segments.map((segment, index) => <div key={index}>{segment}</div>)}
+    </div>
+  );
+});
+
 function MessageView({ message }: { message: AssistantMessage }) {
   const { t } = useTranslation();
   const isLoading = useAssistantPanelStore((s) => s.isLoading);
@@ -62,7 +74,7 @@ function MessageView({ message }: { message: AssistantMessage }) {
           {message.text ? t('assistantOverlay.streaming') : t('assistantOverlay.waiting')}
         </p>
       ) : null}
-      <div className="assistant-message-text">{message.text}</div>
+      <MessageText text={message.text} />
       {message.role === 'user' && message.requestError ? (
         <div className="assistant-message-error">
           <p>{message.requestError}</p>
@@ -214,11 +226,21 @@ export default function DetachedAssistantWindow() {
     const uninstallAgent = installAgentMode();
     track('ai_help_opened', { surface: SURFACE });
     void startDetachedWindow();
-    return () => {
+    // A window that goes (its close button, the window manager, quitting) is destroyed without
+    // unmounting this view: the host's close request is where it ends too.
+    let closed = false;
+    const close = () => {
+      if (closed) return;
+      closed = true;
       track('ai_help_closed', { surface: SURFACE }, { immediate: true });
       useAssistantPanelStore.getState().setOpen(false);
       stopAssistantRequest({ clearConversation: false });
+    };
+    const stopListening = listen(WINDOW_CLOSE_REQUESTED_EVENT, close).catch(() => null);
+    return () => {
+      close();
       uninstallAgent();
+      void stopListening.then((unlisten) => unlisten?.());
     };
   }, []);
 

@@ -31,6 +31,42 @@ describe('risk rules', () => {
     expect(actionRequiresApproval(action, true)).toBe(false);
   });
 
+  // Forms no rule above rated: each is raised, and whatever a rule above matches keeps its rating.
+  it.each([
+    ['rm -fr /', 'danger', 'This command can recursively and forcefully delete files.'],
+    ['rm -r -f ~', 'danger', 'This command can recursively and forcefully delete files.'],
+    ['rm --recursive --force build', 'danger', 'This command can recursively and forcefully delete files.'],
+    ['rm -R --force build', 'danger', 'This command can recursively and forcefully delete files.'],
+    ['/bin/rm -v -Rf build', 'danger', 'This command can recursively and forcefully delete files.'],
+    ['rm -f a.txt', 'safe', 'This will run a single shell command in the active terminal.'],
+    ['rm -r build', 'safe', 'This will run a single shell command in the active terminal.'],
+    ['rm -r build; ls -f', 'safe', 'This will run a single shell command in the active terminal.'],
+    ['rmdir -p a/b', 'safe', 'This will run a single shell command in the active terminal.'],
+    ['dd if=/dev/zero of=/dev/sda bs=1M', 'danger', 'This command writes straight to a disk or device and can destroy its data.'],
+    ['dd if=disk.img of=/dev/nvme0n1', 'danger', 'This command writes straight to a disk or device and can destroy its data.'],
+    ['dd if=/dev/urandom of=/dev/null count=1', 'safe', 'This will run a single shell command in the active terminal.'],
+    ['dd if=x.iso of=usb.img', 'safe', 'This will run a single shell command in the active terminal.'],
+    ['mkfs.ext4 /dev/sdb1', 'danger', 'This command can disrupt or destroy system state.'],
+    ['wipefs -a /dev/sdb', 'danger', 'This command writes straight to a disk or device and can destroy its data.'],
+    ['find / -delete', 'caution', 'This command can delete, wipe or empty files.'],
+    ['find . -name "*.o" -delete', 'caution', 'This command can delete, wipe or empty files.'],
+    ['find . -name delete-me', 'safe', 'This will run a single shell command in the active terminal.'],
+    ['shred -u f', 'caution', 'This command can delete, wipe or empty files.'],
+    ['truncate -s 0 db.sqlite', 'caution', 'This command can delete, wipe or empty files.'],
+    ['git push --force origin main', 'caution', 'This command can overwrite history on the remote repository.'],
+    ['git push -f', 'caution', 'This command can overwrite history on the remote repository.'],
+    ['git -C repo push -uf origin topic', 'caution', 'This command can overwrite history on the remote repository.'],
+    ['git push --force-with-lease=main origin main', 'caution', 'This command can overwrite history on the remote repository.'],
+    ['git push origin feature-fix', 'safe', 'This will run a single shell command in the active terminal.'],
+    // Already rated by a rule above: unchanged.
+    ['sudo rm -fr /', 'caution', 'This command requests elevated privileges.'],
+    ['git clean -fdx', 'caution', 'This command can discard or rewrite working tree changes.'],
+    ['cat /dev/zero > /dev/sda', 'caution', 'This command writes or appends output to a file or stream.'],
+  ])('%j is %s', (command, level, summary) => {
+    expect(assessActionRisk(run(command))).toEqual({ level, summary, requiresApproval: true });
+    expect(assessActionRisk(typed(command)).level).toBe('safe');
+  });
+
   it('button captions follow review and full permissions', () => {
     expect(actionButtonCaption(run('rm -rf build'), true)).toBe('runNow');
     expect(actionButtonCaption(run('ls'), false)).toBe('reviewAndRun');

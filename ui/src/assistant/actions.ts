@@ -49,22 +49,33 @@ export function hasControlCharacters(text: string): boolean {
 
 const FENCE_LANGUAGE = /^```(?:bash|sh|zsh|shell|powershell|pwsh|cmd)?\s*/i;
 
-/** A model's command text as one line: fences, list markers and prompts removed. */
+const POWERSHELL_PROMPT = /^PS(?: [^>]*)?>\s*/i;
+const PROMPT_MARK = /^[$#>]\s*/;
+// A line that already ends in a way the next command may follow with a space alone.
+const ENDS_COMMAND = /(?:;|&|\|)$/;
+
+/**
+ * A model's command text as one line: fences, list markers and prompts removed. Lines joined
+ * by a trailing backslash are one command; a line after a "$" or PowerShell prompt is a command
+ * of its own, run after the one before it ("; "); other lines go on the line before.
+ */
 export function normalizeCommandText(text: string): string {
   const stripped = text.replace(FENCE_LANGUAGE, '').replace(/\s*```\s*$/, '');
-  const lines = stripped
-    .replace(/\r\n/g, '\n')
-    .replace(/\r/g, '\n')
-    .split('\n')
-    .map((line) =>
-      line
-        .replace(/^\s*(?:[-*]|\d+[.)])\s+/, '')
-        .replace(/^PS(?: [^>]*)?>\s*/i, '')
-        .replace(/^[$#>]\s*/, '')
-        .trim(),
-    )
-    .filter((line) => line !== '');
-  const command = lines.join(' ').replace(/\s+/g, ' ').trim();
+  let command = '';
+  for (const raw of stripped.replace(/\r\n/g, '\n').replace(/\r/g, '\n').split('\n')) {
+    let line = raw.replace(/^\s*(?:[-*]|\d+[.)])\s+/, '');
+    const powershell = POWERSHELL_PROMPT.exec(line);
+    if (powershell) line = line.slice(powershell[0].length);
+    const mark = PROMPT_MARK.exec(line);
+    if (mark) line = line.slice(mark[0].length);
+    line = line.trim();
+    const prompt = powershell !== null || mark?.[0][0] === '$';
+    if (line === '') continue;
+    if (command === '') command = line;
+    else if (/(?:^|[^\\])\\$/.test(command)) command = `${command.slice(0, -1).trimEnd()} ${line}`;
+    else command += prompt && !ENDS_COMMAND.test(command) ? `; ${line}` : ` ${line}`;
+  }
+  command = command.replace(/\s+/g, ' ').trim();
   return hasControlCharacters(command) ? '' : command;
 }
 
@@ -97,10 +108,44 @@ const CAUTION_RULES: [RegExp, string][] = [
   [/[>|]{1,2}\s*\S/i, 'This command writes or appends output to a file or stream.'],
 ];
 
+// Commands none of the rules above match that are plainly not safe: recursive forced removal
+// with its flags reordered, split or spelled out, writes to a block device, and commands that
+// delete, wipe or empty files or overwrite a remote's history. They are tried only after every
+// rule above, so whatever those rules rate keeps its rating. `[^;&|]*` stays within one command.
+const RECURSIVE_FLAG = '\\s(?:-[a-z]*r[a-z]*|--recursive)(?=\\s|$)';
+const FORCE_FLAG = '\\s(?:-[a-z]*f[a-z]*|--force)(?=\\s|$)';
+const LATER_DANGER_RULES: [RegExp, string][] = [
+  [
+    new RegExp(`\\brm\\b(?=[^;&|]*${RECURSIVE_FLAG})(?=[^;&|]*${FORCE_FLAG})`, 'i'),
+    'This command can recursively and forcefully delete files.',
+  ],
+  [
+    /\bof=\/dev\/(?!(?:null|zero|stdout|stderr|tty)(?=\s|$)|fd\/)|\b(?:mke2fs|mkswap|wipefs|blkdiscard)\b/i,
+    'This command writes straight to a disk or device and can destroy its data.',
+  ],
+];
+const LATER_CAUTION_RULES: [RegExp, string][] = [
+  [/\bfind\b[^;&|]*\s-delete(?=\s|$)|\b(?:shred|truncate)\b/i, 'This command can delete, wipe or empty files.'],
+  [
+    /\bgit\b[^;&|]*\spush\b[^;&|]*\s(?:--force(?:-with-lease|-if-includes)?(?:=\S*)?|-[a-z]*f[a-z]*)(?=\s|$)/i,
+    'This command can overwrite history on the remote repository.',
+  ],
+];
+
 /** The level of the first danger or caution rule that a command text matches, else null. */
 export function commandRiskLevel(command: string): 'danger' | 'caution' | null {
-  if (DANGER_RULES.some(([pattern]) => pattern.test(command))) return 'danger';
-  if (CAUTION_RULES.some(([pattern]) => pattern.test(command))) return 'caution';
+  return matchRule(command)?.level ?? null;
+}
+
+function matchRule(command: string): { level: 'danger' | 'caution'; summary: string } | null {
+  for (const [rules, level] of [
+    [DANGER_RULES, 'danger'],
+    [CAUTION_RULES, 'caution'],
+    [LATER_DANGER_RULES, 'danger'],
+    [LATER_CAUTION_RULES, 'caution'],
+  ] as const) {
+    for (const [pattern, summary] of rules) if (pattern.test(command)) return { level, summary };
+  }
   return null;
 }
 
@@ -121,13 +166,8 @@ export function assessActionRisk(action: AssistantAction): RiskAssessment {
   if (!action.sendEnter) {
     return { level: 'safe', summary: 'This only types the command into the terminal. It does not execute it yet.', requiresApproval: false };
   }
-  const command = action.command ?? '';
-  for (const [pattern, summary] of DANGER_RULES) {
-    if (pattern.test(command)) return { level: 'danger', summary, requiresApproval: true };
-  }
-  for (const [pattern, summary] of CAUTION_RULES) {
-    if (pattern.test(command)) return { level: 'caution', summary, requiresApproval: true };
-  }
+  const rule = matchRule(action.command ?? '');
+  if (rule) return { ...rule, requiresApproval: true };
   return { level: 'safe', summary: 'This will run a single shell command in the active terminal.', requiresApproval: true };
 }
 

@@ -15,7 +15,12 @@ function fakeStream() {
   const handlers = new Map<string, (e: StreamEvent) => void>();
   const ends = new Map<string, { resolve: () => void; reject: (e: unknown) => void }>();
   const requests: { id: string; userPrompt: string }[] = [];
+  let frames: (() => void)[] = [];
   setConversationDeps({
+    nextFrame: (fn) => frames.push(fn),
+    cancelFrame: () => {
+      frames = [];
+    },
     listen: async (event, handler) => {
       handlers.set(event.slice('assistant-stream:'.length), handler);
       return () => handlers.delete(event.slice('assistant-stream:'.length));
@@ -35,6 +40,13 @@ function fakeStream() {
     requests,
     listeners: () => handlers.size,
     delta: (text: string) => handlers.get(last())!({ requestId: last(), eventType: 'delta', delta: text, model: 'm-1', error: null }),
+    /** Runs what waits for the next frame; answers how many callbacks that was. */
+    frame: () => {
+      const due = frames;
+      frames = [];
+      due.forEach((fn) => fn());
+      return due.length;
+    },
     end: () => ends.get(last())!.resolve(),
     fail: (text: string) => ends.get(last())!.reject(text),
   };
@@ -82,8 +94,10 @@ describe('asking', () => {
     expect(stream.requests[0]!.userPrompt).toContain('what is &lt;this&gt;?');
     expect(stream.requests[0]!.userPrompt).toContain('MARK-42');
     stream.delta('<answer>Hel');
+    expect(stream.frame()).toBe(1);
     expect(panel().messages[1]).toMatchObject({ text: 'Hel', isStreaming: true });
     stream.delta('lo</answer><commands>[{"label":"E","command":"echo hi","sendEnter":false}]</commands>');
+    stream.frame();
     expect(panel().messages[1]!.text).toBe('Hello');
     stream.end();
     await done;
@@ -95,6 +109,30 @@ describe('asking', () => {
     mirrorTerminalContext({ ...EMPTY_SNAPSHOT, activeTabId: 'tab-2', ptyId: 5 });
     await activateAction(reply.commands![0]!, { tabId: reply.targetTabId!, ptyId: reply.targetPtyId! });
     expect(writes).toEqual([{ command: 'echo hi', sendEnter: false, tabId: 'tab-1', ptyId: 4 }]);
+  });
+
+  it('pieces change the message at most once a frame, and the end shows the whole reply at once', async () => {
+    const stream = fakeStream();
+    const done = askAssistant('q', 'chat');
+    await flush();
+    let changes = 0;
+    const unsubscribe = useAssistantPanelStore.subscribe((s, before) => {
+      if (s.messages !== before.messages) changes += 1;
+    });
+    stream.delta('<answer>');
+    for (let i = 0; i < 1000; i += 1) stream.delta(`w${i} `);
+    expect(changes).toBe(0);
+    expect(stream.frame()).toBe(1);
+    expect(changes).toBe(1);
+    expect(panel().messages[1]!.text).toBe(Array.from({ length: 1000 }, (_, i) => `w${i}`).join(' '));
+    expect(panel().debugSnapshot?.rawResponse).toMatch(/^<answer>w0 w1 .* w999 $/);
+    stream.delta('last</answer>');
+    stream.end();
+    await done;
+    unsubscribe();
+    // The end cancels the frame that was asked for: nothing repaints the finished message as streaming.
+    expect(stream.frame()).toBe(0);
+    expect(panel().messages[1]).toMatchObject({ text: expect.stringMatching(/w999 last$/), isStreaming: false });
   });
 
   it('Stop keeps the partial text without an error; before any text the message goes', async () => {

@@ -14,7 +14,7 @@ import { currentTerminalContext, mirroredTarget } from './mirror';
 import type { AgentTaskState } from './agent';
 import { buildAssistantRequest, type AgentPromptState, type AssistantMode, type AssistantPromptContext } from './prompts';
 import { checkForBenchmarkModel } from './providers';
-import { extractAnswerText, parseAssistantReply } from './replyParser';
+import { parseAssistantReply, StreamingAnswer } from './replyParser';
 
 export const NO_TARGET_MESSAGE = 'Open or focus a terminal tab first so AI Help has a target.';
 export const REQUEST_FAILED_MESSAGE = 'AI Help could not complete that request.';
@@ -40,12 +40,17 @@ export interface ConversationDeps {
   listen(event: string, handler: (event: StreamEvent) => void): Promise<() => void>;
   startStream(requestId: string, request: AssistantCompletionRequest): Promise<void>;
   cancelStream(requestId: string): Promise<unknown>;
+  /** Runs `fn` before the page's next frame; answers a handle for `cancelFrame`. */
+  nextFrame(fn: () => void): unknown;
+  cancelFrame(handle: unknown): void;
 }
 
 const nativeDeps: ConversationDeps = {
   listen: (event, handler) => listen<StreamEvent>(event, handler),
   startStream: requestAssistantCompletionStream,
   cancelStream: cancelAssistantCompletionStream,
+  nextFrame: (fn) => requestAnimationFrame(fn),
+  cancelFrame: (handle) => cancelAnimationFrame(handle as number),
 };
 let deps: ConversationDeps = nativeDeps;
 
@@ -137,20 +142,34 @@ export async function askAssistant(text: string, mode: AssistantMode, options: A
   panel().setDebugSnapshot(built.debugSnapshot);
   track('ai_request_sent', { surface: SURFACE, provider: settings.provider, model: settings.model, mode });
 
-  let raw = '';
+  // Each piece costs its own length; the message and the snapshot follow at most once a frame.
+  const answer = new StreamingAnswer();
   let model: string | null = null;
   let unlisten: (() => void) | null = null;
+  let frame: unknown = null;
+  const showSoFar = () => {
+    frame = null;
+    const shown = answer.text();
+    panel().updateAssistantMessage(assistantId, { text: shown, isStreaming: true });
+    panel().patchDebugSnapshot({ rawResponse: answer.raw(), renderedResponse: shown, responseModel: model });
+  };
+  const streamEnded = () => {
+    unlisten?.();
+    unlisten = null;
+    if (frame !== null) deps.cancelFrame(frame);
+    frame = null;
+  };
   try {
     unlisten = await deps.listen(`assistant-stream:${requestId}`, (event) => {
       if (event.model) model = event.model;
       if (event.eventType === 'delta' && event.delta) {
-        raw += event.delta;
-        const shown = extractAnswerText(raw);
-        panel().updateAssistantMessage(assistantId, { text: shown, isStreaming: true });
-        panel().patchDebugSnapshot({ rawResponse: raw, renderedResponse: shown, responseModel: model });
+        answer.push(event.delta);
+        if (frame === null) frame = deps.nextFrame(showSoFar);
       }
     });
     await deps.startStream(requestId, built.request);
+    streamEnded();
+    const raw = answer.raw();
     checkForBenchmarkModel(raw, settings);
     const reply = parseAssistantReply(raw);
     if (agent.isRunning()) {
@@ -163,8 +182,10 @@ export async function askAssistant(text: string, mode: AssistantMode, options: A
     agent.afterReply(assistantId);
     track('ai_request_succeeded', { surface: SURFACE, provider: settings.provider, model: model ?? settings.model, mode, success: true });
   } catch (error) {
+    streamEnded();
+    const raw = answer.raw();
     const message = errorMessage(error, REQUEST_FAILED_MESSAGE);
-    const shown = extractAnswerText(raw);
+    const shown = answer.text();
     if (shown) panel().updateAssistantMessage(assistantId, { text: shown, isStreaming: false });
     else panel().removeMessage(assistantId);
     if (stopped.has(requestId)) {
@@ -187,7 +208,7 @@ export async function askAssistant(text: string, mode: AssistantMode, options: A
       });
     }
   } finally {
-    unlisten?.();
+    streamEnded();
     stopped.delete(requestId);
     if (inFlight === requestId) {
       inFlight = null;

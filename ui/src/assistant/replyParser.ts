@@ -202,19 +202,30 @@ export function recoverCommands(answer: string, other: string): AssistantAction[
   }));
 }
 
-function fromJson(value: JsonContainer, source: string, trimmed: string): ParsedReply {
+function fromJson(value: JsonContainer, source: string, fallback: string): ParsedReply {
   const member = isObject(value) ? value.answer : undefined;
-  const answer = typeof member === 'string' && member.trim() ? member.trim() : trimmed;
+  const answer = typeof member === 'string' && member.trim() ? member.trim() : fallback;
   const actions = parseActions(source);
   return { answer, commands: actions.length > 0 ? actions : recoverCommands(answer, source) };
 }
 
+// A reply cut off inside its answer element ("<answer>Run …", perhaps followed by a commands
+// element): its answer without the opening tag, up to the commands. Null for any other reply.
+function unclosedAnswer(trimmed: string): string | null {
+  const open = /^<answer>/i.exec(trimmed);
+  if (!open || /<\/answer>/i.test(trimmed)) return null;
+  const rest = trimmed.slice(open[0].length);
+  const commands = rest.search(/<commands>/i);
+  return (commands >= 0 ? rest.slice(0, commands) : rest).trim();
+}
+
 export function parseAssistantReply(text: string): ParsedReply {
   const trimmed = text.trim();
+  const shown = unclosedAnswer(trimmed) ?? trimmed;
   const split = splitReply(text);
   if (split) {
     const actions = split.commands ? parseActions(split.commands) : [];
-    const answer = split.answer || trimmed;
+    const answer = split.answer || shown;
     if (actions.length > 0) return { answer, commands: actions };
     if (split.commands === '' || split.commands === '[]' || split.commands === 'null') return { answer, commands: [] };
     return { answer, commands: recoverCommands(split.answer, split.commands) };
@@ -223,30 +234,270 @@ export function parseAssistantReply(text: string): ParsedReply {
   if (whole) return fromJson(whole, text, trimmed);
   const candidate = extractJsonCandidate(text);
   const fromCandidate = parseJsonValue(candidate);
-  if (fromCandidate) return fromJson(fromCandidate, candidate, trimmed);
+  if (fromCandidate) return fromJson(fromCandidate, candidate, shown);
   const jsonish = extractJsonishAnswer(candidate);
   if (jsonish) return { answer: jsonish, commands: recoverCommands(jsonish, candidate) };
-  return { answer: trimmed, commands: recoverCommands(trimmed, text) };
+  return { answer: shown, commands: recoverCommands(trimmed, text) };
 }
 
 /** The answer part of a reply that may still be arriving. */
 export function extractAnswerText(text: string): string {
-  const split = splitReply(text);
-  if (split) return split.answer;
-  const open = /<answer>/i.exec(text);
-  if (open) {
-    let rest = text.slice(open.index + open[0].length);
-    const close = rest.search(/<\/answer>/i);
-    if (close >= 0) rest = rest.slice(0, close);
-    const commands = rest.search(/<commands>/i);
-    if (commands >= 0) rest = rest.slice(0, commands);
-    // A closing tag that has only partly arrived is not shown either.
-    return rest.replace(/<\/?[a-z]*$/i, '').trim();
+  const answer = new StreamingAnswer();
+  answer.push(text);
+  return answer.text();
+}
+
+// A literal that a reply's pieces may split: its first position at or after `from`, found in
+// each piece with the end of the text before it. Case-insensitive (tags) or exact (markers).
+class Finder {
+  at = -1;
+  from = 0;
+  private readonly pattern: RegExp;
+
+  constructor(
+    readonly literal: string,
+    ignoreCase: boolean,
+  ) {
+    this.pattern = new RegExp(literal, ignoreCase ? 'gi' : 'g');
   }
-  const jsonish = extractJsonishAnswer(text);
-  if (jsonish) return jsonish;
-  let plain = text.split('<<ANSWER>>').join('');
-  const cut = plain.indexOf('<<COMMANDS>>');
-  if (cut >= 0) plain = plain.slice(0, cut);
-  return plain.trim();
+
+  /** Looks in `window`, which starts at `windowStart` of the whole text. */
+  scan(window: string, windowStart: number): boolean {
+    if (this.at >= 0) return false;
+    this.pattern.lastIndex = Math.max(0, this.from - windowStart);
+    const match = this.pattern.exec(window);
+    if (!match) return false;
+    this.at = windowStart + match.index;
+    return true;
+  }
+}
+
+const WHITE = /\s/;
+const LETTER = /[a-z]/i;
+const OPENINGS = /[<"]/;
+// Characters kept from the end of the text: one fewer than the longest literal looked for.
+const TAIL = 11;
+const COMMANDS_KEY = 'commands"';
+
+// The JSON-like answer member ("answer": "…" followed by , "commands" or }), read character by
+// character, so that a reply that grows costs only its new characters.
+class JsonishAnswerScanner {
+  /** The member's value as written, once its end has arrived ('' for an empty value). */
+  value: string | null = null;
+  private readonly key = new Finder('"answer"', true);
+  // The key, then the colon and the value's opening quote after it, then the value from valueStart.
+  private phase: 'key' | 'colon' | 'quote' | 'value' = 'key';
+  private valueStart = -1;
+  // In the value: a quote (quoteAt) may end it when a comma and "commands", or a "}", follow.
+  private state: 'content' | 'afterQuote' | 'afterComma' | 'commandsKey' = 'content';
+  private quoteAt = -1;
+  private keyQuoteAt = -1;
+  private keyIndex = 0;
+
+  /** Scans the characters of `piece` (starting at `pieceStart`); `window` holds it with the text before. */
+  push(piece: string, pieceStart: number, window: string, windowStart: number, whole: () => string): void {
+    let i = 0;
+    while (this.value === null && i < piece.length) {
+      if (this.phase === 'key') {
+        if (!this.key.scan(window, windowStart)) return;
+        this.phase = 'colon';
+        i = Math.max(i, this.key.at + this.key.literal.length - pieceStart);
+        continue;
+      }
+      const c = piece[i]!;
+      const at = pieceStart + i;
+      i += 1;
+      if (this.phase === 'colon' || this.phase === 'quote') {
+        if (WHITE.test(c)) continue;
+        if (this.phase === 'colon' && c === ':') this.phase = 'quote';
+        else if (this.phase === 'quote' && c === '"') {
+          this.phase = 'value';
+          this.valueStart = at + 1;
+        } else {
+          // Not this key: the next one, from the character after its opening quote.
+          this.key.from = this.key.at + 1;
+          this.key.at = -1;
+          this.phase = 'key';
+          i = Math.max(0, this.key.from - pieceStart);
+        }
+        continue;
+      }
+      this.step(c, at, whole);
+    }
+  }
+
+  private step(c: string, at: number, whole: () => string): void {
+    switch (this.state) {
+      case 'content':
+        if (c === '"') this.quote(at);
+        return;
+      case 'afterQuote':
+        if (WHITE.test(c)) return;
+        if (c === '}') return this.end(whole);
+        if (c === ',') this.state = 'afterComma';
+        else if (c === '"') this.quote(at);
+        else this.state = 'content';
+        return;
+      case 'afterComma':
+        if (WHITE.test(c)) return;
+        if (c === '"') {
+          this.state = 'commandsKey';
+          this.keyIndex = 0;
+          this.keyQuoteAt = at;
+        } else this.state = 'content';
+        return;
+      case 'commandsKey':
+        if (c.toLowerCase() === COMMANDS_KEY[this.keyIndex]) {
+          this.keyIndex += 1;
+          if (this.keyIndex === COMMANDS_KEY.length) this.end(whole);
+          return;
+        }
+        // The quote that opened the key is a closing quote to try too; its next character decides.
+        if (this.keyIndex === 0) {
+          this.quoteAt = this.keyQuoteAt;
+          this.state = 'afterQuote';
+          this.step(c, at, whole);
+          return;
+        }
+        this.state = 'content';
+        if (c === '"') this.quote(at);
+    }
+  }
+
+  /** True while only a quote can move it on (looking for the key, or inside the value). */
+  waitsForQuote(): boolean {
+    return this.value !== null || this.phase === 'key' || (this.phase === 'value' && this.state === 'content');
+  }
+
+  private quote(at: number): void {
+    this.quoteAt = at;
+    this.state = 'afterQuote';
+  }
+
+  private end(whole: () => string): void {
+    this.value = whole().slice(this.valueStart, this.quoteAt).trim();
+  }
+}
+
+// A text that grows piece by piece, kept as copies of about 64 KiB: a piece read from a batch of
+// events may share that batch's memory, which holding the piece itself would keep alive.
+class GrowingText {
+  length = 0;
+  private readonly sealed: string[] = [];
+  private open: string[] = [];
+  private openLength = 0;
+  private whole: string | null = '';
+
+  push(piece: string): void {
+    this.open.push(piece);
+    this.openLength += piece.length;
+    this.length += piece.length;
+    this.whole = null;
+    if (this.openLength >= 65536) {
+      this.sealed.push(this.open.join(''));
+      this.open = [];
+      this.openLength = 0;
+    }
+  }
+
+  text(): string {
+    if (this.whole === null) this.whole = this.sealed.join('') + this.open.join('');
+    return this.whole;
+  }
+}
+
+/**
+ * The answer of a reply that is still arriving, kept piece by piece: a piece costs time in its own
+ * length, never in the whole reply's, and `text()` (what `extractAnswerText` gives for all the
+ * pieces so far) only cuts the text.
+ */
+export class StreamingAnswer {
+  private readonly all = new GrowingText();
+  // The last characters pushed, long enough for any literal split across two pieces.
+  private tail = '';
+  private readonly answerOpen = new Finder('<answer>', true);
+  private readonly answerClose = new Finder('</answer>', true);
+  private readonly commandsOpen = new Finder('<commands>', true);
+  private readonly commandsClose = new Finder('</commands>', true);
+  private readonly commandsInAnswer = new Finder('<commands>', true);
+  private readonly answerMarker = new Finder('<<ANSWER>>', false);
+  private readonly commandsMarker = new Finder('<<COMMANDS>>', false);
+  private readonly commandsMarkerInAnswer = new Finder('<<COMMANDS>>', false);
+  private readonly jsonish = new JsonishAnswerScanner();
+  // Where a trailing "<", "</" or "</ans" (a tag still arriving) starts; -1 when the text does not end in one.
+  private partialTag = -1;
+  private closedAnswer = '';
+  private answerBeforeCommands: string | null = null;
+
+  /** Everything pushed so far. */
+  raw(): string {
+    return this.all.text();
+  }
+
+  push(piece: string): void {
+    if (!piece) return;
+    // The whole text is only read once a literal is found, so a piece costs its own length.
+    const pieceStart = this.all.length;
+    this.all.push(piece);
+    // Every literal starts with "<" or '"': a piece without either, after a tail without either,
+    // cannot complete one (the common piece of a long reply: no strings built, nothing searched).
+    const opens = OPENINGS.test(piece);
+    if (!opens && !OPENINGS.test(this.tail) && this.jsonish.waitsForQuote()) {
+      this.tail = piece.length >= TAIL ? piece.slice(-TAIL) : (this.tail + piece).slice(-TAIL);
+      if (this.partialTag >= 0) this.trackPartialTag(piece, pieceStart);
+      return;
+    }
+    const window = this.tail + piece;
+    const windowStart = pieceStart - this.tail.length;
+    this.tail = window.slice(-TAIL);
+
+    if (this.answerOpen.scan(window, windowStart)) {
+      this.answerClose.from = this.commandsInAnswer.from = this.answerOpen.at + 8;
+    }
+    if (this.answerOpen.at >= 0) {
+      if (this.answerClose.scan(window, windowStart)) {
+        this.closedAnswer = this.raw().slice(this.answerClose.from, this.answerClose.at).trim();
+      }
+      if (this.commandsInAnswer.scan(window, windowStart)) {
+        this.answerBeforeCommands = this.raw()
+          .slice(this.commandsInAnswer.from, this.commandsInAnswer.at)
+          .replace(/<\/?[a-z]*$/i, '')
+          .trim();
+      }
+    }
+    if (this.commandsOpen.scan(window, windowStart)) this.commandsClose.from = this.commandsOpen.at + 10;
+    if (this.commandsOpen.at >= 0) this.commandsClose.scan(window, windowStart);
+    if (this.answerMarker.scan(window, windowStart)) this.commandsMarkerInAnswer.from = this.answerMarker.at + 10;
+    this.commandsMarker.scan(window, windowStart);
+    if (this.answerMarker.at >= 0) this.commandsMarkerInAnswer.scan(window, windowStart);
+    if (this.answerOpen.at < 0) this.jsonish.push(piece, pieceStart, window, windowStart, () => this.raw());
+    if (opens || this.partialTag >= 0) this.trackPartialTag(piece, pieceStart);
+  }
+
+  private trackPartialTag(piece: string, pieceStart: number): void {
+    for (let i = 0; i < piece.length; i += 1) {
+      const c = piece[i]!;
+      if (c === '<') this.partialTag = pieceStart + i;
+      else if (this.partialTag >= 0 && !(LETTER.test(c) || (c === '/' && pieceStart + i === this.partialTag + 1))) this.partialTag = -1;
+    }
+  }
+
+  text(): string {
+    // A closed answer element, or a closed commands element without one.
+    if (this.answerClose.at >= 0) return this.closedAnswer;
+    if (this.commandsClose.at >= 0) return '';
+    // Marker lines.
+    if (this.answerMarker.at >= 0) {
+      const end = this.commandsMarkerInAnswer.at;
+      return this.raw().slice(this.answerMarker.at + 10, end >= 0 ? end : undefined).trim();
+    }
+    if (this.commandsMarker.at >= 0) return this.raw().slice(0, this.commandsMarker.at).trim();
+    // An answer element still arriving: up to a commands element, without a tag still arriving.
+    if (this.answerOpen.at >= 0) {
+      if (this.answerBeforeCommands !== null) return this.answerBeforeCommands;
+      return this.raw().slice(this.answerOpen.at + 8, this.partialTag >= 0 ? this.partialTag : undefined).trim();
+    }
+    if (this.jsonish.value) return this.jsonish.value;
+    return this.raw().trim();
+  }
 }

@@ -63,6 +63,7 @@ fuzz: setup
 	@bash scripts/fuzz.sh
 
 bench: build
+	@bash bench/peers/setup.sh
 	@bash scripts/bench.sh $(BUILD_DIR)
 
 clean:

@@ -19,6 +19,16 @@ export default defineConfig({
     target: 'es2022',
     sourcemap: false,
     chunkSizeWarningLimit: 4096,
+    rollupOptions: {
+      output: {
+        // Each language's table other than English's in one chunk of its own, loaded when a
+        // window needs it (the short sameAsEnglish lists stay with the registry).
+        manualChunks(id) {
+          const language = /\/src\/i18n\/locales\/([^/]+)\/(?!sameAsEnglish\.)[^/]+$/.exec(id)?.[1];
+          return language && language !== 'en' ? `locale-${language}` : undefined;
+        },
+      },
+    },
   },
   test: {
     environment: 'jsdom',

@@ -12,7 +12,7 @@ import { cpus, loadavg } from 'node:os';
 import { spawn } from 'node:child_process';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { appBinary, waitFor } from '../../ui/e2e/harness.mjs';
-import { hook, launchSeeded, seededHome, waitForTestHook } from '../../ui/e2e/fixtures/seededProfile.mjs';
+import { hook, launchSeeded, seededHome, tabsAttached, waitForTestHook } from '../../ui/e2e/fixtures/seededProfile.mjs';
 import { appPid, memory } from '../../ui/e2e/fixtures/processes.mjs';
 
 const root = resolve(new URL('.', import.meta.url).pathname, '../..');
@@ -75,12 +75,7 @@ async function measureMemory() {
   try {
     const s = app.session;
     await waitForTestHook(s);
-    const allAttached = async (n) => {
-      const { tabs } = await hook(s, 'workspace');
-      if (tabs.length !== n) return false;
-      for (const t of tabs) if ((await hook(s, 'terminalPane', t.id))?.binding !== 'attached') return false;
-      return true;
-    };
+    const allAttached = (n) => tabsAttached(s, n);
     await waitFor(() => allAttached(1), { what: 'the first pane' });
     const pid = appPid(app.home);
     await sleep(3000);

@@ -121,6 +121,6 @@ class App : public AppHandle {
 
 // The bridge script injected into the app's own pages before their scripts (exposed for
 // tests); `key` is the window's bridge key, sent with every call.
-std::string bridge_page_script(const std::string& window_label, const std::string& key = "");
+std::string bridge_page_script(const std::string& window_label, const std::string& key = "", bool software_gl = false);
 
 }  // namespace hm::host

@@ -7,10 +7,11 @@ namespace hm::host {
 // window.__HARROWMINT__: invoke (one message with a one-shot reply), listeners keyed by
 // event name, and deliver(batch), which the native side calls with the events of one
 // main-loop turn as a JSON text [[name, payload], ...]. A close request nobody listens to is
-// answered at once.
+// answered at once. softwareGl: GL here can only be software (the pages then avoid WebGL
+// where a 2D canvas does the same work).
 // Installed only in pages of our own scheme; every call carries the window's key, so a
 // frame of another origin that posts to the message handler is ignored.
-std::string bridge_page_script(const std::string& window_label, const std::string& key) {
+std::string bridge_page_script(const std::string& window_label, const std::string& key, bool software_gl) {
   static const char* kBody = R"JS(
 (function () {
   if (window.__HARROWMINT__ || location.protocol !== 'harrowmint:' || window.top !== window) return;
@@ -61,7 +62,7 @@ std::string bridge_page_script(const std::string& window_label, const std::strin
     }
   }
   Object.defineProperty(window, '__HARROWMINT__', {
-    value: Object.freeze({ label: LABEL, invoke: invoke, listen: listen, unlisten: unlisten, deliver: deliver }),
+    value: Object.freeze({ label: LABEL, softwareGl: SOFTWARE_GL, invoke: invoke, listen: listen, unlisten: unlisten, deliver: deliver }),
     writable: false, configurable: false, enumerable: false
   });
   handler.postMessage(JSON.stringify({ c: '__hm_first_script', k: key })).catch(function () {});
@@ -70,6 +71,8 @@ std::string bridge_page_script(const std::string& window_label, const std::strin
   std::string script = kBody;
   auto at = script.find("LABEL");
   script.replace(at, 5, nlohmann::json(window_label).dump());
+  at = script.find("SOFTWARE_GL");
+  script.replace(at, 11, software_gl ? "true" : "false");
   at = script.find("KEY;");
   script.replace(at, 3, nlohmann::json(key).dump());
   return script;

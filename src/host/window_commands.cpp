@@ -1,6 +1,7 @@
 // App windows: building them and the plugin:window commands.
 #include "host/app_impl.h"
 
+#include "host/gl_probe.h"
 #include "host/log.h"
 #include "host/windows.h"
 
@@ -56,7 +57,7 @@ Window* App::Impl::build_window(const NewWindow& nw) {
       webkit_user_content_manager_add_script(w->content, script);
       webkit_user_script_unref(script);
     };
-    add_script(bridge_page_script(nw.label, w->key));
+    add_script(bridge_page_script(nw.label, w->key, software_gl_only()));
     for (const auto& plugin : plugins)
       if (!plugin.page_script.empty()) add_script(plugin.page_script);
   }
@@ -67,6 +68,12 @@ Window* App::Impl::build_window(const NewWindow& nw) {
   WebKitSettings* settings = webkit_web_view_get_settings(w->view);
   webkit_settings_set_enable_developer_extras(settings, config.automation ? TRUE : FALSE);
   webkit_settings_set_javascript_can_access_clipboard(settings, w->app_window ? TRUE : FALSE);
+  // Where GL can only be software, WebKit's GL compositing of the whole window costs more than it
+  // saves: every frame of the page is rasterised and composited on the CPU twice over. The page
+  // is then drawn without compositing; its WebGL canvases still work (drawn by software GL and
+  // copied into the page).
+  if (software_gl_only())
+    webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
 
   connect_navigation_policy(w);
 

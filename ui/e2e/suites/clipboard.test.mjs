@@ -154,20 +154,32 @@ async function printFirstRow(line) {
   const escaped = [...line].map((c) => (c.charCodeAt(0) < 128 ? c : `\\u${c.codePointAt(0).toString(16).padStart(4, '0')}`));
   const half = Math.floor(line.length / 2);
   typeLine(`clear; printf '${escaped.slice(0, half).join('')}''${escaped.slice(half).join('')}\\n'`);
+  // Once the shell's prompt is back under it: output arriving during a drag would move the selection.
   const found = await waitFor(async () => {
-    const row = (await pane()).screenText.split('\n').findIndex((text) => text.trimEnd() === line);
-    return row >= 0 ? { row } : null;
-  }, { timeout: 15000, what: `the line ${line}` });
+    const lines = (await pane()).screenText.split('\n');
+    const row = lines.findIndex((text) => text.trimEnd() === line);
+    return row >= 0 && /[$#]\s*$/.test(lines[row + 1] ?? '') ? { row } : null;
+  }, { timeout: 15000, what: `the line ${line} and the prompt after it` });
   return found.row;
 }
 
-/** Selects the first `length` cells of `row` with a real pointer drag. */
+/**
+ * Selects the first `length` cells of `row` with a real pointer drag. As a hand does, the
+ * pointer keeps moving at the end until the pane shows a selection: a page drawn without GL
+ * compositing may take the button's press after motion that xdotool sent at once.
+ */
 async function dragSelect(row, length) {
   const from = await cell(row, 0);
   const to = await cell(row, length - 1);
+  const tabId = await hook(session, 'activeTabId');
   moveTo(from.x - 3, from.y);
   xdotool('mousedown', 1);
   moveTo(Math.round((from.x + to.x) / 2), to.y);
+  let step = 0;
+  await waitFor(async () => {
+    moveTo(to.x + 3 + (step++ % 2), to.y);
+    return (await hook(session, 'effectsSelection', tabId)).length >= length;
+  }, { what: 'the selection under the dragging pointer' });
   moveTo(to.x + 3, to.y);
   xdotool('mouseup', 1);
 }

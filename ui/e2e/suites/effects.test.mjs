@@ -28,7 +28,9 @@ before(async () => {
       shader: { fragmentShaderSource: BROKEN_SHADER },
     }),
   );
-  app = await launch({ home: fixture.home });
+  // GL as with a GPU: the terminals draw through WebGL beside the passes' own contexts (the
+  // software-gl suite runs the effects where GL is software only).
+  app = await launch({ home: fixture.home, env: { HARROWMINT_GL: 'gpu' } });
   session = app.session;
   await waitForTestHook(session);
   await waitFor(() => hook(session, 'terminalPane').then((p) => p?.binding === 'attached'), { what: 'the first pane to spawn' });

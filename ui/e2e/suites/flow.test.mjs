@@ -151,7 +151,9 @@ test('a run through the control API while the main window is minimised completes
 });
 
 test('killing the web process leaves the shells running and the terminal threads reading', async () => {
-  await hook(session, 'writeToTab', first.id, 'i=0; while :; do i=$((i+1)); echo "n=$i"; done\r');
+  // seq writes its counter fast enough that, within the wait's bound even on a loaded machine,
+  // it prints far more than a held terminal thread would ever take in without a reader.
+  await hook(session, 'writeToTab', first.id, "seq -f 'n=%.0f' 1 1000000000\r");
   await screenShows(first.id, /^n=\d+\s*$/m, 'the counter running');
   const shells = processTree(appPid).filter((p) => p.name === 'bash').map((p) => p.pid);
   assert.ok(shells.length >= 2, JSON.stringify(shells));
@@ -165,12 +167,12 @@ test('killing the web process leaves the shells running and the terminal threads
     const numbers = [...read.text.matchAll(/n=(\d+)/g)].map((m) => Number(m[1]));
     return numbers.at(-1) ?? 0;
   };
-  // The window lets go of a terminal whose page went away within its lease (2 s).
-  await sleep(3000);
+  // Nothing acknowledges the output any more: the thread may deliver its whole window (2 MiB)
+  // and then holds until its lease (2 s) runs out and it writes the page off. Reading goes on
+  // only if it does: the counter must pass well beyond what the window and the PTY's buffers
+  // hold (about 240,000 of these lines).
   const a = await counter();
-  await sleep(1500);
-  const b = await counter();
-  assert.ok(b > a + 1000, `the counter went from ${a} to ${b}`);
+  await waitFor(async () => (await counter()) > a + 600000, { what: `the counter to go on from ${a} past ${a + 600000}` });
   for (const pid of shells) assert.ok(alive(pid), `shell ${pid} still runs`);
   const run = await control('POST', `/v1/tabs/${second.ptyId}/run`, { text: 'echo ALIVE-$((2+3))', waitForText: 'ALIVE-5' });
   assert.equal(run.completionReason, 'matched-text');

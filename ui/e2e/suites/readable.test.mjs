@@ -24,7 +24,10 @@ const session = () => app.session;
 const switchTo = (label) => switchToWindow(app.session, label);
 
 before(async () => {
-  app = await launchSeeded();
+  // Composited as with a GPU: WebKitWebDriver's screenshot of some settings pages never answers
+  // where the page is drawn without GL compositing (the window itself keeps drawing); the
+  // colours read here are the page's either way.
+  app = await launchSeeded({ launch: { env: { HARROWMINT_GL: 'gpu' } } });
   await waitForTestHook(app.session);
 });
 

@@ -27,6 +27,8 @@ before(async () => {
         theme: { terminal: { cursor: '#00ff00', cursorBlink: false, ansiColors: { red: '#ff0000' } } },
       },
     },
+    // The WebGL renderer as a machine with a GPU uses it (without one the pane draws on a 2D canvas).
+    launch: { env: { HARROWMINT_GL: 'gpu' } },
   });
   session = app.session;
   await waitForTestHook(session);

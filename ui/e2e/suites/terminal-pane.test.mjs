@@ -21,7 +21,8 @@ before(async () => {
   // bash, so the prompt and the job control are the same on every machine.
   app = await launchSeeded({
     profiles: { default: { window: { defaultShell: '/bin/bash' } } },
-    launch: { env: { HARROWMINT_OPEN_RECORD: openRecord } },
+    // GL as with a GPU, so the renderer switches between WebGL and the canvas add-on.
+    launch: { env: { HARROWMINT_OPEN_RECORD: openRecord, HARROWMINT_GL: 'gpu' } },
   });
   session = app.session;
   await waitForTestHook(session);

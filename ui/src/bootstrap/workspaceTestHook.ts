@@ -3,7 +3,8 @@
 
 import { emit } from '../bridge';
 import { appI18n } from '../i18n/instance';
-import { TRANSLATION_TABLES, type TranslationTable } from '../i18n/locales';
+import { SUPPORTED_LOCALE_CODES } from '../i18n/languages';
+import { loadTranslationTable, type TranslationTable } from '../i18n/locales';
 import { useTerminalSessionStore } from '../stores/terminalSessionStore';
 import { useWorkspaceStore, type ArrangeLayout, type SplitOrientation } from '../stores/workspaceStore';
 import { terminalRegistry } from '../terminal/registry';
@@ -42,7 +43,7 @@ export interface WorkspaceTestHook {
   /** Sends a "menu-event" through the native event path, as the menu bar does. */
   sendMenuEvent(itemId: string): Promise<void>;
   /** Adds texts to a language's table before the language is first used. */
-  addTestTranslations(code: string, table: TranslationTable): void;
+  addTestTranslations(code: string, table: TranslationTable): Promise<void>;
 }
 
 export function workspaceTestHook(): WorkspaceTestHook {
@@ -77,10 +78,9 @@ export function workspaceTestHook(): WorkspaceTestHook {
     paneScreen: (tabId) => (terminalRegistry.get(tabId) ? terminalRegistry.serialize(tabId) : null),
     sessionText: (tabId) => useTerminalSessionStore.getState().sessions[tabId]?.plainTextTail ?? '',
     sendMenuEvent: (itemId) => emit(MENU_EVENT, itemId),
-    addTestTranslations: (code, table) => {
-      const target = TRANSLATION_TABLES[code] as TranslationTable | undefined;
-      if (!target) throw new Error(`Unknown language ${code}`);
-      Object.assign(target, table);
+    addTestTranslations: async (code, table) => {
+      if (!SUPPORTED_LOCALE_CODES.includes(code)) throw new Error(`Unknown language ${code}`);
+      Object.assign(await loadTranslationTable(code), table);
       appI18n().addResourceBundle(code, 'translation', table, true, true);
     },
   };

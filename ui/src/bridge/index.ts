@@ -7,6 +7,8 @@
 export interface NativeBridge {
   /** The label of the window this page lives in ("main", "settings", ...). */
   readonly label: string;
+  /** Whether GL on this machine can only be software (no GPU). */
+  readonly softwareGl?: boolean;
   /** Calls a native command; resolves with its JSON value, rejects with its error text. */
   invoke(command: string, args: unknown): Promise<unknown>;
   /** Adds a listener for `event`; returns an id for `unlisten`. */
@@ -74,6 +76,11 @@ export function emit(event: string, payload?: unknown): Promise<void> {
 /** Sends an event to the window with `label` only. */
 export function emitTo(label: string, event: string, payload?: unknown): Promise<void> {
   return invoke<null>('plugin:event|emit_to', { label, event, payload: payload ?? null }).then(() => undefined);
+}
+
+/** Whether the native host found only software GL (no GPU); false outside the native host. */
+export function softwareGlOnly(): boolean {
+  return bridge()?.softwareGl === true;
 }
 
 /** The label of the window this page runs in; "main" outside the native host. */

@@ -5,7 +5,7 @@ import { I18nextProvider } from 'react-i18next';
 import type { i18n as I18nInstance } from 'i18next';
 import { getSystemLocale as nativeSystemLocale } from '../backend';
 import { applyLanguageToDocument, applyWindowTitles, type WindowTitleServices } from './apply';
-import { appI18n } from './instance';
+import { appI18n, switchLanguage } from './instance';
 import { SUPPORTED_LANGUAGES, localeLabel, type LanguageOption } from './languages';
 import { resolveDisplayLocale, resolveLocaleCode, type ResolvedLocale } from './locale';
 
@@ -76,13 +76,17 @@ export function AppLocalizationProvider({ settings, windowLabel, services, i18n,
     applyLanguageToDocument(resolved);
   }, [resolved.locale, resolved.dir]);
 
+  // The language's table loads first (English is always there); the titles follow it.
   useEffect(() => {
-    if (instance.language !== resolved.locale) void instance.changeLanguage(resolved.locale);
-  }, [instance, resolved.locale]);
-
-  useEffect(() => {
-    void applyWindowTitles(resolved.locale, windowLabel, servicesRef.current);
-  }, [resolved.locale, windowLabel]);
+    let wanted = true;
+    const code = resolved.locale;
+    void switchLanguage(instance, code, () => wanted).then(() => {
+      if (wanted) void applyWindowTitles(code, windowLabel, servicesRef.current);
+    });
+    return () => {
+      wanted = false;
+    };
+  }, [instance, resolved.locale, windowLabel]);
 
   const value = useMemo<AppLocalizationContextValue>(() => {
     const systemLocale = resolveLocaleCode(rawSystemLocale);

@@ -3,6 +3,6 @@ export * from './locale';
 export * from './instance';
 export * from './apply';
 export * from './languageChoice';
-export { englishTable, TRANSLATION_TABLES, type TranslationTable } from './locales';
+export { englishTable, loadAllTranslationTables, loadTranslationTable, type TranslationTable } from './locales';
 export { AppLocalizationProvider, defaultLocalizationServices, useAppLocalization } from './AppLocalizationProvider';
 export type { AppLocalizationContextValue, AppLocalizationProviderProps, LocalizationServices } from './AppLocalizationProvider';

@@ -29,7 +29,7 @@ describe('applying a language to a window', () => {
     await settle();
     expect(document.documentElement.lang).toBe('ar');
     expect(document.documentElement.dir).toBe('rtl');
-    expect(i18n.language).toBe('ar');
+    await vi.waitFor(() => expect(i18n.language).toBe('ar'));
 
     rerender(<AppLocalizationProvider settings={{ mode: 'manual', manualLocale: 'fr' }} windowLabel="main" i18n={i18n} />);
     await settle();
@@ -72,9 +72,9 @@ describe('applying a language to a window', () => {
         services={{ setWindowTitle, rebuildAppMenu }}
       />,
     );
-    await settle();
+    // The German table loads first, then the titles follow.
+    await vi.waitFor(() => expect(setWindowTitle).toHaveBeenCalledWith('Einstellungen'));
     expect(rebuildAppMenu).toHaveBeenCalledWith('de');
-    expect(setWindowTitle).toHaveBeenCalledWith('Einstellungen');
     expect(document.title).toBe('Einstellungen');
 
     cleanup();
@@ -88,6 +88,16 @@ describe('applying a language to a window', () => {
     );
     await settle();
     expect(document.title).toBe('Harrowmint');
+  });
+
+  it('a language chosen while another one loads wins, and its texts show', async () => {
+    const i18n = createAppI18n();
+    const { rerender } = render(<AppLocalizationProvider settings={{ mode: 'manual', manualLocale: 'ja' }} windowLabel="main" i18n={i18n} />);
+    rerender(<AppLocalizationProvider settings={{ mode: 'manual', manualLocale: 'it' }} windowLabel="main" i18n={i18n} />);
+    await vi.waitFor(() => expect(i18n.language).toBe('it'));
+    await settle();
+    expect(i18n.language).toBe('it');
+    expect(i18n.t('windowTitle.settings')).toBe('Impostazioni');
   });
 
   it('refuses the localisation hook outside the provider', () => {

@@ -2,7 +2,7 @@
 import { readFileSync, readdirSync, statSync } from 'node:fs';
 import { join, relative } from 'node:path';
 import { describe, expect, it } from 'vitest';
-import { createAppI18n, englishTable, getWindowTitle, type TranslationTable } from './index';
+import { createAppI18n, englishTable, getWindowTitle, loadTranslationTable, type TranslationTable } from './index';
 
 const SRC = join(__dirname, '..');
 
@@ -58,13 +58,15 @@ describe('English table', () => {
     );
   });
 
-  it('names the product and the window titles', () => {
+  it('names the product and the window titles, in a language once its table has loaded', async () => {
     expect(Object.keys(englishTable)).toEqual([
       'appName', 'windowTitle', 'common', 'statusBar', 'assistantOverlay', 'secretVault', 'displayTab',
       'terminalPane', 'tabBar', 'presetBar', 'settings', 'onboarding', 'feedbackDialog', 'contactPreferences',
       'effects', 'shaderDesigner', 'themeDesigner',
     ]);
     expect(englishTable.appName).toBe('Harrowmint');
+    expect(getWindowTitle('settings', 'de')).toBe('Settings');
+    await loadTranslationTable('de');
     expect(['main', 'assistant', 'settings'].map((kind) => getWindowTitle(kind as 'main', 'de'))).toEqual([
       'Harrowmint',
       'KI-Hilfe',

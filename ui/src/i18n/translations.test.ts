@@ -3,7 +3,9 @@
 import { describe, expect, it } from 'vitest';
 import { createAppI18n, englishTable, type TranslationTable } from './index';
 import { SUPPORTED_LOCALE_CODES } from './languages';
-import { SAME_AS_ENGLISH, TRANSLATED_LOCALE_CODES, TRANSLATION_TABLES } from './locales';
+import { SAME_AS_ENGLISH, TRANSLATED_LOCALE_CODES, loadAllTranslationTables } from './locales';
+
+const TRANSLATION_TABLES = await loadAllTranslationTables();
 
 function leaves(table: TranslationTable, prefix = ''): Array<[string, string]> {
   return Object.entries(table).flatMap(([key, value]) =>
@@ -97,7 +99,7 @@ describe.each(CODES)('translation table %s', (code) => {
 });
 
 describe('plural forms through i18next', () => {
-  const i18n = createAppI18n();
+  const i18n = createAppI18n(TRANSLATION_TABLES);
 
   it.each([
     ['ar', 'statusBar.layout', [0, 'zero'], [1, 'one'], [2, 'two'], [3, 'few'], [11, 'many'], [100, 'other']],

@@ -3,6 +3,7 @@ import type { ReactElement } from 'react';
 import { I18nextProvider } from 'react-i18next';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { createAppI18n } from '../i18n/instance';
+import { loadTranslationTable } from '../i18n/locales';
 import { common as deCommon } from '../i18n/locales/de/core';
 import { feedbackDialog as deFeedback } from '../i18n/locales/de/feedbackDialog';
 import { en } from '../i18n/locales/en';
@@ -20,6 +21,9 @@ function storage() {
   const items = new Map<string, string>();
   return { getItem: (k: string) => items.get(k) ?? null, setItem: (k: string, v: string) => void items.set(k, v) };
 }
+
+// German is shown below: its table loads before the dialogs are built.
+await loadTranslationTable('de');
 
 function show(dialog: ReactElement, language = 'en') {
   return render(<I18nextProvider i18n={createAppI18n(undefined, language)}>{dialog}</I18nextProvider>);

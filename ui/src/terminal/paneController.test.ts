@@ -10,11 +10,12 @@ const backend = vi.hoisted(() => ({
 const bridge = vi.hoisted(() => ({
   handlers: new Map<string, (payload: unknown) => void>(),
   listen: vi.fn(),
+  softwareGl: false,
 }));
 const views = vi.hoisted(() => [] as unknown[]);
 
 vi.mock('../backend', async (original) => ({ ...(await original<object>()), ...backend }));
-vi.mock('../bridge', async (original) => ({ ...(await original<object>()), listen: bridge.listen }));
+vi.mock('../bridge', async (original) => ({ ...(await original<object>()), listen: bridge.listen, softwareGlOnly: () => bridge.softwareGl }));
 vi.mock('./terminalView', () => {
   class FakeTerminal {
     dataHandlers: Array<(data: string) => void> = [];
@@ -73,7 +74,10 @@ vi.mock('./terminalView', () => {
       return true;
     }
     redraw() {}
+    /** While set, writes wait to be parsed (their callbacks do not run). */
+    holdWrites = false;
     write(text: string, done?: () => void) {
+      if (this.holdWrites) return;
       this.written.push(text);
       done?.();
     }
@@ -187,28 +191,40 @@ describe('pane controller', () => {
     expect(bridge.handlers.has('pty-output-4') && bridge.handlers.has('pty-exit-4')).toBe(true);
   });
 
-  it('keystrokes are written as they come, become the last input and a snapshot 350 ms later', async () => {
-    const { view } = await mount();
+  it('keystrokes are written as they come and become the last input; the snapshot is taken as the pane goes', async () => {
+    const { controller, view } = await mount();
     bridge.handlers.get('pty-output-4')!('$ ');
     view.terminal.dataHandlers[0]!('l');
     expect(backend.writeToPty).toHaveBeenCalledWith(4, 'l', { recordInput: true });
     const session = () => useTerminalSessionStore.getState().sessions.tab!;
     expect(session().lastInput).toBe('l');
     expect(session().plainTextTail).toBe('$ ');
-    vi.advanceTimersByTime(349);
+    // Nothing is serialised while the pane lives, however long it stays quiet.
+    vi.advanceTimersByTime(10_000);
     expect(session().serializedSnapshot).toBe('');
-    vi.advanceTimersByTime(1);
-    expect(session().serializedSnapshot).toBe('snapshot of $ ');
-    expect(terminalRegistry.getRuntime('tab')!.metrics).toMatchObject({ outputChunkCount: 1, snapshotCount: 1 });
+    // Output the terminal has not parsed yet follows the serialised screen.
+    (view as unknown as { holdWrites: boolean }).holdWrites = true;
+    bridge.handlers.get('pty-output-4')!('ls');
+    controller.dispose();
+    expect(session().serializedSnapshot).toBe('snapshot of $ ls');
+    expect(terminalRegistry.getRuntime('tab')).toBeNull();
   });
 
-  it('in split view the snapshot waits 800 ms', async () => {
-    await mount({}, { split: true });
+  it('a pane that goes unchanged, or with its tab closed, serialises nothing', async () => {
+    const first = await mount();
     bridge.handlers.get('pty-output-4')!('out');
-    vi.advanceTimersByTime(799);
-    expect(useTerminalSessionStore.getState().sessions.tab!.serializedSnapshot).toBe('');
-    vi.advanceTimersByTime(1);
+    first.controller.dispose();
     expect(useTerminalSessionStore.getState().sessions.tab!.serializedSnapshot).toBe('snapshot of out');
+    const again = await mount();
+    const serialize = vi.spyOn(again.view as unknown as { serialize(): string }, 'serialize');
+    again.controller.dispose();
+    expect(serialize).not.toHaveBeenCalled();
+    const closing = await mount();
+    const closingSerialize = vi.spyOn(closing.view as unknown as { serialize(): string }, 'serialize');
+    bridge.handlers.get('pty-output-4')!('more');
+    useWorkspaceStore.setState({ tabs: [], activeTabId: null });
+    closing.controller.dispose();
+    expect(closingSerialize).not.toHaveBeenCalled();
   });
 
   it('pastes follow the program: bracketed only when it asked, always outside the control record', async () => {
@@ -293,6 +309,22 @@ describe('pane controller', () => {
     expect(terminalRegistry.getRuntime('tab')!.webglRequested).toBe(false);
     useConfigStore.getState().updateConfig({ features: { gpuAcceleration: true } }, { persist: false, broadcast: false });
     expect(view.calls.at(-1)).toBe('webgl');
+  });
+
+  it('where GL is software only, draws through the canvas add-on while WebGL stays requested', async () => {
+    bridge.softwareGl = true;
+    try {
+      const { view } = await mount();
+      expect(view.calls).toEqual(['canvas']);
+      expect(terminalRegistry.getRuntime('tab')).toMatchObject({ renderer: 'canvas', webglRequested: true });
+      useConfigStore.getState().updateConfig({ features: { gpuAcceleration: false } }, { persist: false, broadcast: false });
+      useConfigStore.getState().updateConfig({ features: { gpuAcceleration: true } }, { persist: false, broadcast: false });
+      window.dispatchEvent(new Event('focus'));
+      expect(view.calls.filter((c) => c === 'webgl')).toEqual([]);
+      expect(terminalRegistry.getRuntime('tab')!.webglRequested).toBe(true);
+    } finally {
+      bridge.softwareGl = false;
+    }
   });
 
   it('unmounting removes the listeners and the registry entry, and stops a slow paste', async () => {

@@ -4,7 +4,7 @@
 // on, and disposes it when it unmounts.
 
 import { openExternalLink, resizePty, writeToPty } from '../backend';
-import { listen } from '../bridge';
+import { listen, softwareGlOnly } from '../bridge';
 import type { AppConfig } from '../config/types';
 import { appI18n } from '../i18n/instance';
 import { logDebug, logError, logWarn } from '../services/logger';
@@ -38,8 +38,6 @@ import { waitForFontStack } from '../fonts/loading';
 import { TerminalView } from './terminalView';
 
 const SCOPE = 'terminal';
-export const SINGLE_VIEW_SNAPSHOT_MS = 350;
-export const SPLIT_VIEW_SNAPSHOT_MS = 800;
 export const SINGLE_VIEW_RESIZE_WAIT_MS = 50;
 export const SPLIT_VIEW_RESIZE_WAIT_MS = 120;
 
@@ -61,6 +59,15 @@ function config(): AppConfig {
 
 function gpuWanted(cfg: AppConfig): boolean {
   return cfg.features.gpuAcceleration !== false;
+}
+
+/**
+ * Whether the pane draws through WebGL when GPU rendering is wanted. Where GL is software only,
+ * the page is drawn without GL compositing and a WebGL screen would be rasterised by the CPU and
+ * then read back into the page on every frame: the 2D canvas renderer does the same work once.
+ */
+function webglUsable(): boolean {
+  return !softwareGlOnly();
 }
 
 /** Logs the first 20 chunks and every 50th after. */
@@ -110,7 +117,8 @@ export class PaneController {
   private focused: boolean;
   private disposed = false;
   private webglWanted: boolean;
-  private snapshotTimer: ReturnType<typeof setTimeout> | null = null;
+  /** Output or input came since the last snapshot. */
+  private changedSinceSnapshot = false;
   private resizeTimer: ReturnType<typeof setTimeout> | null = null;
   private lastObservedSize = { width: 0, height: 0 };
   private chunkCount = 0;
@@ -180,7 +188,7 @@ export class PaneController {
       },
       output: (text) => this.onOutput(text),
       claimOutput: () => outputFlow.claimScreen(this.ptyId),
-      exited: () => this.scheduleSnapshot(),
+      exited: () => this.changed(),
       spawnFailedLine: (error) => appI18n().t('terminalPane.spawnFailed', { error }),
       exitedLine: () => appI18n().t('terminalPane.processExited'),
       log: (level, message, details) => {
@@ -199,7 +207,7 @@ export class PaneController {
     this.applyFont();
 
     terminalRegistry.setRuntime(this.tabId, { renderer: 'canvas', webglRequested: this.webglWanted, webLinks: true });
-    if (this.webglWanted) this.view.enableWebgl();
+    if (this.webglWanted && webglUsable()) this.view.enableWebgl();
     else this.view.enableCanvas();
 
     term.attachCustomKeyEventHandler((event) =>
@@ -348,12 +356,12 @@ export class PaneController {
 
   dispose(): void {
     if (this.disposed) return;
+    this.keepSnapshot();
     this.disposed = true;
     this.slowPaster.cancel();
     this.binding.dispose();
     this.feed.dispose();
     this.fits.cancel();
-    if (this.snapshotTimer !== null) clearTimeout(this.snapshotTimer);
     if (this.resizeTimer !== null) clearTimeout(this.resizeTimer);
     for (const cleanup of this.cleanups.splice(0)) {
       try {
@@ -436,7 +444,7 @@ export class PaneController {
   private inputCompleted(text: string): void {
     if (this.disposed) return;
     useTerminalSessionStore.getState().appendInput(this.tabId, text);
-    this.scheduleSnapshot();
+    this.changed();
   }
 
   private onOutput(text: string): void {
@@ -446,7 +454,7 @@ export class PaneController {
     }
     useTerminalSessionStore.getState().appendOutput(this.tabId, text);
     terminalRegistry.recordOutput(this.tabId, text.length);
-    this.scheduleSnapshot();
+    this.changed();
   }
 
   private onMouseUp(event: MouseEvent): void {
@@ -463,26 +471,28 @@ export class PaneController {
     void this.paste(text);
   }
 
-  private scheduleSnapshot(): void {
-    if (this.disposed) return;
-    if (this.snapshotTimer !== null) clearTimeout(this.snapshotTimer);
-    this.snapshotTimer = setTimeout(
-      () => {
-        this.snapshotTimer = null;
-        this.takeSnapshot();
-      },
-      isSplitView() ? SPLIT_VIEW_SNAPSHOT_MS : SINGLE_VIEW_SNAPSHOT_MS,
-    );
+  private changed(): void {
+    this.changedSinceSnapshot = true;
   }
 
-  private takeSnapshot(): void {
-    if (this.disposed) return;
+  /**
+   * The snapshot is read only once the pane has gone (a pane mounted again restores it; while no
+   * pane is mounted the tab's output consumer adds what arrives after it), so it is taken as the
+   * pane goes, when anything changed and the tab stays: serialising the whole scrollback after
+   * every pause in the output cost the page a long stall each time. Output handed to the
+   * terminal but not parsed yet follows the serialised screen.
+   */
+  private keepSnapshot(): void {
+    if (!this.changedSinceSnapshot || !useWorkspaceStore.getState().tabs.some((t) => t.id === this.tabId)) return;
+    this.changedSinceSnapshot = false;
     const started = now();
     try {
-      const text = this.view.serialize();
+      const text = this.view.serialize() + this.feed.unparsed();
       useTerminalSessionStore.getState().setSerializedSnapshot(this.tabId, text);
       terminalRegistry.recordSnapshot(this.tabId, now() - started, text.length);
     } catch (error) {
+      // The raw tail of the output restores the screen instead.
+      useTerminalSessionStore.getState().setSerializedSnapshot(this.tabId, '');
       logWarn(SCOPE, 'Failed to snapshot terminal', { error: errorText(error) });
     }
   }
@@ -549,13 +559,14 @@ export class PaneController {
     if (wanted === this.webglWanted) return;
     this.webglWanted = wanted;
     terminalRegistry.setRuntime(this.tabId, { webglRequested: wanted });
+    if (!webglUsable()) return;
     if (wanted) this.view.enableWebgl();
     else this.view.disableWebgl();
   }
 
   private wake(): void {
     if (this.disposed) return;
-    if (this.webglWanted) this.view.enableWebgl();
+    if (this.webglWanted && webglUsable()) this.view.enableWebgl();
     this.fits.schedule('window wake', this.focused);
     this.clock.requestFrame(() => this.view.redraw());
   }

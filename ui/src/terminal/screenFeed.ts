@@ -38,6 +38,8 @@ interface Piece {
 }
 
 export class ScreenFeed {
+  /** Handed to xterm.js and not parsed yet, oldest first (its callbacks come in order). */
+  private handed: Piece[] = [];
   private backlog: Piece[] = [];
   private backlogLength = 0;
   private inView = 0;
@@ -72,12 +74,18 @@ export class ScreenFeed {
     return { backlog: this.backlogLength, inView: this.inView, owed: this.owed, dropped: this.droppedUnits };
   }
 
+  /** Everything given to the feed that xterm.js has not parsed yet, in order. */
+  unparsed(): string {
+    return [...this.handed, ...this.backlog].map((piece) => piece.text).join('');
+  }
+
   /** The pane goes: what it will never parse is acknowledged now. */
   dispose(): void {
     if (this.disposed) return;
     this.disposed = true;
     if (this.owed > 0) this.deps.acknowledge(this.owed);
     this.owed = 0;
+    this.handed = [];
     this.backlog = [];
     this.backlogLength = 0;
   }
@@ -94,8 +102,10 @@ export class ScreenFeed {
   private hand(piece: Piece): void {
     const length = piece.text.length;
     this.inView += length;
+    this.handed.push(piece);
     this.screen.write(piece.text, () => {
       if (this.disposed) return;
+      this.handed.shift();
       this.inView -= length;
       if (piece.output) {
         if (!piece.acknowledged) {

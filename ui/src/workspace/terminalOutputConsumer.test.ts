@@ -39,7 +39,8 @@ function fakeEvents() {
   return { io, deliver, flow, acknowledged };
 }
 
-// A pane as the workspace mounts it: registered, listening, recording and snapshotting.
+// A pane as the workspace mounts it: registered, listening, recording, and snapshotting its
+// screen as it goes.
 function mountPane(events: ReturnType<typeof fakeEvents>, tabId: string, ptyId: number) {
   let screen = '';
   // Registered first, then restored from the record, as the pane does.
@@ -57,10 +58,11 @@ function mountPane(events: ReturnType<typeof fakeEvents>, tabId: string, ptyId: 
       stop = s;
       release = events.flow.claimScreen(ptyId);
     });
+  const snapshot = () => useTerminalSessionStore.getState().setSerializedSnapshot(tabId, `[snap]${screen}`);
   return {
     screen: () => screen,
-    snapshot: () => useTerminalSessionStore.getState().setSerializedSnapshot(tabId, `[snap]${screen}`),
     unmount: () => {
+      snapshot();
       stop?.();
       release?.();
       terminalRegistry.unregister(tabId);
@@ -108,18 +110,17 @@ describe('per-terminal output consumer', () => {
     events.deliver('pty-output-0', 'two\r\n');
     events.deliver('pty-output-0', 'LATE\r\n');
     expect(session(tabId).plainTextTail).toBe('one\r\ntwo\r\nLATE\r\n');
-    // Mounted again, the pane starts from the complete record.
+    // Mounted again, the pane starts from its snapshot and what came after it.
     const again = mountPane(events, tabId, 0);
-    expect(again.screen()).toBe('one\r\ntwo\r\nLATE\r\n');
+    expect(again.screen()).toBe('[snap]one\r\ntwo\r\nLATE\r\n');
   });
 
-  it('adds hidden output to the pane snapshot, also output that came after the last snapshot before hiding', async () => {
+  it('adds the output that arrives while no pane is mounted to the snapshot the pane left', async () => {
     const { events, tabId } = await consumersWithTab();
     const pane = mountPane(events, tabId, 0);
     await Promise.resolve();
     events.deliver('pty-output-0', 'prompt$ ');
-    pane.snapshot();
-    events.deliver('pty-output-0', 'typed'); // shown but not in the snapshot yet
+    events.deliver('pty-output-0', 'typed');
     pane.unmount();
     expect(session(tabId).serializedSnapshot).toBe('[snap]prompt$ typed');
     events.deliver('pty-output-0', '\r\nLATE');
@@ -132,7 +133,6 @@ describe('per-terminal output consumer', () => {
     expect(again.screen()).toBe('[snap]prompt$ typed\r\nLATE?');
     // The pane's next snapshot is its own again.
     await Promise.resolve();
-    again.snapshot();
     again.unmount();
     events.deliver('pty-output-0', '!');
     await vi.advanceTimersByTimeAsync(SNAPSHOT_COMPOSE_DELAY_MS);
@@ -143,7 +143,6 @@ describe('per-terminal output consumer', () => {
     const { events, tabId } = await consumersWithTab();
     const pane = mountPane(events, tabId, 0);
     await vi.advanceTimersByTimeAsync(0);
-    pane.snapshot();
     pane.unmount();
     const line = 'y'.repeat(99) + '\n';
     for (let i = 0; i < (HIDDEN_OUTPUT_LIMIT / line.length) * 1.5; i += 1) events.deliver('pty-output-0', line);

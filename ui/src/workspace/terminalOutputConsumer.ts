@@ -1,8 +1,9 @@
 // One consumer per terminal tab, listening to its PTY's output for the tab's whole life.
-// While a pane of the tab listens, the pane records the output itself; while none does
-// (the tab is outside the split layout) the consumer keeps the session record complete:
-// the raw tail and the screen snapshot, which gets the output that arrived after it, so
-// the pane shows everything when it mounts again.
+// While a pane of the tab listens, the pane records the output itself and leaves a
+// snapshot of its screen as it goes; while none does (the tab is outside the split layout)
+// the consumer keeps the session record complete: the raw tail and the screen snapshot,
+// which gets the output that arrived after it, so the pane shows everything when it mounts
+// again.
 // It also acknowledges each chunk at once while no pane's screen does (../terminal/outputFlow),
 // so the terminal's thread never waits on a terminal nobody draws.
 
@@ -107,14 +108,14 @@ export class TerminalOutputConsumer {
   onOutput(text: string): void {
     // Taken in: a pane's screen acknowledges what it parses, else this is the consumer.
     if (!this.io.screenClaimed(this.ptyId)) this.io.acknowledge(this.ptyId, text.length);
-    this.adoptPaneSnapshot();
-    this.since.push(text);
-    this.sinceLength += text.length;
-    if (this.sinceLength > HIDDEN_OUTPUT_LIMIT) this.trimSince();
     if (this.paneListening()) {
       markFirstOutput();
       return;
     }
+    this.adoptPaneSnapshot();
+    this.since.push(text);
+    this.sinceLength += text.length;
+    if (this.sinceLength > HIDDEN_OUTPUT_LIMIT) this.trimSince();
     useTerminalSessionStore.getState().appendOutput(this.tabId, text);
     this.composeSoon();
   }

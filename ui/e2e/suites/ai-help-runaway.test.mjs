@@ -102,6 +102,19 @@ test('a reply of 20 MiB in small pieces ends at the bound with its text kept, an
     assert.ok(reply.length > 4 << 20, `${reply.length} characters kept`);
     assert.ok(reply.length < 16 << 20, `${reply.length} characters kept`);
     await waitFor(async () => (await chatRequests()).at(-1).closedAtMs, { what: 'the provider connection to close' });
+    // The failure's notice leaves the question field and "Ask AI Help" free, and the window's page does not scroll.
+    const layout = await waitFor(() => s.execute(`const n = [...document.querySelectorAll('.hm-notification')]
+        .find((e) => e.textContent.includes('larger than 16 MiB'));
+      if (!n) return null;
+      const frame = document.querySelector('.hm-window');
+      const overlaps = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+      const notice = n.getBoundingClientRect();
+      const ask = [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Ask AI Help').getBoundingClientRect();
+      const field = document.querySelector('textarea[name=question]').getBoundingClientRect();
+      return { covers: overlaps(notice, ask) || overlaps(notice, field), askBottom: ask.bottom, height: innerHeight,
+        scrolls: frame.scrollHeight > frame.clientHeight };`), { what: 'the notice of the bound' });
+    assert.deepEqual({ covers: layout.covers, scrolls: layout.scrolls, askShown: layout.askBottom <= layout.height },
+      { covers: false, scrolls: false, askShown: true }, JSON.stringify(layout));
   } finally {
     clearInterval(sampler);
   }

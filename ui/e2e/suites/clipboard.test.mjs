@@ -132,7 +132,13 @@ async function toScreen(x, y) {
   return { x: Math.round(pageOrigin.x + x), y: Math.round(pageOrigin.y + y) };
 }
 
-/** The screen point in the middle of the pane's cell (row, column). */
+/** The page's client point at screen point `p` (the inverse of toScreen, once it has measured). */
+async function toPage(p) {
+  await toScreen(0, 0);
+  return { x: p.x - pageOrigin.x, y: p.y - pageOrigin.y };
+}
+
+/** The screen point in the middle of the pane's cell (row, column); a fractional column moves within the row. */
 async function cell(row, column) {
   const point = await session.execute(`
     const screen = document.querySelector('.hm-terminal-pane .xterm-screen').getBoundingClientRect();
@@ -169,18 +175,25 @@ async function printFirstRow(line) {
  * compositing may take the button's press after motion that xdotool sent at once.
  */
 async function dragSelect(row, length) {
-  const from = await cell(row, 0);
-  const to = await cell(row, length - 1);
+  // From the terminal's first pixel column (where a hand starts a selection of the whole line) to
+  // the right quarter of the last cell: a selection starts and ends at the cell border nearest to
+  // the pointer.
+  const left = await cell(row, -0.5);
+  const from = { x: left.x + 1, y: left.y };
+  const to = await cell(row, length - 0.75);
   const tabId = await hook(session, 'activeTabId');
-  moveTo(from.x - 3, from.y);
+  const hit = await session.execute(`const p = arguments[0]; return Boolean(document.elementFromPoint(p.x, p.y)?.closest('.xterm-screen'));`,
+    [await toPage(from)]);
+  assert.ok(hit, 'the first pixels of the row are the terminal\'s, not those of a grip lying over it');
+  moveTo(from.x, from.y);
   xdotool('mousedown', 1);
   moveTo(Math.round((from.x + to.x) / 2), to.y);
   let step = 0;
   await waitFor(async () => {
-    moveTo(to.x + 3 + (step++ % 2), to.y);
+    moveTo(to.x + (step++ % 2), to.y);
     return (await hook(session, 'effectsSelection', tabId)).length >= length;
   }, { what: 'the selection under the dragging pointer' });
-  moveTo(to.x + 3, to.y);
+  moveTo(to.x, to.y);
   xdotool('mouseup', 1);
 }
 

@@ -2,7 +2,7 @@
 // (`navigator.webdriver`, which the host sets only in automation mode). It reaches
 // the stores through their own actions, exactly as a view would.
 
-import { deepCopy } from '../config/merge';
+import { deepCopy } from '../lib/merge';
 import type { AppConfig, DeepPartial } from '../config/types';
 import { useNotificationStore } from '../services/notifications';
 import { openAssistantWindow, openSettingsWindow, openWebPageWindow } from '../services/windows';

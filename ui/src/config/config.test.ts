@@ -3,12 +3,12 @@ import { mapConfigToBuiltInFonts } from '../fonts/mapping';
 import { DEFAULT_FONT_STACKS } from '../fonts/catalogue';
 import { DEFAULT_SHADER_LAB_PRESET } from '../shaders/presets';
 import { findHouseTheme } from '../theme/houseThemes';
+import { deepMerge } from '../lib/merge';
 import {
   ConfigNormalizationError,
   clampDockWidth,
   clampSecretDockHeight,
   createNewConfig,
-  deepMerge,
   deepMergeConfig,
   defaultConfig,
   freshDefaultConfig,

@@ -3,7 +3,7 @@
 // theme applied (see newConfig.ts).
 
 import { DEFAULT_SHADER_LAB_PRESET } from '../shaders/presets';
-import { deepCopy, deepFreeze } from './merge';
+import { deepCopy, deepFreeze } from '../lib/merge';
 import { OPENROUTER_CHAT_COMPLETIONS_URL } from './serviceHosts';
 import type { AppConfig, TypographyZone } from './types';
 

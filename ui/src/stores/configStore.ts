@@ -22,7 +22,7 @@ import { getActiveProfile, getConfigPathDisplay, loadConfig as nativeLoadConfig,
 import { currentWindowLabel as bridgeWindowLabel, emitTo, isNativeHost, listen } from '../bridge';
 import { closeReady, listWindows } from '../bridge/windows';
 import { createNewConfig } from '../config/newConfig';
-import { isPlainRecord } from '../config/merge';
+import { isPlainRecord } from '../lib/merge';
 import { deepMergeConfig, normalizeConfig, readConfigText, serializeConfig } from '../config/normalize';
 import type {
   AppChromeTheme,

@@ -20,7 +20,7 @@ import { freshDefaultConfig } from '../config/defaults';
 import { setDebugLogging, setLogForwarder } from '../services/logger';
 import { CONFIG_SYNC_EVENT, resetConfigStore, setConfigStoreIO, useConfigStore } from './configStore';
 import { normalizeProfileList, resetProfileStore, TERMINAL_LAYOUT_SYNC_EVENT, useProfileStore } from './profileStore';
-import { spawnedPtys } from './spawnedPtySet';
+import { spawnedPtys } from '../backend/spawnedPtySet';
 import { useTerminalSessionStore } from './terminalSessionStore';
 import { useWorkspaceStore } from './workspaceStore';
 

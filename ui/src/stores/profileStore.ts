@@ -11,7 +11,7 @@ import {
 } from '../backend';
 import { logDebug, logError } from '../services/logger';
 import { useConfigStore } from './configStore';
-import { spawnedPtys } from './spawnedPtySet';
+import { spawnedPtys } from '../backend/spawnedPtySet';
 import { useTerminalSessionStore } from './terminalSessionStore';
 import { useWorkspaceStore } from './workspaceStore';
 

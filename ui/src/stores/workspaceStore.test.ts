@@ -13,7 +13,7 @@ vi.mock('../services/usage', () => usage);
 import { setDebugLogging, setLogForwarder } from '../services/logger';
 import { terminalRegistry, type TerminalPaneActions } from '../terminal/registry';
 import { leafTabIds, type LayoutNode, type SplitOrientation } from '../workspace/layoutTree';
-import { spawnedPtys } from './spawnedPtySet';
+import { spawnedPtys } from '../backend/spawnedPtySet';
 import { useTerminalSessionStore } from './terminalSessionStore';
 import { useWorkspaceStore, type WorkspaceState } from './workspaceStore';
 

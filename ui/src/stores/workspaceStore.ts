@@ -19,7 +19,7 @@ import {
   type LayoutNode,
   type SplitOrientation,
 } from '../workspace/layoutTree';
-import { spawnedPtys } from './spawnedPtySet';
+import { spawnedPtys } from '../backend/spawnedPtySet';
 
 export type { LayoutNode, LayoutBranch, LayoutLeaf, SplitOrientation } from '../workspace/layoutTree';
 

@@ -114,7 +114,7 @@ vi.mock('./terminalView', () => {
 });
 
 import { resetConfigStore, useConfigStore } from '../stores/configStore';
-import { spawnedPtys } from '../stores/spawnedPtySet';
+import { spawnedPtys } from '../backend/spawnedPtySet';
 import { useTerminalSessionStore } from '../stores/terminalSessionStore';
 import { useWorkspaceStore } from '../stores/workspaceStore';
 import type { FrameClock } from './fitScheduler';

@@ -10,7 +10,7 @@ import { appI18n } from '../i18n/instance';
 import { logDebug, logError, logWarn } from '../services/logger';
 import { useConfigStore } from '../stores/configStore';
 import { TERMINAL_LAYOUT_SYNC_EVENT } from '../stores/profileStore';
-import { spawnedPtys } from '../stores/spawnedPtySet';
+import { spawnedPtys } from '../backend/spawnedPtySet';
 import { useTerminalSessionStore } from '../stores/terminalSessionStore';
 import { DEFAULT_SHELL, useWorkspaceStore } from '../stores/workspaceStore';
 import { terminalViewOptions } from '../theme/terminalOptions';

@@ -1,6 +1,6 @@
 // A fresh configuration takes the look of the default house theme.
 
-import { deepCopy } from '../config/merge';
+import { deepCopy } from '../lib/merge';
 import type { AppConfig, ThemeApplySection } from '../config/types';
 import { DEFAULT_HOUSE_THEME_ID, HOUSE_THEMES, findHouseTheme } from './houseThemes';
 import type { CustomThemeFile } from './documents';

@@ -2,7 +2,7 @@
 // its form, its identifier rule and how a stored text is read.
 
 import { defaultConfig } from '../config/defaults';
-import { deepCopy, deepMerge, isPlainRecord } from '../config/merge';
+import { deepCopy, deepMerge, isPlainRecord } from '../lib/merge';
 import type { AppChromeTheme, AppConfig, EffectsSettings, TerminalTheme, ThemeMode, TypographySettings } from '../config/types';
 
 export interface CustomThemeMetadata {

@@ -12,7 +12,7 @@ vi.mock('../services/usage', () => ({ track: vi.fn() }));
 
 import type { ControlSyncPayload } from '../backend';
 import { setLogForwarder } from '../services/logger';
-import { spawnedPtys, waitForShells } from '../stores/spawnedPtySet';
+import { spawnedPtys, waitForShells } from '../backend/spawnedPtySet';
 import { useWorkspaceStore } from '../stores/workspaceStore';
 import {
   CONTROL_BRIDGE_EVENT,

@@ -4,7 +4,7 @@
 // repaired until its colours meet fixed contrast minimums.
 
 import { defaultConfig } from '../../config/defaults';
-import { deepCopy, deepMerge, isPlainRecord } from '../../config/merge';
+import { deepCopy, deepMerge, isPlainRecord } from '../../lib/merge';
 import type { AppConfig } from '../../config/types';
 import { webFontNameOf } from '../../fonts/catalogue';
 import { GRADIENT_KEYS } from '../applyScope';

@@ -4,7 +4,7 @@ import { join, resolve } from 'node:path';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { goghSlug, loadGoghSchemes } from '../../../scripts/goghSchemesPlugin';
 import { freshDefaultConfig } from '../../config/defaults';
-import { deepMerge } from '../../config/merge';
+import { deepMerge } from '../../lib/merge';
 import type { AppConfig, DeepPartial, TerminalTheme } from '../../config/types';
 import { DEFAULT_FONT_STACKS, findFontOption } from '../../fonts/catalogue';
 import { resetConfigStore, setConfigStoreIO, useConfigStore } from '../../stores/configStore';

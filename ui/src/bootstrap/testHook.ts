@@ -21,7 +21,7 @@ import { useWindowBridgeStore, type TabBridgeSettings } from '../stores/windowBr
 import { useSettingsViewStore } from '../settings/viewStore';
 import { useAssistantPanelStore } from '../assistant/assistantPanelStore';
 import { useBootSplashStore } from '../firstrun/firstRunSteps';
-import { shaderLabPresetById } from '../shaders/presets';
+import { shaderLabPresetById } from '../config/shaders/presets';
 import { setEffectsClockOffset } from '../effects/clock';
 
 // ---- settings window ----

@@ -37,7 +37,7 @@ import type {
 import { appI18n } from '../i18n/instance';
 import { logDebug, logError } from '../services/logger';
 import { hideNotification, showNotification } from '../services/notifications';
-import { seedHouseThemes } from '../theme/seedHouseThemes';
+import { seedHouseThemes } from './seedHouseThemes';
 
 export const CONFIG_SYNC_EVENT = 'harrowmint:config-sync';
 export const SETTINGS_OPEN_TAB_EVENT = 'harrowmint:settings-open-tab';

@@ -13,7 +13,7 @@ import { TERMINAL_LAYOUT_SYNC_EVENT } from '../stores/profileStore';
 import { spawnedPtys } from '../backend/spawnedPtySet';
 import { useTerminalSessionStore } from '../stores/terminalSessionStore';
 import { DEFAULT_SHELL, useWorkspaceStore } from '../stores/workspaceStore';
-import { terminalViewOptions } from '../theme/terminalOptions';
+import { terminalViewOptions } from './terminalOptions';
 import { clipboard, primarySelection } from './clipboard';
 import { choosePostProcess, paneEffects, postProcessKey, type PostProcessKind, type PostProcessRenderer } from './effects';
 import { FitScheduler, browserClock, type FrameClock } from './fitScheduler';

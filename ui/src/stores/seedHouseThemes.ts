@@ -3,8 +3,8 @@
 
 import { listCustomThemes, saveCustomTheme } from '../backend';
 import { logWarn } from '../services/logger';
-import { readThemeDocument, serializeThemeDocument, type CustomThemeFile } from './documents';
-import { HOUSE_THEMES } from './houseThemes';
+import { readThemeDocument, serializeThemeDocument, type CustomThemeFile } from '../config/themes/documents';
+import { HOUSE_THEMES } from '../config/themes/houseThemes';
 
 export interface ThemeFolderAccess {
   listCustomThemes: () => Promise<string[]>;

@@ -5,8 +5,8 @@
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { errorMessage } from '../services/errors';
-import { showNotification } from '../services/notifications';
-import { track } from '../services/usage';
+import { showNotification } from '../reporting/notifications';
+import { track } from '../reporting/usage';
 import { openSettingsWindow } from '../services/windows';
 import { useConfigStore } from '../stores/configStore';
 import { SURFACE, setFullPermissions } from './actionSender';

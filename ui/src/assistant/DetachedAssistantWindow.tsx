@@ -4,7 +4,7 @@
 import { memo, useEffect, useMemo, useRef } from 'react';
 import { useTranslation } from 'react-i18next';
 import { startDetachedWindow } from '../bootstrap/detachedStartup';
-import { track } from '../services/usage';
+import { track } from '../reporting/usage';
 import { closeCurrentWindow } from '../services/windows';
 import { listen } from '../bridge';
 import { useConfigStore, WINDOW_CLOSE_REQUESTED_EVENT } from '../stores/configStore';

@@ -7,7 +7,7 @@
 import { create } from 'zustand';
 import { appI18n } from '../i18n/instance';
 import { errorMessage } from '../services/errors';
-import { track } from '../services/usage';
+import { track } from '../reporting/usage';
 import { useConfigStore } from '../stores/configStore';
 import { SURFACE, sendAction, setActionWriteHooks, type ActionTarget } from './actionSender';
 import { actionPreviewText, type AssistantAction } from './actions';

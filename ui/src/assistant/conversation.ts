@@ -5,8 +5,8 @@ import { cancelAssistantCompletionStream, requestAssistantCompletionStream } fro
 import type { AssistantCompletionRequest } from '../backend/types';
 import { listen } from '../bridge';
 import { errorMessage } from '../services/errors';
-import { showNotification } from '../services/notifications';
-import { track } from '../services/usage';
+import { showNotification } from '../reporting/notifications';
+import { track } from '../reporting/usage';
 import { useConfigStore } from '../stores/configStore';
 import { SURFACE, useActionReviewStore } from './actionSender';
 import { useAssistantPanelStore } from './assistantPanelStore';

@@ -7,7 +7,7 @@ import { useEffect } from 'react';
 import { requestAssistantCompletion, writeToPty } from '../backend';
 import type { AssistantSettings } from '../config/types';
 import { errorMessage } from '../services/errors';
-import { logDebug, logWarn } from '../services/logger';
+import { logDebug, logWarn } from '../reporting/logger';
 import { useConfigStore } from '../stores/configStore';
 import { useTerminalSessionStore } from '../stores/terminalSessionStore';
 import { isIdleDetectionEnabled, useWindowBridgeStore } from '../stores/windowBridgeStore';

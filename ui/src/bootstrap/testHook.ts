@@ -4,7 +4,7 @@
 
 import { deepCopy } from '../lib/merge';
 import type { AppConfig, DeepPartial } from '../config/types';
-import { useNotificationStore } from '../services/notifications';
+import { useNotificationStore } from '../reporting/notifications';
 import { openAssistantWindow, openSettingsWindow, openWebPageWindow } from '../services/windows';
 import { useConfigStore, type UpdateOptions } from '../stores/configStore';
 import { useProfileStore } from '../stores/profileStore';

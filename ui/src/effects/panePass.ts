@@ -4,7 +4,7 @@
 
 import type { EffectsSettings } from '../config/types';
 import { effectsTime } from './clock';
-import { logWarn } from '../services/logger';
+import { logWarn } from '../reporting/logger';
 import type { PaneEffects, PostProcessContext, PostProcessKind, PostProcessRenderer } from '../terminal/effects';
 import { DebugCounters, DebugPanel } from './debugPanel';
 import {

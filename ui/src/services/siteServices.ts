@@ -11,11 +11,11 @@ import { useConfigStore } from '../stores/configStore';
 import { useProfileStore } from '../stores/profileStore';
 import { setStartupDisplayLoader } from '../workspace/startupDisplay';
 import { FeedbackDialog } from './FeedbackDialog';
-import { logDebug } from './logger';
+import { logDebug } from '../reporting/logger';
 import { useRuntimeConfigStore, type RuntimeConfig } from './runtimeConfig';
 import { loadStartupDisplay } from './startupNotice';
 import { runUpdateCheck } from './updates';
-import { configureAnalytics, flushAnalytics, track, type UsageProps } from './usage';
+import { configureAnalytics, flushAnalytics, track, type UsageProps } from '../reporting/usage';
 
 export const CONTROL_TELEMETRY_EVENT = 'harrowmint:control-telemetry';
 

@@ -8,7 +8,7 @@ import type { EffectsSettings } from '../config/types';
 import { validateFragmentShader, type ValidationResult } from '../effects/webglProgram';
 import { appI18n } from '../i18n';
 import { errorMessage } from '../services/errors';
-import { track } from '../services/usage';
+import { track } from '../reporting/usage';
 import { useConfigStore } from '../stores/configStore';
 import { SHADER_LAB_UNIFORMS } from '../config/shaders/contract';
 import {

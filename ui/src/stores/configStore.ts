@@ -35,8 +35,8 @@ import type {
   TypographySettings,
 } from '../config/types';
 import { appI18n } from '../i18n/instance';
-import { logDebug, logError } from '../services/logger';
-import { hideNotification, showNotification } from '../services/notifications';
+import { logDebug, logError } from '../reporting/logger';
+import { hideNotification, showNotification } from '../reporting/notifications';
 import { seedHouseThemes } from './seedHouseThemes';
 
 export const CONFIG_SYNC_EVENT = 'harrowmint:config-sync';

@@ -2,7 +2,7 @@
 // a document the profile already holds under the same id.
 
 import { listCustomThemes, saveCustomTheme } from '../backend';
-import { logWarn } from '../services/logger';
+import { logWarn } from '../reporting/logger';
 import { readThemeDocument, serializeThemeDocument, type CustomThemeFile } from '../config/themes/documents';
 import { HOUSE_THEMES } from '../config/themes/houseThemes';
 

@@ -3,8 +3,8 @@
 
 import { create } from 'zustand';
 import { closePty, createPtyId, writeToPty } from '../backend';
-import { logDebug, logError } from '../services/logger';
-import { track } from '../services/usage';
+import { logDebug, logError } from '../reporting/logger';
+import { track } from '../reporting/usage';
 import { terminalRegistry } from '../terminal/registry';
 import {
   MAX_SPLIT_PANES,

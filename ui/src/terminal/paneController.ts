@@ -7,7 +7,7 @@ import { openExternalLink, resizePty, writeToPty } from '../backend';
 import { listen, softwareGlOnly } from '../bridge';
 import type { AppConfig } from '../config/types';
 import { appI18n } from '../i18n/instance';
-import { logDebug, logError, logWarn } from '../services/logger';
+import { logDebug, logError, logWarn } from '../reporting/logger';
 import { useConfigStore } from '../stores/configStore';
 import { TERMINAL_LAYOUT_SYNC_EVENT } from '../stores/profileStore';
 import { spawnedPtys } from '../backend/spawnedPtySet';

@@ -9,7 +9,7 @@ import type { ThemeApplySection } from '../config/types';
 import { randomBundledFonts } from '../fonts/loading';
 import { appI18n } from '../i18n/instance';
 import { errorMessage } from '../services/errors';
-import { track } from '../services/usage';
+import { track } from '../reporting/usage';
 import { useConfigStore } from '../stores/configStore';
 import {
   applyThemeWithScope,

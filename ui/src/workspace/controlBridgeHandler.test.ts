@@ -8,10 +8,10 @@ const backend = vi.hoisted(() => ({
   syncControlState: vi.fn(),
 }));
 vi.mock('../backend', async (importOriginal) => ({ ...(await importOriginal<object>()), ...backend }));
-vi.mock('../services/usage', () => ({ track: vi.fn() }));
+vi.mock('../reporting/usage', () => ({ track: vi.fn() }));
 
 import type { ControlSyncPayload } from '../backend';
-import { setLogForwarder } from '../services/logger';
+import { setLogForwarder } from '../reporting/logger';
 import { spawnedPtys, waitForShells } from '../backend/spawnedPtySet';
 import { useWorkspaceStore } from '../stores/workspaceStore';
 import {

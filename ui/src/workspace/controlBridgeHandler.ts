@@ -11,7 +11,7 @@
 import { listen } from '../bridge';
 import { resolveControlWindowRequest, syncControlState } from '../backend';
 import type { ControlSyncPayload, ControlTabSyncItem } from '../backend';
-import { logDebug, logError } from '../services/logger';
+import { logDebug, logError } from '../reporting/logger';
 import { spawnedPtys, waitForShells, type ShellStartOutcome } from '../backend/spawnedPtySet';
 import { useWorkspaceStore, type ArrangeLayout, type WorkspaceState, type WorkspaceTab } from '../stores/workspaceStore';
 import { titlesMatch } from './layoutTree';

@@ -1,7 +1,7 @@
 // Keeps the workspace renderable: a split layout that shows no existing tab collapses,
 // and the active tab is always one that is shown.
 
-import { logError } from '../services/logger';
+import { logError } from '../reporting/logger';
 import { useWorkspaceStore, type WorkspaceState } from '../stores/workspaceStore';
 import { sendLayoutSync } from './layoutSync';
 

@@ -8,7 +8,7 @@ import {
   showBootSplashUnlessDismissed,
   type LanguageConfirmation,
 } from '../firstrun/firstRunSteps';
-import { logDebug, logError } from '../services/logger';
+import { logDebug, logError } from '../reporting/logger';
 import { useConfigStore } from '../stores/configStore';
 import { useProfileStore } from '../stores/profileStore';
 import { spawnedPtys } from '../backend/spawnedPtySet';

@@ -7,7 +7,7 @@ const backend = vi.hoisted(() => ({
   acknowledgePtyOutput: vi.fn(async () => undefined),
 }));
 vi.mock('../backend', () => backend);
-vi.mock('../services/usage', () => ({ track: vi.fn() }));
+vi.mock('../reporting/usage', () => ({ track: vi.fn() }));
 
 import { useTerminalSessionStore } from '../stores/terminalSessionStore';
 import { useWorkspaceStore } from '../stores/workspaceStore';

@@ -9,7 +9,7 @@
 
 import { listen, listenerCount } from '../bridge';
 import { appI18n } from '../i18n/instance';
-import { logWarn } from '../services/logger';
+import { logWarn } from '../reporting/logger';
 import { useTerminalSessionStore } from '../stores/terminalSessionStore';
 import { useWorkspaceStore } from '../stores/workspaceStore';
 import { outputFlow } from '../terminal/outputFlow';

@@ -4,7 +4,7 @@
 
 import { installAssistantBridgeHandler } from '../assistant/windowBridge';
 import { installVisualEffects } from '../effects/install';
-import { logError } from '../services/logger';
+import { logError } from '../reporting/logger';
 import { installMainWindowErrorLogging, installMainWindowLogging } from '../services/mainWindow';
 import { installSiteServices } from '../services/siteServices';
 import { watchMainThreadStalls } from '../services/stallDetector';

@@ -12,7 +12,7 @@ import { useConfigStore } from '../stores/configStore';
 import { useTerminalSessionStore } from '../stores/terminalSessionStore';
 import { isIdleDetectionEnabled, useWindowBridgeStore } from '../stores/windowBridgeStore';
 import { useWorkspaceStore } from '../stores/workspaceStore';
-import { terminalRegistry } from '../terminal/registry';
+import { terminalRegistry } from '../stores/terminalRegistry';
 import {
   buildComparisonImage,
   evaluateStallText,

@@ -16,7 +16,7 @@ import { siteTestHook, type SiteTestHook } from './siteTestHook';
 import { localizationTestHook, type LocalizationTestHook } from './localizationTestHook';
 import { mountedPaneControllers } from '../terminal/mountedPanes';
 import type { PaneController } from '../terminal/paneController';
-import { terminalRegistry, type TerminalRuntimeInfo } from '../terminal/registry';
+import { terminalRegistry, type TerminalRuntimeInfo } from '../stores/terminalRegistry';
 import { useWindowBridgeStore, type TabBridgeSettings } from '../stores/windowBridgeStore';
 import { useSettingsViewStore } from '../settings/viewStore';
 import { useAssistantPanelStore } from '../assistant/assistantPanelStore';

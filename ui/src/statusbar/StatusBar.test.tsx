@@ -17,7 +17,7 @@ import { createAppI18n } from '../i18n/instance';
 import { useNotificationStore } from '../reporting/notifications';
 import { resetConfigStore, setConfigStoreIO, useConfigStore } from '../stores/configStore';
 import { useWorkspaceStore, type WorkspaceTab } from '../stores/workspaceStore';
-import { terminalRegistry } from '../terminal/registry';
+import { terminalRegistry } from '../stores/terminalRegistry';
 import { useFeedbackDialogStore } from './feedbackDialog';
 import { StatusBar } from './StatusBar';
 

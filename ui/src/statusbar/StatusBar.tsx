@@ -10,7 +10,7 @@ import { openAssistantWindow } from '../services/windows';
 import { track } from '../reporting/usage';
 import { useConfigStore } from '../stores/configStore';
 import { useWorkspaceStore } from '../stores/workspaceStore';
-import { terminalRegistry } from '../terminal/registry';
+import { terminalRegistry } from '../stores/terminalRegistry';
 import { zoomIn, zoomOut, zoomReset } from '../workspace/zoom';
 import { agentInstructionsNotice, copyAgentInstructions } from './agentInstructions';
 import { FeedbackDialogHost, openFeedbackDialog } from './feedbackDialog';

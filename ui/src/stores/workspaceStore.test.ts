@@ -11,8 +11,8 @@ vi.mock('../backend', () => backend);
 vi.mock('../reporting/usage', () => usage);
 
 import { setDebugLogging, setLogForwarder } from '../reporting/logger';
-import { terminalRegistry, type TerminalPaneActions } from '../terminal/registry';
-import { leafTabIds, type LayoutNode, type SplitOrientation } from '../workspace/layoutTree';
+import { terminalRegistry, type TerminalPaneActions } from './terminalRegistry';
+import { leafTabIds, type LayoutNode, type SplitOrientation } from './layoutTree';
 import { spawnedPtys } from '../backend/spawnedPtySet';
 import { useTerminalSessionStore } from './terminalSessionStore';
 import { useWorkspaceStore, type WorkspaceState } from './workspaceStore';

@@ -121,7 +121,7 @@ import type { FrameClock } from './fitScheduler';
 import { clipboard, primarySelection } from './clipboard';
 import { BRACKETED_PASTE_END, BRACKETED_PASTE_START } from './input';
 import { PaneController } from './paneController';
-import { terminalRegistry } from './registry';
+import { terminalRegistry } from '../stores/terminalRegistry';
 
 type FakeView = {
   terminal: {

@@ -33,7 +33,7 @@ import { outputFlow } from './outputFlow';
 import { PtyBinding } from './ptyBinding';
 import { ScreenFeed } from './screenFeed';
 import { spawnTabShell } from './tabShell';
-import { terminalRegistry, type TerminalPaneActions, type TerminalRenderer } from './registry';
+import { terminalRegistry, type TerminalPaneActions, type TerminalRenderer } from '../stores/terminalRegistry';
 import { waitForFontStack } from '../fonts/loading';
 import { TerminalView } from './terminalView';
 

@@ -13,7 +13,7 @@ import { Terminal, type ITerminalInitOnlyOptions, type ITerminalOptions } from '
 import '@xterm/xterm/css/xterm.css';
 import type { TerminalViewOptions } from './terminalOptions';
 import type { InputPlatform } from './platform';
-import type { TerminalRenderer } from './registry';
+import type { TerminalRenderer } from '../stores/terminalRegistry';
 
 export const SCROLLBACK_LINES = 10_000;
 

@@ -6,7 +6,7 @@ vi.mock('../backend', async (original) => ({ ...(await original<typeof import('.
 vi.mock('../reporting/usage', () => ({ track: vi.fn() }));
 
 import { useWorkspaceStore } from '../stores/workspaceStore';
-import { makeBranch, makeLeaf } from './layoutTree';
+import { makeBranch, makeLeaf } from '../stores/layoutTree';
 import { LAYOUT_SYNC_EVENT } from './layoutSync';
 import { setWorkspaceTerminalPane, type TerminalPaneProps } from './panes';
 import { TerminalWorkspace, initialPanelSizes } from './TerminalWorkspace';

@@ -22,7 +22,7 @@ import {
   type ControlBridgeDeps,
   type ControlBridgeRequest,
 } from './controlBridgeHandler';
-import { titlesMatch } from './layoutTree';
+import { titlesMatch } from '../stores/layoutTree';
 
 const ws = () => useWorkspaceStore.getState();
 const MISSING = '/no/such/folder';

@@ -14,7 +14,7 @@ import type { ControlSyncPayload, ControlTabSyncItem } from '../backend';
 import { logDebug, logError } from '../reporting/logger';
 import { spawnedPtys, waitForShells, type ShellStartOutcome } from '../backend/spawnedPtySet';
 import { useWorkspaceStore, type ArrangeLayout, type WorkspaceState, type WorkspaceTab } from '../stores/workspaceStore';
-import { titlesMatch } from './layoutTree';
+import { titlesMatch } from '../stores/layoutTree';
 import { sendLayoutSync } from './layoutSync';
 import { buildControlSyncPayload } from './tabSync';
 

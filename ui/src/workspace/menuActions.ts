@@ -10,7 +10,7 @@ import { showNotification, type NotificationColor } from '../reporting/notificat
 import { openSettingsWindow } from '../services/windows';
 import { useWorkspaceStore, type WorkspaceState } from '../stores/workspaceStore';
 import { clipboard as sharedClipboard } from '../terminal/clipboard';
-import { terminalRegistry } from '../terminal/registry';
+import { terminalRegistry } from '../stores/terminalRegistry';
 import { zoomIn, zoomOut, zoomReset } from './zoom';
 
 export const MENU_EVENT = 'menu-event';

@@ -6,7 +6,7 @@ vi.mock('../reporting/usage', () => ({ track: vi.fn() }));
 
 import { setLogForwarder } from '../reporting/logger';
 import { useWorkspaceStore, type WorkspaceTab } from '../stores/workspaceStore';
-import { makeBranch, makeLeaf } from './layoutTree';
+import { makeBranch, makeLeaf } from '../stores/layoutTree';
 import { findRepair, repairWorkspace, startConsistencyRepairs } from './repairs';
 import { buildControlSyncPayload, startTabSync } from './tabSync';
 

@@ -14,7 +14,7 @@ import { useTerminalSessionStore } from '../stores/terminalSessionStore';
 import { useWorkspaceStore } from '../stores/workspaceStore';
 import { outputFlow } from '../terminal/outputFlow';
 import { redLine } from '../terminal/ptyBinding';
-import { terminalRegistry } from '../terminal/registry';
+import { terminalRegistry } from '../stores/terminalRegistry';
 import { markFirstOutput } from './startupTimings';
 
 /** Output kept after the last snapshot; past it only the newest lines are kept. */

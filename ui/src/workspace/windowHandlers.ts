@@ -10,7 +10,7 @@ import { installSiteServices } from '../services/siteServices';
 import { watchMainThreadStalls } from '../services/stallDetector';
 import { useConfigStore } from '../stores/configStore';
 import { useWorkspaceStore } from '../stores/workspaceStore';
-import { terminalRegistry } from '../terminal/registry';
+import { terminalRegistry } from '../stores/terminalRegistry';
 import { installControlBridgeHandler } from './controlBridgeHandler';
 import { installFocusReturn } from './focusReturn';
 import { listenMenuEvents } from './menuActions';

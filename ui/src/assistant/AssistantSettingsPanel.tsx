@@ -11,7 +11,7 @@ import { openSettingsWindow } from '../services/windows';
 import { useConfigStore } from '../stores/configStore';
 import { SURFACE, setFullPermissions } from './actionSender';
 import { useAssistantPanelStore } from './assistantPanelStore';
-import { applyNamedProvider, loadAssistantModels, testAssistantConnection, updateProviderField } from './providers';
+import { applyNamedProvider, loadAssistantModels, testAssistantConnection, updateProviderField } from '../services/providers';
 import {
   MODELS_FAILED_STATUS,
   ModelAutoLoader,

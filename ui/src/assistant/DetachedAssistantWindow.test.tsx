@@ -11,7 +11,7 @@ vi.mock('./windowBridge', async (importOriginal) => ({
     return bridge.snapshot;
   }),
 }));
-vi.mock('../bootstrap/detachedStartup', () => ({ startDetachedWindow: vi.fn(async () => undefined) }));
+vi.mock('../services/detachedStartup', () => ({ startDetachedWindow: vi.fn(async () => undefined) }));
 vi.mock('../reporting/usage', () => ({ track: vi.fn() }));
 vi.mock('../services/windows', () => ({ closeCurrentWindow: vi.fn(), openSettingsWindow: vi.fn(), openAssistantWindow: vi.fn() }));
 

@@ -3,7 +3,7 @@
 
 import { memo, useEffect, useMemo, useRef } from 'react';
 import { useTranslation } from 'react-i18next';
-import { startDetachedWindow } from '../bootstrap/detachedStartup';
+import { startDetachedWindow } from '../services/detachedStartup';
 import { track } from '../reporting/usage';
 import { closeCurrentWindow } from '../services/windows';
 import { listen } from '../bridge';

@@ -13,7 +13,7 @@ import { useAssistantPanelStore } from './assistantPanelStore';
 import { currentTerminalContext, mirroredTarget } from './mirror';
 import type { AgentTaskState } from './agent';
 import { buildAssistantRequest, type AgentPromptState, type AssistantMode, type AssistantPromptContext } from './prompts';
-import { checkForBenchmarkModel } from './providers';
+import { checkForBenchmarkModel } from '../services/providers';
 import { parseAssistantReply, StreamingAnswer } from './replyParser';
 
 export const NO_TARGET_MESSAGE = 'Open or focus a terminal tab first so AI Help has a target.';

@@ -58,7 +58,7 @@ vi.mock('../bridge', () => ({
   },
 }));
 vi.mock('../reporting/usage', () => ({ track: vi.fn() }));
-vi.mock('../services/siteServices', () => ({ installSiteServices: () => () => undefined }));
+vi.mock('../workspace/siteServices', () => ({ installSiteServices: () => () => undefined }));
 
 installWorkspaceDomStubs();
 

@@ -3,7 +3,7 @@
 // renders) and draws an output frame from that cached composite on every animation frame.
 
 import { SHADER_LAB_UNIFORMS } from '../config/shaders/contract';
-import { CompositeCapture } from './capture';
+import { CompositeCapture } from '../terminal/capture';
 import { waveCycles } from './clock';
 import {
   buildProgram,

@@ -2,7 +2,7 @@
 // the connection test and model discovery.
 
 import { useEffect, useMemo, useRef, useState } from 'react';
-import { applyNamedProvider, loadAssistantModels, updateProviderField, resolveProviderSlot, testAssistantConnection, type ProviderCalls } from '../assistant/providers';
+import { applyNamedProvider, loadAssistantModels, updateProviderField, resolveProviderSlot, testAssistantConnection, type ProviderCalls } from '../services/providers';
 import { PROVIDER_PRESETS } from '../config/serviceHosts';
 import type { AssistantSettings } from '../config/types';
 import { track } from '../reporting/usage';

@@ -5,7 +5,7 @@
 
 import { create } from 'zustand';
 import type { AppConfig } from '../config/types';
-import type { CompletionCall } from '../assistant/completion';
+import type { CompletionCall } from '../services/completion';
 import { appI18n } from '../i18n';
 import { errorMessage } from '../services/errors';
 import { logError } from '../reporting/logger';

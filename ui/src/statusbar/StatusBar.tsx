@@ -11,7 +11,7 @@ import { track } from '../reporting/usage';
 import { useConfigStore } from '../stores/configStore';
 import { useWorkspaceStore } from '../stores/workspaceStore';
 import { terminalRegistry } from '../stores/terminalRegistry';
-import { zoomIn, zoomOut, zoomReset } from '../workspace/zoom';
+import { zoomIn, zoomOut, zoomReset } from '../terminal/zoom';
 import { agentInstructionsNotice, copyAgentInstructions } from './agentInstructions';
 import { FeedbackDialogHost, openFeedbackDialog } from './feedbackDialog';
 import { pageShareDeps, shareProduct, SHARE_LABEL, SHARE_TOOLTIP } from './share';

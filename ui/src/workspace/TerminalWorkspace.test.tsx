@@ -7,7 +7,7 @@ vi.mock('../reporting/usage', () => ({ track: vi.fn() }));
 
 import { useWorkspaceStore } from '../stores/workspaceStore';
 import { makeBranch, makeLeaf } from '../stores/layoutTree';
-import { LAYOUT_SYNC_EVENT } from './layoutSync';
+import { LAYOUT_SYNC_EVENT } from '../terminal/layoutSync';
 import { setWorkspaceTerminalPane, type TerminalPaneProps } from './panes';
 import { TerminalWorkspace, initialPanelSizes } from './TerminalWorkspace';
 import { installWorkspaceDomStubs } from './testDom';

@@ -15,7 +15,7 @@ import { logDebug, logError } from '../reporting/logger';
 import { spawnedPtys, waitForShells, type ShellStartOutcome } from '../backend/spawnedPtySet';
 import { useWorkspaceStore, type ArrangeLayout, type WorkspaceState, type WorkspaceTab } from '../stores/workspaceStore';
 import { titlesMatch } from '../stores/layoutTree';
-import { sendLayoutSync } from './layoutSync';
+import { sendLayoutSync } from '../terminal/layoutSync';
 import { buildControlSyncPayload } from './tabSync';
 
 export const CONTROL_BRIDGE_EVENT = 'harrowmint:control-bridge-request';

@@ -11,7 +11,7 @@ import { openSettingsWindow } from '../services/windows';
 import { useWorkspaceStore, type WorkspaceState } from '../stores/workspaceStore';
 import { clipboard as sharedClipboard } from '../terminal/clipboard';
 import { terminalRegistry } from '../stores/terminalRegistry';
-import { zoomIn, zoomOut, zoomReset } from './zoom';
+import { zoomIn, zoomOut, zoomReset } from '../terminal/zoom';
 
 export const MENU_EVENT = 'menu-event';
 export const SELECT_TEXT_FIRST = 'Select terminal text before copying.';

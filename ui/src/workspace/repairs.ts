@@ -3,7 +3,7 @@
 
 import { logError } from '../reporting/logger';
 import { useWorkspaceStore, type WorkspaceState } from '../stores/workspaceStore';
-import { sendLayoutSync } from './layoutSync';
+import { sendLayoutSync } from '../terminal/layoutSync';
 
 type WorkspaceView = Pick<WorkspaceState, 'tabs' | 'activeTabId' | 'workspaceLayout' | 'visibleTabIds'>;
 type RepairActions = Pick<WorkspaceState, 'clearWorkspaceLayout' | 'focusTab'>;

@@ -6,7 +6,7 @@ import { installAssistantBridgeHandler } from '../assistant/windowBridge';
 import { installVisualEffects } from '../effects/install';
 import { logError } from '../reporting/logger';
 import { installMainWindowErrorLogging, installMainWindowLogging } from '../services/mainWindow';
-import { installSiteServices } from '../services/siteServices';
+import { installSiteServices } from './siteServices';
 import { watchMainThreadStalls } from '../services/stallDetector';
 import { useConfigStore } from '../stores/configStore';
 import { useWorkspaceStore } from '../stores/workspaceStore';

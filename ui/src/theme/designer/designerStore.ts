@@ -3,8 +3,8 @@
 // the provider choice, model, temperature and the two switches live in the configuration.
 
 import { create } from 'zustand';
-import { loadAssistantModels, type ProviderCalls } from '../../assistant/providers';
-import type { CompletionCall } from '../../assistant/completion';
+import { loadAssistantModels, type ProviderCalls } from '../../services/providers';
+import type { CompletionCall } from '../../services/completion';
 import type { AppConfig, DeepPartial, ThemeDesignerSettings } from '../../config/types';
 import { errorMessage } from '../../services/errors';
 import { mapTerminalToBuiltInFont, mapTypographyToBuiltInFonts } from '../../config/fonts/mapping';

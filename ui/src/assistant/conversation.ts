@@ -11,7 +11,7 @@ import { useConfigStore } from '../stores/configStore';
 import { SURFACE, useActionReviewStore } from './actionSender';
 import { useAssistantPanelStore } from './assistantPanelStore';
 import { currentTerminalContext, mirroredTarget } from './mirror';
-import type { AgentTaskState } from './agent';
+import type { AgentTaskState } from './agentTask';
 import { buildAssistantRequest, type AgentPromptState, type AssistantMode, type AssistantPromptContext } from './prompts';
 import { checkForBenchmarkModel } from '../services/providers';
 import { parseAssistantReply, StreamingAnswer } from './replyParser';

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Every test: C++ (CTest), UI (Vitest), helpers (node --test), end-to-end (real app under Xvfb).
+# Every test: C++ (CTest), UI (Vitest, the import order check and its tests), helpers (node --test),
+# end-to-end (real app under Xvfb).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build}"
@@ -11,6 +12,8 @@ ctest --test-dir "$build" --output-on-failure -j "$jobs" -LE e2e || failed+=(nat
 
 echo "== UI tests"
 (cd ui && npx vitest run) || failed+=(ui)
+node ui/scripts/import-order.mjs || failed+=(ui-import-order)
+node --test ui/scripts/import-order.test.mjs || failed+=(ui-import-order-tests)
 
 if [ -d helpers/test ]; then
   echo "== helper tests"

@@ -1,5 +1,5 @@
 // The designed palette of every house theme except basic2 (kept by hand in
-// src/theme/house/basic2.json). One row per theme:
+// src/config/themes/house/basic2.json). One row per theme:
 //   [id, name, mode, bg hue, bg saturation %, bg lightness %, accent hue, second hue,
 //    ANSI hue shift, ANSI saturation %, gradient, terminal font[:weight], interface font, effect, description]
 // gradient: none | linear | radial | conic | rlin | rrad | rcon, "+" animates it.

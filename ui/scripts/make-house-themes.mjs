@@ -1,5 +1,5 @@
 #!/usr/bin/env node
-// Writes src/theme/house/<id>.json for every row of house-palettes.mjs: a complete
+// Writes src/config/themes/house/<id>.json for every row of house-palettes.mjs: a complete
 // theme document derived from the row's hues, with every text colour pushed until it
 // meets its contrast floor. basic2.json is kept as it is and lends the shader source.
 //   node scripts/make-house-themes.mjs
@@ -9,7 +9,7 @@ import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { PALETTES } from './house-palettes.mjs';
 
-const houseDir = join(dirname(fileURLToPath(import.meta.url)), '..', 'src', 'theme', 'house');
+const houseDir = join(dirname(fileURLToPath(import.meta.url)), '..', 'src', 'config', 'themes', 'house');
 const basic2 = JSON.parse(readFileSync(join(houseDir, 'basic2.json'), 'utf8'));
 const STAMP = '2026-04-11T06:05:00.000Z';
 

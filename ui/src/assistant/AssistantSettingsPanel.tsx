@@ -5,13 +5,13 @@
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { errorMessage } from '../services/errors';
-import { showNotification } from '../services/notifications';
-import { track } from '../services/usage';
+import { showNotification } from '../reporting/notifications';
+import { track } from '../reporting/usage';
 import { openSettingsWindow } from '../services/windows';
 import { useConfigStore } from '../stores/configStore';
 import { SURFACE, setFullPermissions } from './actionSender';
 import { useAssistantPanelStore } from './assistantPanelStore';
-import { applyNamedProvider, loadAssistantModels, testAssistantConnection, updateProviderField } from './providers';
+import { applyNamedProvider, loadAssistantModels, testAssistantConnection, updateProviderField } from '../services/providers';
 import {
   MODELS_FAILED_STATUS,
   ModelAutoLoader,

@@ -11,12 +11,12 @@ vi.mock('./windowBridge', async (importOriginal) => ({
     return bridge.snapshot;
   }),
 }));
-vi.mock('../bootstrap/detachedStartup', () => ({ startDetachedWindow: vi.fn(async () => undefined) }));
-vi.mock('../services/usage', () => ({ track: vi.fn() }));
+vi.mock('../services/detachedStartup', () => ({ startDetachedWindow: vi.fn(async () => undefined) }));
+vi.mock('../reporting/usage', () => ({ track: vi.fn() }));
 vi.mock('../services/windows', () => ({ closeCurrentWindow: vi.fn(), openSettingsWindow: vi.fn(), openAssistantWindow: vi.fn() }));
 
 import { createAppI18n } from '../i18n/instance';
-import { track } from '../services/usage';
+import { track } from '../reporting/usage';
 import { resetConfigStore, setConfigStoreIO, useConfigStore } from '../stores/configStore';
 import { resetAssistantPanelStore, useAssistantPanelStore } from './assistantPanelStore';
 import { resetConversationState, setConversationDeps } from './conversation';

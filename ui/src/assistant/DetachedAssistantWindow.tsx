@@ -3,8 +3,8 @@
 
 import { memo, useEffect, useMemo, useRef } from 'react';
 import { useTranslation } from 'react-i18next';
-import { startDetachedWindow } from '../bootstrap/detachedStartup';
-import { track } from '../services/usage';
+import { startDetachedWindow } from '../services/detachedStartup';
+import { track } from '../reporting/usage';
 import { closeCurrentWindow } from '../services/windows';
 import { listen } from '../bridge';
 import { useConfigStore, WINDOW_CLOSE_REQUESTED_EVENT } from '../stores/configStore';

@@ -3,9 +3,9 @@
 // since). Agent mode hooks in around each write (`setActionWriteHooks`).
 
 import { create } from 'zustand';
-import { showNotification } from '../services/notifications';
+import { showNotification } from '../reporting/notifications';
 import { errorMessage } from '../services/errors';
-import { track } from '../services/usage';
+import { track } from '../reporting/usage';
 import { useConfigStore } from '../stores/configStore';
 import { actionInputBytes, actionRequiresApproval, type AssistantAction } from './actions';
 import { mirroredTarget } from './mirror';

@@ -7,10 +7,11 @@
 import { create } from 'zustand';
 import { appI18n } from '../i18n/instance';
 import { errorMessage } from '../services/errors';
-import { track } from '../services/usage';
+import { track } from '../reporting/usage';
 import { useConfigStore } from '../stores/configStore';
 import { SURFACE, sendAction, setActionWriteHooks, type ActionTarget } from './actionSender';
 import { actionPreviewText, type AssistantAction } from './actions';
+import type { AgentTaskState, SettleOutcome } from './agentTask';
 import { useAssistantPanelStore } from './assistantPanelStore';
 import { askAssistant, REQUEST_FAILED_MESSAGE, setAgentHooks, type AskOptions } from './conversation';
 import type { AgentPromptState, AssistantMode, AssistantPromptContext } from './prompts';
@@ -22,20 +23,6 @@ export const SETTLE_TIMEOUT_MS = 25_000;
 export const CONTINUE_QUESTION = 'Continue the current agent task.';
 const NO_DELTA = '(no new terminal output captured after the last approved action)';
 const NO_OUTPUT = '(no terminal output captured after the last approved action)';
-
-export type SettleOutcome = 'settled' | 'timeout';
-
-export interface AgentTaskState {
-  taskId: string;
-  originalGoal: string;
-  executedSteps: number;
-  maxSteps: number;
-  lastActionPreview: string | null;
-  lastSettleOutcome: SettleOutcome | null;
-  /** The tab of the task's first request: every step reads and writes this tab. */
-  tabId: string;
-  ptyId: number;
-}
 
 /** Where a tab's output stood: its last output time and how many characters it ever received. */
 export interface OutputMarker {

@@ -1,9 +1,9 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 
-vi.mock('../services/usage', () => ({ track: vi.fn() }));
+vi.mock('../reporting/usage', () => ({ track: vi.fn() }));
 
 import { setConfigStoreIO, resetConfigStore, useConfigStore } from '../stores/configStore';
-import { useNotificationStore } from '../services/notifications';
+import { useNotificationStore } from '../reporting/notifications';
 import { activateAction, confirmReview, setActionWriter, useActionReviewStore } from './actionSender';
 import { resetAssistantPanelStore, useAssistantPanelStore } from './assistantPanelStore';
 import { askAssistant, resetConversationState, retryMessage, setConversationDeps, stopAssistantRequest, type StreamEvent } from './conversation';

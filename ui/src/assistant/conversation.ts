@@ -5,15 +5,15 @@ import { cancelAssistantCompletionStream, requestAssistantCompletionStream } fro
 import type { AssistantCompletionRequest } from '../backend/types';
 import { listen } from '../bridge';
 import { errorMessage } from '../services/errors';
-import { showNotification } from '../services/notifications';
-import { track } from '../services/usage';
+import { showNotification } from '../reporting/notifications';
+import { track } from '../reporting/usage';
 import { useConfigStore } from '../stores/configStore';
 import { SURFACE, useActionReviewStore } from './actionSender';
 import { useAssistantPanelStore } from './assistantPanelStore';
 import { currentTerminalContext, mirroredTarget } from './mirror';
-import type { AgentTaskState } from './agent';
+import type { AgentTaskState } from './agentTask';
 import { buildAssistantRequest, type AgentPromptState, type AssistantMode, type AssistantPromptContext } from './prompts';
-import { checkForBenchmarkModel } from './providers';
+import { checkForBenchmarkModel } from '../services/providers';
 import { parseAssistantReply, StreamingAnswer } from './replyParser';
 
 export const NO_TARGET_MESSAGE = 'Open or focus a terminal tab first so AI Help has a target.';

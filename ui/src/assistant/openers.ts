@@ -1,7 +1,7 @@
 // What other areas call to reach AI Help: the status bar's "AI Help" and "AI Debug" buttons
 // and the AI Help header's debug switch.
 
-import { track } from '../services/usage';
+import { track } from '../reporting/usage';
 import { openAssistantWindow } from '../services/windows';
 import { useConfigStore } from '../stores/configStore';
 

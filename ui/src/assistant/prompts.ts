@@ -4,7 +4,7 @@
 
 import type { AssistantCompletionRequest } from '../backend/types';
 import type { AssistantSettings } from '../config/types';
-import { checkCompletionSettings } from './providers';
+import { checkCompletionSettings } from '../services/providers';
 import type { TerminalContextSnapshot } from './windowBridge';
 
 export type AssistantMode = 'chat' | 'explain-output' | 'suggest-commands';

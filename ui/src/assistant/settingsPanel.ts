@@ -4,7 +4,7 @@
 
 import type { AssistantSettings } from '../config/types';
 import { errorMessage } from '../services/errors';
-import { loadAssistantModels } from './providers';
+import { loadAssistantModels } from '../services/providers';
 
 export const MODEL_LOAD_DELAY_MS = 350;
 export const NEED_PROVIDER_STATUS = 'Add an endpoint and API key to auto-load model ids from the provider.';

@@ -7,7 +7,7 @@ import { requestAssistantCompletion } from '../backend';
 import type { AssistantCompletionRequest, AssistantCompletionResult } from '../backend/types';
 import type { AssistantSettings } from '../config/types';
 import { commandRiskLevel, hasControlCharacters } from './actions';
-import { checkForBenchmarkModel, resolveProviderSlot } from './providers';
+import { checkForBenchmarkModel, resolveProviderSlot } from '../services/providers';
 
 export const NUDGE_MAX_CHARS = 120;
 

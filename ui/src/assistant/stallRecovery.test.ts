@@ -1,8 +1,8 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
 const log = vi.hoisted(() => ({ logDebug: vi.fn(), logWarn: vi.fn(), logError: vi.fn() }));
-vi.mock('../services/logger', () => log);
-vi.mock('../services/usage', () => ({ track: vi.fn() }));
+vi.mock('../reporting/logger', () => log);
+vi.mock('../reporting/usage', () => ({ track: vi.fn() }));
 
 import type { AssistantCompletionRequest } from '../backend/types';
 import { resetConfigStore, setConfigStoreIO, useConfigStore } from '../stores/configStore';

@@ -7,12 +7,12 @@ import { useEffect } from 'react';
 import { requestAssistantCompletion, writeToPty } from '../backend';
 import type { AssistantSettings } from '../config/types';
 import { errorMessage } from '../services/errors';
-import { logDebug, logWarn } from '../services/logger';
+import { logDebug, logWarn } from '../reporting/logger';
 import { useConfigStore } from '../stores/configStore';
 import { useTerminalSessionStore } from '../stores/terminalSessionStore';
 import { isIdleDetectionEnabled, useWindowBridgeStore } from '../stores/windowBridgeStore';
 import { useWorkspaceStore } from '../stores/workspaceStore';
-import { terminalRegistry } from '../terminal/registry';
+import { terminalRegistry } from '../stores/terminalRegistry';
 import {
   buildComparisonImage,
   evaluateStallText,

@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
 const backend = vi.hoisted(() => ({ createPtyId: vi.fn(), closePty: vi.fn(), writeToPty: vi.fn() }));
 vi.mock('../backend', async (importOriginal) => ({ ...(await importOriginal<object>()), ...backend }));
-vi.mock('../services/usage', () => ({ track: vi.fn() }));
+vi.mock('../reporting/usage', () => ({ track: vi.fn() }));
 
 import { useTerminalSessionStore } from '../stores/terminalSessionStore';
 import { resetWindowBridgeStore, useWindowBridgeStore } from '../stores/windowBridgeStore';

@@ -3,7 +3,7 @@
 // native error text, unchanged: no retries, no time-outs, no messages of its own.
 
 import { invoke, isNativeHost } from '../bridge';
-import { spawnedPtys } from '../stores/spawnedPtySet';
+import { spawnedPtys } from './spawnedPtySet';
 import type {
   AssistantCompletionRequest,
   AssistantCompletionResult,

@@ -1,7 +1,7 @@
 // The window's notifications, newest last, each with a close button. The pointer resting
 // on one holds its time; taking its action lets it close like the others.
 
-import { useNotificationStore } from '../services/notifications';
+import { useNotificationStore } from '../reporting/notifications';
 
 const COLORS: Record<string, string> = { red: '#c0392b', yellow: '#b7950b', blue: '#2471a3', green: '#1e8449', teal: '#12a594', gray: '#7f8c8d' };
 

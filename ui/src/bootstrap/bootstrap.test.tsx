@@ -57,14 +57,14 @@ vi.mock('../bridge', () => ({
     host.state.calls.push(['emit_to', { label, event, payload }]);
   },
 }));
-vi.mock('../services/usage', () => ({ track: vi.fn() }));
-vi.mock('../services/siteServices', () => ({ installSiteServices: () => () => undefined }));
+vi.mock('../reporting/usage', () => ({ track: vi.fn() }));
+vi.mock('../workspace/siteServices', () => ({ installSiteServices: () => () => undefined }));
 
 installWorkspaceDomStubs();
 
 import { freshDefaultConfig } from '../config/defaults';
-import { setDebugLogging, setLogForwarder } from '../services/logger';
-import { useNotificationStore } from '../services/notifications';
+import { setDebugLogging, setLogForwarder } from '../reporting/logger';
+import { useNotificationStore } from '../reporting/notifications';
 import { resetConfigStore, useConfigStore } from '../stores/configStore';
 import { resetProfileStore } from '../stores/profileStore';
 import { useWorkspaceStore } from '../stores/workspaceStore';

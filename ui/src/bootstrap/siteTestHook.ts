@@ -1,6 +1,6 @@
 // The test hook's part for the site services: usage events recorded and sent as views do.
 
-import { flushAnalytics, queuedEvents, track } from '../services/usage';
+import { flushAnalytics, queuedEvents, track } from '../reporting/usage';
 
 export interface SiteTestHook {
   siteTrack(name: string, props?: Record<string, unknown>): void;

@@ -2,9 +2,9 @@
 // (`navigator.webdriver`, which the host sets only in automation mode). It reaches
 // the stores through their own actions, exactly as a view would.
 
-import { deepCopy } from '../config/merge';
+import { deepCopy } from '../lib/merge';
 import type { AppConfig, DeepPartial } from '../config/types';
-import { useNotificationStore } from '../services/notifications';
+import { useNotificationStore } from '../reporting/notifications';
 import { openAssistantWindow, openSettingsWindow, openWebPageWindow } from '../services/windows';
 import { useConfigStore, type UpdateOptions } from '../stores/configStore';
 import { useProfileStore } from '../stores/profileStore';
@@ -16,12 +16,12 @@ import { siteTestHook, type SiteTestHook } from './siteTestHook';
 import { localizationTestHook, type LocalizationTestHook } from './localizationTestHook';
 import { mountedPaneControllers } from '../terminal/mountedPanes';
 import type { PaneController } from '../terminal/paneController';
-import { terminalRegistry, type TerminalRuntimeInfo } from '../terminal/registry';
+import { terminalRegistry, type TerminalRuntimeInfo } from '../stores/terminalRegistry';
 import { useWindowBridgeStore, type TabBridgeSettings } from '../stores/windowBridgeStore';
 import { useSettingsViewStore } from '../settings/viewStore';
 import { useAssistantPanelStore } from '../assistant/assistantPanelStore';
 import { useBootSplashStore } from '../firstrun/firstRunSteps';
-import { shaderLabPresetById } from '../shaders/presets';
+import { shaderLabPresetById } from '../config/shaders/presets';
 import { setEffectsClockOffset } from '../effects/clock';
 
 // ---- settings window ----

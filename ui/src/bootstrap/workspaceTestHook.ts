@@ -7,7 +7,7 @@ import { SUPPORTED_LOCALE_CODES } from '../i18n/languages';
 import { loadTranslationTable, type TranslationTable } from '../i18n/locales';
 import { useTerminalSessionStore } from '../stores/terminalSessionStore';
 import { useWorkspaceStore, type ArrangeLayout, type SplitOrientation } from '../stores/workspaceStore';
-import { terminalRegistry } from '../terminal/registry';
+import { terminalRegistry } from '../stores/terminalRegistry';
 import { MENU_EVENT } from '../workspace/menuActions';
 
 export interface WorkspaceTabView {

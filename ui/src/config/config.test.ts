@@ -1,14 +1,14 @@
 import { describe, expect, it } from 'vitest';
-import { mapConfigToBuiltInFonts } from '../fonts/mapping';
-import { DEFAULT_FONT_STACKS } from '../fonts/catalogue';
-import { DEFAULT_SHADER_LAB_PRESET } from '../shaders/presets';
-import { findHouseTheme } from '../theme/houseThemes';
+import { mapConfigToBuiltInFonts } from './fonts/mapping';
+import { DEFAULT_FONT_STACKS } from './fonts/catalogue';
+import { DEFAULT_SHADER_LAB_PRESET } from './shaders/presets';
+import { findHouseTheme } from './themes/houseThemes';
+import { deepMerge } from '../lib/merge';
 import {
   ConfigNormalizationError,
   clampDockWidth,
   clampSecretDockHeight,
   createNewConfig,
-  deepMerge,
   deepMergeConfig,
   defaultConfig,
   freshDefaultConfig,

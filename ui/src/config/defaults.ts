@@ -2,8 +2,8 @@
 // back to these key by key; a fresh profile starts from them with the house
 // theme applied (see newConfig.ts).
 
-import { DEFAULT_SHADER_LAB_PRESET } from '../shaders/presets';
-import { deepCopy, deepFreeze } from './merge';
+import { DEFAULT_SHADER_LAB_PRESET } from './shaders/presets';
+import { deepCopy, deepFreeze } from '../lib/merge';
 import { OPENROUTER_CHAT_COMPLETIONS_URL } from './serviceHosts';
 import type { AppConfig, TypographyZone } from './types';
 

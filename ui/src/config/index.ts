@@ -1,6 +1,5 @@
 export type * from './types';
 export * from './defaults';
-export * from './merge';
 export * from './normalize';
 export * from './newConfig';
 export * from './serviceHosts';

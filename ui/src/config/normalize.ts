@@ -2,10 +2,10 @@
 // normalizeConfig: old documents are migrated, the result is merged over the
 // defaults, and the few keys with read-time rules are brought into range.
 
-import { mapConfigToBuiltInFonts, UI_TYPOGRAPHY_ZONES } from '../fonts/mapping';
+import { mapConfigToBuiltInFonts, UI_TYPOGRAPHY_ZONES } from './fonts/mapping';
 import { normalizeLocalizationSettings } from '../i18n/locale';
 import { defaultConfig, freshDefaultConfig } from './defaults';
-import { deepCopy, deepMerge, isPlainRecord } from './merge';
+import { deepCopy, deepMerge, isPlainRecord } from '../lib/merge';
 import type { AppConfig, DeepPartial } from './types';
 
 /** A document that cannot be turned into a configuration; the store then treats the file as unreadable. */

@@ -2,7 +2,9 @@
 // capture count and cache, the composite, and the view buttons.
 
 import type { PostprocessDebugInfo } from './renderers';
-import type { ViewMode } from './panePass';
+
+/** What a pane shows: the emulator's own screen, the captured composite, or the pass's output. */
+export type ViewMode = 'source' | 'composite' | 'final';
 
 export const SAMPLE_INTERVAL_MS = 1000;
 

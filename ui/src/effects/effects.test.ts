@@ -2,7 +2,7 @@ import { describe, expect, it, vi } from 'vitest';
 import { defaultConfig } from '../config/defaults';
 import type { EffectsSettings } from '../config/types';
 import { choosePostProcess, postProcessKey } from '../terminal/effects';
-import { planLayers, placeOutput } from './capture';
+import { planLayers, placeOutput } from '../terminal/capture';
 import { DebugCounters, debugRows } from './debugPanel';
 import { createPassRenderer, passParameters } from './panePass';
 import { hsyncCpuShift, hsyncUniforms, mapHSyncSpeed, scaleHSync } from './renderers';

@@ -4,7 +4,7 @@
 // its opacity is 0 the loop sleeps on timers instead of animating.
 
 import type { EffectsSettings } from '../config/types';
-import { logDebug } from '../services/logger';
+import { logDebug } from '../reporting/logger';
 
 export type NoiseLoopState = 'stopped' | 'waiting' | 'animating';
 

@@ -4,9 +4,9 @@
 
 import type { EffectsSettings } from '../config/types';
 import { effectsTime } from './clock';
-import { logWarn } from '../services/logger';
+import { logWarn } from '../reporting/logger';
 import type { PaneEffects, PostProcessContext, PostProcessKind, PostProcessRenderer } from '../terminal/effects';
-import { DebugCounters, DebugPanel } from './debugPanel';
+import { DebugCounters, DebugPanel, type ViewMode } from './debugPanel';
 import {
   createHSyncCpuRenderer,
   createHSyncGpuRenderer,
@@ -15,8 +15,6 @@ import {
   type PostprocessRenderer,
   type ShaderLabParameters,
 } from './renderers';
-
-export type ViewMode = 'source' | 'composite' | 'final';
 
 export const OUTPUT_CANVAS_CLASS = 'terminal-postprocess-canvas';
 export const DEBUG_CANVAS_CLASS = 'terminal-postprocess-debug-canvas';

@@ -2,8 +2,8 @@
 // Shader Lab. Each captures the screen into a composite (only when the emulator
 // renders) and draws an output frame from that cached composite on every animation frame.
 
-import { SHADER_LAB_UNIFORMS } from '../shaders/contract';
-import { CompositeCapture } from './capture';
+import { SHADER_LAB_UNIFORMS } from '../config/shaders/contract';
+import { CompositeCapture } from '../terminal/capture';
 import { waveCycles } from './clock';
 import {
   buildProgram,

@@ -4,7 +4,7 @@
 
 export const POSITION_ATTRIBUTE = 'a_pos';
 
-import { SHADER_LAB_VERTEX_SOURCE } from '../shaders/contract';
+import { SHADER_LAB_VERTEX_SOURCE } from '../config/shaders/contract';
 
 export const QUAD_VERTEX_SOURCE = SHADER_LAB_VERTEX_SOURCE;
 

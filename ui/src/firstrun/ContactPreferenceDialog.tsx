@@ -9,7 +9,7 @@ import {
   useContactPreference,
   type ReplyPreference,
 } from '../services/contactPreferences';
-import { hideNotification, showNotification } from '../services/notifications';
+import { hideNotification, showNotification } from '../reporting/notifications';
 import { useWorkspaceStore } from '../stores/workspaceStore';
 import { contactSavePatch, contactStatus, DO_NOT_SHARE_PATCH } from './contactChoice';
 import { contactDialogWanted } from './firstRunSteps';

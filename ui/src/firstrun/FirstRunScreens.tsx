@@ -2,7 +2,7 @@
 // onboarding (before the first terminal), the reply e-mail dialog (over the workspace)
 // and the boot splash (above everything).
 
-import { showNotification } from '../services/notifications';
+import { showNotification } from '../reporting/notifications';
 import { useBootSplashStore, type LanguageConfirmation } from './firstRunSteps';
 import { BootSplash } from './BootSplash';
 import { ContactPreferenceGate } from './ContactPreferenceDialog';

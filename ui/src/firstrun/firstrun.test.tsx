@@ -4,13 +4,13 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
 const backend = vi.hoisted(() => ({ createPtyId: vi.fn(), closePty: vi.fn(async () => undefined), writeToPty: vi.fn() }));
 vi.mock('../backend', async (original) => ({ ...(await original<typeof import('../backend')>()), ...backend }));
-vi.mock('../services/usage', () => ({ track: vi.fn() }));
+vi.mock('../reporting/usage', () => ({ track: vi.fn() }));
 
 import { PRODUCT_LOGO_URL } from '../brand';
 import type { AppConfig } from '../config/types';
 import { AppLocalizationProvider, SUPPORTED_LANGUAGES, createAppI18n, englishTable, type TranslationTable } from '../i18n';
 import { CONTACT_PREFERENCE_STORAGE_KEY, getContactPreference, resetContactPreferenceStore, updateContactPreference } from '../services/contactPreferences';
-import { useNotificationStore } from '../services/notifications';
+import { useNotificationStore } from '../reporting/notifications';
 import { resetConfigStore, setConfigStoreIO, useConfigStore } from '../stores/configStore';
 import { resetProfileStore } from '../stores/profileStore';
 import { useWorkspaceStore } from '../stores/workspaceStore';

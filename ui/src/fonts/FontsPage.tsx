@@ -5,7 +5,7 @@ import { Button, Checkbox, NativeSelect, NumberInput, Stack, Text, TextInput, Ti
 import { useEffect, useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useConfigStore } from '../stores/configStore';
-import { FONT_WEIGHT_CANDIDATES, fontFileWeights, nearestFontWeight } from './catalogue';
+import { FONT_WEIGHT_CANDIDATES, fontFileWeights, nearestFontWeight } from '../config/fonts/catalogue';
 import {
   INITIAL_DETECTED_WEIGHTS,
   copyZoneFontAcross,
@@ -20,7 +20,7 @@ import {
   zoneFontOptions,
 } from './fontsPage';
 import { detectDistinctWeights } from './loading';
-import { UI_TYPOGRAPHY_ZONES, mapConfigToBuiltInFonts, resolveCatalogueName, type UiTypographyZone } from './mapping';
+import { UI_TYPOGRAPHY_ZONES, mapConfigToBuiltInFonts, resolveCatalogueName, type UiTypographyZone } from '../config/fonts/mapping';
 
 function ZoneEditor({ zone }: { zone: UiTypographyZone }) {
   const { t } = useTranslation();

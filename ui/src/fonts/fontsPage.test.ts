@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { freshDefaultConfig } from '../config/defaults';
-import { DEFAULT_FONT_STACKS } from './catalogue';
+import { DEFAULT_FONT_STACKS } from '../config/fonts/catalogue';
 import {
   copyZoneFontAcross,
   readFontSize,

@@ -14,8 +14,8 @@ import {
   fontFileWeights,
   nearestFontWeight,
   webFontNameOf,
-} from './catalogue';
-import { UI_TYPOGRAPHY_ZONES, type UiTypographyZone } from './mapping';
+} from '../config/fonts/catalogue';
+import { UI_TYPOGRAPHY_ZONES, type UiTypographyZone } from '../config/fonts/mapping';
 
 export interface SelectOption {
   value: string;

@@ -3,7 +3,7 @@
 // built-in fonts for a theme. Everything here is remembered per page.
 
 import type { TerminalTheme, TypographySettings, TypographyZone } from '../config/types';
-import { BUNDLED_FONT_REGISTRY, type BundledFontFamily, type BundledFontFace } from './registry';
+import { BUNDLED_FONT_REGISTRY, type BundledFontFamily, type BundledFontFace } from '../config/fonts/registry';
 import {
   FONT_SAMPLE_TEXT,
   FONT_WEIGHT_CANDIDATES,
@@ -11,8 +11,8 @@ import {
   fontFileWeights,
   type DefaultStackKind,
   type FontOption,
-} from './catalogue';
-import { UI_TYPOGRAPHY_ZONES } from './mapping';
+} from '../config/fonts/catalogue';
+import { UI_TYPOGRAPHY_ZONES } from '../config/fonts/mapping';
 
 /** What loading needs of a page; injectable so tests can give a fake one. */
 export interface FontPage {

@@ -2,7 +2,7 @@
 
 import i18next, { type i18n as I18nInstance } from 'i18next';
 import { initReactI18next } from 'react-i18next';
-import { deepMerge } from '../config/merge';
+import { deepMerge } from '../lib/merge';
 import { DEFAULT_LOCALE, SUPPORTED_LOCALE_CODES } from './languages';
 import { englishTable, loadTranslationTable, loadedTranslationTable, loadedTranslationTables, type TranslationTable } from './locales';
 

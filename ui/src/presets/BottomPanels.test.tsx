@@ -4,7 +4,7 @@ import { Group, Panel } from 'react-resizable-panels';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 
 const syncs = vi.hoisted(() => [] as string[]);
-vi.mock('../workspace/layoutSync', () => ({ sendLayoutSync: (reason: string) => syncs.push(reason) }));
+vi.mock('../terminal/layoutSync', () => ({ sendLayoutSync: (reason: string) => syncs.push(reason) }));
 
 import type { BottomPanel } from '../config/types';
 import { createAppI18n } from '../i18n/instance';

@@ -5,7 +5,7 @@ import { useEffect, useRef } from 'react';
 import { Panel, Separator } from 'react-resizable-panels';
 import type { BottomPanel } from '../config/types';
 import { PresetBar } from './PresetBar';
-import { sendLayoutSync } from '../workspace/layoutSync';
+import { sendLayoutSync } from '../terminal/layoutSync';
 import { bottomPanelSize } from './presetLogic';
 
 export const TERMINAL_SHARE_WITH_PANELS = 82;

@@ -2,7 +2,7 @@ import { act, cleanup, fireEvent, render, screen } from '@testing-library/react'
 import { I18nextProvider } from 'react-i18next';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
-vi.mock('../services/usage', () => ({ track: vi.fn() }));
+vi.mock('../reporting/usage', () => ({ track: vi.fn() }));
 const features = vi.hoisted(() => new Set<string>());
 vi.mock('../services/features', () => ({ isFeatureAvailable: (key: string) => features.has(key) }));
 

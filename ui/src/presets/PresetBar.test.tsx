@@ -4,11 +4,11 @@ import { I18nextProvider } from 'react-i18next';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
 const tracked = vi.hoisted(() => [] as Array<[string, unknown]>);
-vi.mock('../services/usage', () => ({ track: (name: string, props: unknown) => tracked.push([name, props]) }));
+vi.mock('../reporting/usage', () => ({ track: (name: string, props: unknown) => tracked.push([name, props]) }));
 
 import type { PresetItem } from '../config/types';
 import { createAppI18n } from '../i18n/instance';
-import { useNotificationStore } from '../services/notifications';
+import { useNotificationStore } from '../reporting/notifications';
 import { resetConfigStore, setConfigStoreIO, useConfigStore } from '../stores/configStore';
 import { useWorkspaceStore, type WorkspaceTab } from '../stores/workspaceStore';
 import { PresetBar } from './PresetBar';

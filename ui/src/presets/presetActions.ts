@@ -1,8 +1,8 @@
 // Running and saving presets: the one place the bars reach the workspace and the configuration.
 
 import type { PresetItem } from '../config/types';
-import { logDebug } from '../services/logger';
-import { track } from '../services/usage';
+import { logDebug } from '../reporting/logger';
+import { track } from '../reporting/usage';
 import { useConfigStore } from '../stores/configStore';
 import { useWorkspaceStore } from '../stores/workspaceStore';
 import { presetListKey, presetRunEvent, typedText, type PresetVariant } from './presetLogic';

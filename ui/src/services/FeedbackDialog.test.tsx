@@ -9,10 +9,10 @@ import { feedbackDialog as deFeedback } from '../i18n/locales/de/feedbackDialog'
 import { en } from '../i18n/locales/en';
 import { resetContactPreferenceStore, updateContactPreference } from './contactPreferences';
 import { FeedbackDialog } from './FeedbackDialog';
-import { useNotificationStore } from './notifications';
+import { useNotificationStore } from '../reporting/notifications';
 
 const tracked: Array<[string, unknown]> = [];
-vi.mock('./usage', () => ({
+vi.mock('../reporting/usage', () => ({
   track: (name: string, props: unknown) => tracked.push([name, props]),
   analyticsIdentity: () => ({ installId: 'i', sessionId: 's', appVersion: '0.8.7', os: 'linux', locale: 'en' }),
 }));

@@ -13,8 +13,8 @@ import {
   submitFeedback,
   type FeedbackCategory,
 } from './feedback';
-import { showNotification } from './notifications';
-import { track } from './usage';
+import { showNotification } from '../reporting/notifications';
+import { track } from '../reporting/usage';
 
 export interface FeedbackDialogProps {
   isOpen: boolean;

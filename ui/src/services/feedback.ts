@@ -2,8 +2,8 @@
 // It carries only what the user typed plus anonymous app data (version, OS, locale).
 
 import { contactContext, defaultFeedbackContact } from './contactPreferences';
-import { APP_VERSION, FEEDBACK_PATH, trimBase } from './siteSettings';
-import { analyticsIdentity } from './usage';
+import { APP_VERSION, FEEDBACK_PATH, trimBase } from '../reporting/siteSettings';
+import { analyticsIdentity } from '../reporting/usage';
 
 export type FeedbackCategory = 'bug-report' | 'feature-request' | 'ui-idea' | 'ai-help' | 'performance' | 'pricing' | 'other';
 

@@ -4,7 +4,7 @@
 
 import { debugLogToBackend } from '../backend';
 import { useConfigStore } from '../stores/configStore';
-import { logDebug, logError, setDebugLogging, setLogForwarder } from './logger';
+import { logDebug, logError, setDebugLogging, setLogForwarder } from '../reporting/logger';
 
 type DebugLogSink = (level: string, scope: string, message: string, payload: string | null) => Promise<unknown>;
 

@@ -4,7 +4,7 @@
 // force and records why in lastError.
 
 import { create } from 'zustand';
-import { INSIGHTS_BASE_URL, LOCAL_INSIGHTS_BASE_URL, RUNTIME_CONFIG_PATH, trimBase } from './siteSettings';
+import { INSIGHTS_BASE_URL, LOCAL_INSIGHTS_BASE_URL, RUNTIME_CONFIG_PATH, trimBase } from '../reporting/siteSettings';
 
 export type RuntimeSource = 'production-default' | 'production-remote' | 'local-default' | 'local-remote';
 

@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { resetConfigStore, useConfigStore } from '../stores/configStore';
 import { errorMessage } from './errors';
 import { FEATURES, isFeatureAvailable, useFeatureAccess } from './features';
-import { logDebug, logError, setDebugLogging, setLogForwarder } from './logger';
+import { logDebug, logError, setDebugLogging, setLogForwarder } from '../reporting/logger';
 import { installMainWindowErrorLogging, installMainWindowLogging } from './mainWindow';
 import { STALL_THRESHOLD_MS, watchMainThreadStalls, type StallSnapshot } from './stallDetector';
 

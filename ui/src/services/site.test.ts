@@ -1,14 +1,14 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { resetContactPreferenceStore, updateContactPreference } from './contactPreferences';
 import { submitFeedback, feedbackErrorKind } from './feedback';
-import * as logger from './logger';
-import { useNotificationStore } from './notifications';
+import * as logger from '../reporting/logger';
+import { useNotificationStore } from '../reporting/notifications';
 import { defaultRuntimeConfig, mergeRuntimeDocument, resolveRuntimeConfig, runtimeSourceLabel } from './runtimeConfig';
 import { CONTROL_URL, FALLBACK_URL, loadStartupDisplay, ONSTART_URL, SEEN_ONSTART_KEY } from './startupNotice';
 import { announceUpdate, checkForUpdate, compareVersions, installUpdate, resetUpdateNotices, type UpdateInfo } from './updates';
 import {
   BATCH_SIZE, configureAnalytics, FLUSH_DELAY_MS, flushAnalytics, QUEUE_KEY, queuedEvents, resetAnalytics, track,
-} from './usage';
+} from '../reporting/usage';
 import { decorateSiteLink, mayEmbedWebsite } from './webDisplays';
 
 function memoryStorage(initial: Record<string, string> = {}) {

@@ -3,7 +3,7 @@
 
 import { useConfigStore } from '../stores/configStore';
 import { useWorkspaceStore } from '../stores/workspaceStore';
-import { logWarn } from './logger';
+import { logWarn } from '../reporting/logger';
 
 export const STALL_TICK_MS = 1000;
 export const STALL_THRESHOLD_MS = 1500;

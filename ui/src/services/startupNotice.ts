@@ -4,7 +4,7 @@
 
 import { fetchTrustedUrl } from '../backend';
 import type { DisplayTabSpec } from './displayTabs';
-import { DISPLAY_DOCUMENTS_BASE_URL } from './siteSettings';
+import { DISPLAY_DOCUMENTS_BASE_URL } from '../reporting/siteSettings';
 import { isTrustedDisplayUrl, normalizeWebUrl } from './webDisplays';
 
 export const SEEN_ONSTART_KEY = 'harrowmint.seenOnstartIds';

@@ -3,8 +3,8 @@
 // page; "Download and install" runs one installation at a time.
 
 import { check as checkPluginUpdate, type Update } from '../bridge/updater';
-import { showNotification } from './notifications';
-import { APP_VERSION } from './siteSettings';
+import { showNotification } from '../reporting/notifications';
+import { APP_VERSION } from '../reporting/siteSettings';
 
 export interface UpdateInfo {
   latestVersion: string;

@@ -3,8 +3,8 @@
 
 import { contactContext, getContactPreference } from './contactPreferences';
 import type { DisplayTabSpec } from './displayTabs';
-import { APP_VERSION, PRODUCT_WEB_HOST } from './siteSettings';
-import { analyticsIdentity } from './usage';
+import { APP_VERSION, PRODUCT_WEB_HOST } from '../reporting/siteSettings';
+import { analyticsIdentity } from '../reporting/usage';
 
 export { PRODUCT_WEB_HOST };
 export const PRODUCT_SITE_URL = `https://${PRODUCT_WEB_HOST}/`;

@@ -45,7 +45,7 @@ vi.mock('../bridge', () => ({
 }));
 
 import { resetConfigStore, setConfigStoreIO, useConfigStore } from '../stores/configStore';
-import { useNotificationStore } from './notifications';
+import { useNotificationStore } from '../reporting/notifications';
 import {
   forgetWebPageAddresses,
   hashPageAddress,

@@ -13,7 +13,7 @@ import {
 import { appI18n, getWindowTitle } from '../i18n/instance';
 import { flushPendingConfigSave, SETTINGS_OPEN_TAB_EVENT } from '../stores/configStore';
 import { errorMessage } from './errors';
-import { showNotification } from './notifications';
+import { showNotification } from '../reporting/notifications';
 
 export const MAIN_WINDOW_LABEL = 'main';
 export const SETTINGS_WINDOW_LABEL = 'settings';

@@ -2,10 +2,10 @@
 // the connection test and model discovery.
 
 import { useEffect, useMemo, useRef, useState } from 'react';
-import { applyNamedProvider, loadAssistantModels, updateProviderField, resolveProviderSlot, testAssistantConnection, type ProviderCalls } from '../assistant/providers';
+import { applyNamedProvider, loadAssistantModels, updateProviderField, resolveProviderSlot, testAssistantConnection, type ProviderCalls } from '../services/providers';
 import { PROVIDER_PRESETS } from '../config/serviceHosts';
 import type { AssistantSettings } from '../config/types';
-import { track } from '../services/usage';
+import { track } from '../reporting/usage';
 import { useConfigStore } from '../stores/configStore';
 import { CheckField, ColorField, Note, NumberField, Section, SelectField, Status, TextField } from './controls';
 import {

@@ -2,10 +2,10 @@
 
 import { useEffect, useRef, type ComponentType } from 'react';
 import { useTranslation } from 'react-i18next';
-import { EffectsPage } from '../effects/EffectCards';
+import { EffectsPage } from './EffectCards';
 import { FontsPage } from '../fonts/FontsPage';
 import { ThemesPage } from '../theme/ThemesPage';
-import { track } from '../services/usage';
+import { track } from '../reporting/usage';
 import { AdvancedPage } from './AdvancedPage';
 import { AppLookPage } from './AppLookPage';
 import { AssistantPage } from './AssistantPage';

@@ -3,7 +3,7 @@
 
 import type { ShellInfo } from '../backend/types';
 import type { AppConfig, AssistantSettings, CustomShellProfile, NamedProvider, TerminalTheme } from '../config/types';
-import { applyNamedProvider, updateProviderField } from '../assistant/providers';
+import { applyNamedProvider, updateProviderField } from '../services/providers';
 
 export const SETTINGS_SURFACE = 'settings-window';
 

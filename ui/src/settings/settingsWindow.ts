@@ -4,8 +4,8 @@
 import { sendWindowBridgeRequest } from '../assistant/windowBridge';
 import { listenSettingsOpenTab, useConfigStore } from '../stores/configStore';
 import { closeCurrentWindow } from '../services/windows';
-import { logWarn } from '../services/logger';
-import { track } from '../services/usage';
+import { logWarn } from '../reporting/logger';
+import { track } from '../reporting/usage';
 import { OPEN_RETRY_COUNT, OPEN_RETRY_MS, SETTINGS_SURFACE } from './settingsLogic';
 import { useSettingsViewStore } from './viewStore';
 

@@ -2,7 +2,7 @@
 // snapshot the revert puts back, and the status lines of its pages.
 
 import { create } from 'zustand';
-import { deepCopy } from '../config/merge';
+import { deepCopy } from '../lib/merge';
 import type { AppConfig } from '../config/types';
 
 export type StatusKey = 'discovery' | 'connection' | 'idle' | 'profile';

@@ -3,7 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { defaultConfig } from '../config/defaults';
 import { appI18n } from '../i18n';
 import { useConfigStore } from '../stores/configStore';
-import { shaderLabPresetById } from './presets';
+import { shaderLabPresetById } from '../config/shaders/presets';
 import { defaultShaderLabDeps, setShaderLabDeps } from './shaderLabEditor';
 import { ShaderLabCard } from './ShaderLabCard';
 

@@ -7,10 +7,10 @@ import { useTranslation } from 'react-i18next';
 import type { ShaderLabPreviewScope } from '../config/types';
 import { Check, EffectCard, Slider, updateEffects, useEffectsSettings } from '../effects/controls';
 import { useFeatureAccess } from '../services/features';
-import { SHADER_LAB_UNIFORM_LINE } from './contract';
+import { SHADER_LAB_UNIFORM_LINE } from '../config/shaders/contract';
 import { shaderGenerationActions, useShaderGenerationPanel } from './generationSlot';
 import { ShaderDesignerPanel } from './ShaderDesignerPanel';
-import { SHADER_LAB_PRESETS, shaderLabPresetById } from './presets';
+import { SHADER_LAB_PRESETS, shaderLabPresetById } from '../config/shaders/presets';
 import {
   activeSourceChanged,
   choosePreset,

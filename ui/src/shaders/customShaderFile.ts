@@ -1,7 +1,7 @@
 // The saved custom shader document (one JSON file per shader in the profile's shaders
 // folder) and the saved-shader library.
 
-import { themeIdentifier } from '../theme/documents';
+import { themeIdentifier } from '../config/themes/documents';
 
 export interface CustomShaderFile {
   version: 1;

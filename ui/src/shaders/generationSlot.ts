@@ -5,7 +5,7 @@
 
 import type { ComponentType, ReactNode } from 'react';
 import { create } from 'zustand';
-import { SHADER_LAB_UNIFORMS } from './contract';
+import { SHADER_LAB_UNIFORMS } from '../config/shaders/contract';
 import { loadShader, saveCurrentShader, saveShader, setSaveFields, type ShaderSaveFields } from './shaderLabEditor';
 import { validateFragmentShader, type ValidationResult } from '../effects/webglProgram';
 

@@ -11,7 +11,7 @@ import { afterAll, describe, expect, it } from 'vitest';
 import { BOOT_LOGO_FRAGMENT_SOURCE, BOOT_LOGO_UNIFORMS } from '../effects/bootLogo';
 import { HSYNC_FRAGMENT_SOURCE, HSYNC_UNIFORMS } from '../effects/renderers';
 import { buildProgram, compileShader, drawQuad, prepareDraw, QUAD_VERTEX_SOURCE } from '../effects/webglProgram';
-import { SHADER_LAB_PRESETS, SHADER_LAB_UNIFORMS, shaderLabPresetById } from './index';
+import { SHADER_LAB_PRESETS, SHADER_LAB_UNIFORMS, shaderLabPresetById } from '../config/shaders/index';
 
 const BROWSERS = ['/usr/bin/chromium', '/usr/bin/chromium-browser', '/usr/bin/google-chrome'];
 const browser = process.env.HM_CHROMIUM ?? BROWSERS.find((path) => existsSync(path));

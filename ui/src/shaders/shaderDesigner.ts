@@ -6,8 +6,8 @@
 import type { AssistantCompletionRequest } from '../backend/types';
 import type { AppConfig } from '../config/types';
 import type { ValidationResult } from '../effects/webglProgram';
-import { completionFailureMessage, requestAssistantCompletion, type CompletionCall } from '../assistant/completion';
-import { detectProviderKind, resolveProviderSlot } from '../assistant/providers';
+import { completionFailureMessage, requestAssistantCompletion, type CompletionCall } from '../services/completion';
+import { detectProviderKind, resolveProviderSlot } from '../services/providers';
 
 export interface ShaderCandidate {
   name: string;

@@ -5,11 +5,11 @@
 
 import { create } from 'zustand';
 import type { AppConfig } from '../config/types';
-import type { CompletionCall } from '../assistant/completion';
+import type { CompletionCall } from '../services/completion';
 import { appI18n } from '../i18n';
 import { errorMessage } from '../services/errors';
-import { logError } from '../services/logger';
-import { track } from '../services/usage';
+import { logError } from '../reporting/logger';
+import { track } from '../reporting/usage';
 import { useConfigStore } from '../stores/configStore';
 import type { ShaderGenerationPanelProps } from './generationSlot';
 import { generateShaderVariants, type ShaderCandidate } from './shaderDesigner';

@@ -3,7 +3,7 @@ import { defaultConfig } from '../config/defaults';
 import type { EffectsSettings } from '../config/types';
 import { englishTable } from '../i18n';
 import { buildCustomShaderFile, libraryShaderId, readCustomShaderFile, readShaderLibrary, serializeCustomShaderFile } from './customShaderFile';
-import { SHADER_LAB_PRESETS, shaderLabPresetById } from './presets';
+import { SHADER_LAB_PRESETS, shaderLabPresetById } from '../config/shaders/presets';
 import {
   checkedUpdateEffects,
   choosePreset,

@@ -8,9 +8,9 @@ import type { EffectsSettings } from '../config/types';
 import { validateFragmentShader, type ValidationResult } from '../effects/webglProgram';
 import { appI18n } from '../i18n';
 import { errorMessage } from '../services/errors';
-import { track } from '../services/usage';
+import { track } from '../reporting/usage';
 import { useConfigStore } from '../stores/configStore';
-import { SHADER_LAB_UNIFORMS } from './contract';
+import { SHADER_LAB_UNIFORMS } from '../config/shaders/contract';
 import {
   buildCustomShaderFile,
   libraryShaderId,
@@ -18,7 +18,7 @@ import {
   serializeCustomShaderFile,
   type CustomShaderFile,
 } from './customShaderFile';
-import { SHADER_LAB_PRESETS, shaderLabPresetById, type ShaderLabPreset } from './presets';
+import { SHADER_LAB_PRESETS, shaderLabPresetById, type ShaderLabPreset } from '../config/shaders/presets';
 
 export const DRAFT_WAIT_MS = 160;
 

@@ -3,7 +3,7 @@ import { I18nextProvider } from 'react-i18next';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
 const tracked = vi.hoisted(() => [] as Array<[string, unknown]>);
-vi.mock('../services/usage', () => ({ track: (name: string, props: unknown) => tracked.push([name, props]) }));
+vi.mock('../reporting/usage', () => ({ track: (name: string, props: unknown) => tracked.push([name, props]) }));
 const automation = vi.hoisted(() => ({ release: null as null | (() => void) }));
 vi.mock('../services/controlCliInstructions', async (importOriginal) => ({
   ...(await importOriginal<object>()),
@@ -14,10 +14,10 @@ vi.mock('../services/controlCliInstructions', async (importOriginal) => ({
 }));
 
 import { createAppI18n } from '../i18n/instance';
-import { useNotificationStore } from '../services/notifications';
+import { useNotificationStore } from '../reporting/notifications';
 import { resetConfigStore, setConfigStoreIO, useConfigStore } from '../stores/configStore';
 import { useWorkspaceStore, type WorkspaceTab } from '../stores/workspaceStore';
-import { terminalRegistry } from '../terminal/registry';
+import { terminalRegistry } from '../stores/terminalRegistry';
 import { useFeedbackDialogStore } from './feedbackDialog';
 import { StatusBar } from './StatusBar';
 

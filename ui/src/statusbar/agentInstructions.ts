@@ -4,7 +4,7 @@
 
 import { clipboard } from '../terminal/clipboard';
 import { buildCliInstructions, loadAutomationSetup, type AutomationSetup } from '../services/controlCliInstructions';
-import type { NotificationColor } from '../services/notifications';
+import type { NotificationColor } from '../reporting/notifications';
 
 export const AGENT_INSTRUCTIONS_FALLBACK = 'Could not copy agent instructions.';
 export const MCP_HELPER_UNAVAILABLE = 'Unavailable';

@@ -1,6 +1,6 @@
 // "Share": the system share sheet when there is one, else the clipboard.
 
-import type { NotificationColor } from '../services/notifications';
+import type { NotificationColor } from '../reporting/notifications';
 import { PRODUCT_SITE_URL } from './siteAddresses';
 
 export const SHARE_TITLE = 'Harrowmint';

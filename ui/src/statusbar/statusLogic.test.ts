@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { createAppI18n } from '../i18n/instance';
-import { emptyMetrics, type TerminalRuntimeInfo } from '../terminal/registry';
+import { emptyMetrics, type TerminalRuntimeInfo } from '../stores/terminalRegistry';
 import { configuredSizeText, gpuIndicatorText, rendererButtonText, tabPositionText, type StatusInput } from './statusLogic';
 
 const i18n = createAppI18n();

@@ -1,7 +1,7 @@
 // The status bar's texts, built from the configuration, the workspace and the active
 // pane's runtime information. `t` is the window's translation function.
 
-import type { TerminalRuntimeInfo } from '../terminal/registry';
+import type { TerminalRuntimeInfo } from '../stores/terminalRegistry';
 
 export type Translate = (key: string, values?: Record<string, unknown>) => string;
 

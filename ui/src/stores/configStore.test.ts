@@ -2,8 +2,8 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { freshDefaultConfig } from '../config/defaults';
 import { serializeConfig } from '../config/normalize';
 import type { AppConfig } from '../config/types';
-import { setDebugLogging, setLogForwarder } from '../services/logger';
-import { useNotificationStore } from '../services/notifications';
+import { setDebugLogging, setLogForwarder } from '../reporting/logger';
+import { useNotificationStore } from '../reporting/notifications';
 import {
   CONFIG_SYNC_EVENT,
   LOAD_FAILED_NOTIFICATION_ID,

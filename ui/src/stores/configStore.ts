@@ -22,7 +22,7 @@ import { getActiveProfile, getConfigPathDisplay, loadConfig as nativeLoadConfig,
 import { currentWindowLabel as bridgeWindowLabel, emitTo, isNativeHost, listen } from '../bridge';
 import { closeReady, listWindows } from '../bridge/windows';
 import { createNewConfig } from '../config/newConfig';
-import { isPlainRecord } from '../config/merge';
+import { isPlainRecord } from '../lib/merge';
 import { deepMergeConfig, normalizeConfig, readConfigText, serializeConfig } from '../config/normalize';
 import type {
   AppChromeTheme,
@@ -35,9 +35,9 @@ import type {
   TypographySettings,
 } from '../config/types';
 import { appI18n } from '../i18n/instance';
-import { logDebug, logError } from '../services/logger';
-import { hideNotification, showNotification } from '../services/notifications';
-import { seedHouseThemes } from '../theme/seedHouseThemes';
+import { logDebug, logError } from '../reporting/logger';
+import { hideNotification, showNotification } from '../reporting/notifications';
+import { seedHouseThemes } from './seedHouseThemes';
 
 export const CONFIG_SYNC_EVENT = 'harrowmint:config-sync';
 export const SETTINGS_OPEN_TAB_EVENT = 'harrowmint:settings-open-tab';

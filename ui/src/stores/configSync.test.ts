@@ -3,7 +3,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { freshDefaultConfig } from '../config/defaults';
 import type { AppConfig } from '../config/types';
-import { setLogForwarder } from '../services/logger';
+import { setLogForwarder } from '../reporting/logger';
 import {
   CONFIG_FLUSH_REQUEST_EVENT,
   SAVE_DEBOUNCE_MS,

@@ -14,13 +14,13 @@ const backend = vi.hoisted(() => ({
   saveCustomTheme: vi.fn(),
 }));
 vi.mock('../backend', () => backend);
-vi.mock('../services/usage', () => ({ track: vi.fn() }));
+vi.mock('../reporting/usage', () => ({ track: vi.fn() }));
 
 import { freshDefaultConfig } from '../config/defaults';
-import { setDebugLogging, setLogForwarder } from '../services/logger';
+import { setDebugLogging, setLogForwarder } from '../reporting/logger';
 import { CONFIG_SYNC_EVENT, resetConfigStore, setConfigStoreIO, useConfigStore } from './configStore';
 import { normalizeProfileList, resetProfileStore, TERMINAL_LAYOUT_SYNC_EVENT, useProfileStore } from './profileStore';
-import { spawnedPtys } from './spawnedPtySet';
+import { spawnedPtys } from '../backend/spawnedPtySet';
 import { useTerminalSessionStore } from './terminalSessionStore';
 import { useWorkspaceStore } from './workspaceStore';
 

@@ -9,9 +9,9 @@ import {
   listProfiles,
   setActiveProfile,
 } from '../backend';
-import { logDebug, logError } from '../services/logger';
+import { logDebug, logError } from '../reporting/logger';
 import { useConfigStore } from './configStore';
-import { spawnedPtys } from './spawnedPtySet';
+import { spawnedPtys } from '../backend/spawnedPtySet';
 import { useTerminalSessionStore } from './terminalSessionStore';
 import { useWorkspaceStore } from './workspaceStore';
 

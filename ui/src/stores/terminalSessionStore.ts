@@ -3,7 +3,7 @@
 // mounts again can restore its screen.
 
 import { create } from 'zustand';
-import { cleanTerminalOutput } from '../terminal/cleanOutput';
+import { cleanTerminalOutput } from './cleanOutput';
 
 export const OUTPUT_TAIL_LIMIT = 100_000;
 

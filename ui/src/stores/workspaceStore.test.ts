@@ -8,12 +8,12 @@ const backend = vi.hoisted(() => ({
 const usage = vi.hoisted(() => ({ track: vi.fn() }));
 
 vi.mock('../backend', () => backend);
-vi.mock('../services/usage', () => usage);
+vi.mock('../reporting/usage', () => usage);
 
-import { setDebugLogging, setLogForwarder } from '../services/logger';
-import { terminalRegistry, type TerminalPaneActions } from '../terminal/registry';
-import { leafTabIds, type LayoutNode, type SplitOrientation } from '../workspace/layoutTree';
-import { spawnedPtys } from './spawnedPtySet';
+import { setDebugLogging, setLogForwarder } from '../reporting/logger';
+import { terminalRegistry, type TerminalPaneActions } from './terminalRegistry';
+import { leafTabIds, type LayoutNode, type SplitOrientation } from './layoutTree';
+import { spawnedPtys } from '../backend/spawnedPtySet';
 import { useTerminalSessionStore } from './terminalSessionStore';
 import { useWorkspaceStore, type WorkspaceState } from './workspaceStore';
 

@@ -3,9 +3,9 @@
 
 import { create } from 'zustand';
 import { closePty, createPtyId, writeToPty } from '../backend';
-import { logDebug, logError } from '../services/logger';
-import { track } from '../services/usage';
-import { terminalRegistry } from '../terminal/registry';
+import { logDebug, logError } from '../reporting/logger';
+import { track } from '../reporting/usage';
+import { terminalRegistry } from './terminalRegistry';
 import {
   MAX_SPLIT_PANES,
   flatLayout,
@@ -18,10 +18,10 @@ import {
   titlesMatch,
   type LayoutNode,
   type SplitOrientation,
-} from '../workspace/layoutTree';
-import { spawnedPtys } from './spawnedPtySet';
+} from './layoutTree';
+import { spawnedPtys } from '../backend/spawnedPtySet';
 
-export type { LayoutNode, LayoutBranch, LayoutLeaf, SplitOrientation } from '../workspace/layoutTree';
+export type { LayoutNode, LayoutBranch, LayoutLeaf, SplitOrientation } from './layoutTree';
 
 export const UNDO_CLOSE_WINDOW_MS = 10_000;
 export const DISPLAY_TAB_SHELL = 'harrowmint://display';

@@ -4,7 +4,7 @@
 import { useTranslation } from 'react-i18next';
 import { openExternalLink } from '../backend';
 import { errorMessage } from '../services/errors';
-import { logError } from '../services/logger';
+import { logError } from '../reporting/logger';
 import { useRuntimeConfigStore } from '../services/runtimeConfig';
 import { decorateSiteLink, displayHost, mayEmbedWebsite, normalizeWebUrl, PRODUCT_WEB_HOST } from '../services/webDisplays';
 import { openWebPageWindow } from '../services/windows';

@@ -12,12 +12,12 @@ const backend = vi.hoisted(() => ({
 const windows = vi.hoisted(() => ({ openSettingsWindowSoon: vi.fn(), openWebPageWindow: vi.fn(async () => undefined) }));
 
 vi.mock('../backend', async (importOriginal) => ({ ...(await importOriginal<object>()), ...backend }));
-vi.mock('../services/usage', () => ({ track: vi.fn() }));
+vi.mock('../reporting/usage', () => ({ track: vi.fn() }));
 vi.mock('../services/windows', () => windows);
 
 import type { CustomShellProfile } from '../config/types';
 import { createAppI18n } from '../i18n/instance';
-import { useNotificationStore } from '../services/notifications';
+import { useNotificationStore } from '../reporting/notifications';
 import { resetConfigStore, useConfigStore } from '../stores/configStore';
 import { resetWindowBridgeStore, useWindowBridgeStore } from '../stores/windowBridgeStore';
 import { useWorkspaceStore } from '../stores/workspaceStore';

@@ -2,7 +2,7 @@
 
 import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { hideNotification, showNotification } from '../services/notifications';
+import { hideNotification, showNotification } from '../reporting/notifications';
 import { PRODUCT_WEB_HOST } from '../services/webDisplays';
 import type { DisplayTabSpec } from '../services/displayTabs';
 import { Dialog, DialogForm } from './Dialog';

@@ -1,7 +1,7 @@
 // Small rules of the tab list and the arrange controls.
 
 import type { WorkspaceTab } from '../stores/workspaceStore';
-import { MAX_SPLIT_PANES } from '../workspace/layoutTree';
+import { MAX_SPLIT_PANES } from '../stores/layoutTree';
 
 /** The tab's title, or null when it has none (shown as "Tab {{number}}"). */
 export function tabTitle(tab: Pick<WorkspaceTab, 'title'>): string | null {

@@ -4,7 +4,7 @@
 
 import { useCallback, useEffect, useRef, useState, type MouseEvent as ReactMouseEvent } from 'react';
 import { useTranslation } from 'react-i18next';
-import { logError } from '../services/logger';
+import { logError } from '../reporting/logger';
 import { useConfigStore } from '../stores/configStore';
 import { useWorkspaceStore } from '../stores/workspaceStore';
 import { trackMountedPane } from './mountedPanes';

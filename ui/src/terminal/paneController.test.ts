@@ -114,14 +114,14 @@ vi.mock('./terminalView', () => {
 });
 
 import { resetConfigStore, useConfigStore } from '../stores/configStore';
-import { spawnedPtys } from '../stores/spawnedPtySet';
+import { spawnedPtys } from '../backend/spawnedPtySet';
 import { useTerminalSessionStore } from '../stores/terminalSessionStore';
 import { useWorkspaceStore } from '../stores/workspaceStore';
 import type { FrameClock } from './fitScheduler';
 import { clipboard, primarySelection } from './clipboard';
 import { BRACKETED_PASTE_END, BRACKETED_PASTE_START } from './input';
 import { PaneController } from './paneController';
-import { terminalRegistry } from './registry';
+import { terminalRegistry } from '../stores/terminalRegistry';
 
 type FakeView = {
   terminal: {

@@ -1,7 +1,7 @@
 // The pane's preview image: the post-processed canvas when one is shown, else the
 // terminal's screen canvases drawn over each other into one.
 
-import { planLayers } from '../effects/capture';
+import { planLayers } from './capture';
 
 export function canvasHasSize(canvas: HTMLCanvasElement | null | undefined): canvas is HTMLCanvasElement {
   return !!canvas && canvas.width > 0 && canvas.height > 0;

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { SpawnedPtySet } from '../stores/spawnedPtySet';
+import { SpawnedPtySet } from '../backend/spawnedPtySet';
 import { FitScheduler, type FrameClock } from './fitScheduler';
 import { PtyBinding, type PtyBindingDeps } from './ptyBinding';
 

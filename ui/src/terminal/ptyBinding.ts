@@ -1,7 +1,7 @@
 // A pane's tie to its PTY: the output and exit listeners first, then either a reattach
 // (the shell already runs for this page) or the spawn, and the size kept in step.
 
-import type { SpawnedPtySet } from '../stores/spawnedPtySet';
+import type { SpawnedPtySet } from '../backend/spawnedPtySet';
 
 export const SGR_RED = '\x1b[31m';
 export const SGR_RESET = '\x1b[0m';

@@ -11,9 +11,9 @@ import { WebLinksAddon } from '@xterm/addon-web-links';
 import { WebglAddon } from '@xterm/addon-webgl';
 import { Terminal, type ITerminalInitOnlyOptions, type ITerminalOptions } from '@xterm/xterm';
 import '@xterm/xterm/css/xterm.css';
-import type { TerminalViewOptions } from '../theme/terminalOptions';
+import type { TerminalViewOptions } from './terminalOptions';
 import type { InputPlatform } from './platform';
-import type { TerminalRenderer } from './registry';
+import type { TerminalRenderer } from '../stores/terminalRegistry';
 
 export const SCROLLBACK_LINES = 10_000;
 

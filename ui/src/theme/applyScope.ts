@@ -12,8 +12,8 @@ import type {
   TypographySettings,
   DeepPartial,
 } from '../config/types';
-import { mapTerminalToBuiltInFont, mapZoneToBuiltInFont, UI_TYPOGRAPHY_ZONES } from '../fonts/mapping';
-import { ALL_THEME_APPLY_SECTIONS } from './applyDefaultTheme';
+import { mapTerminalToBuiltInFont, mapZoneToBuiltInFont, UI_TYPOGRAPHY_ZONES } from '../config/fonts/mapping';
+import { ALL_THEME_APPLY_SECTIONS } from '../config/themes/applyDefaultTheme';
 import { withSafeAppColours, withSafeEffectColours, withSafeTerminalColours } from './pageTheme';
 
 export type ThemeApplyScope = Record<ThemeApplySection, boolean>;

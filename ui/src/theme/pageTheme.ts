@@ -5,7 +5,7 @@
 import type { AppConfig, TerminalTheme } from '../config/types';
 import { webFontStylesheetUrl } from '../config/serviceHosts';
 import { loadBundledFamily, firstFamilyOf, findRegistryFamily } from '../fonts/loading';
-import { logDebug } from '../services/logger';
+import { logDebug } from '../reporting/logger';
 
 // --- colours ------------------------------------------------------------------
 

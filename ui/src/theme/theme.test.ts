@@ -1,25 +1,24 @@
 import { describe, expect, it, vi } from 'vitest';
-import basic2Stored from './house/basic2.json';
+import basic2Stored from '../config/themes/house/basic2.json';
 import { defaultConfig, freshDefaultConfig } from '../config/defaults';
-import { mapTerminalToBuiltInFont, mapTypographyToBuiltInFonts } from '../fonts/mapping';
-import { fontFileWeights, resolveCatalogueName } from '../fonts';
-import { DEFAULT_SHADER_LAB_PRESET } from '../shaders/presets';
+import { mapTerminalToBuiltInFont, mapTypographyToBuiltInFonts } from '../config/fonts/mapping';
+import { fontFileWeights, resolveCatalogueName } from '../config/fonts';
+import { DEFAULT_SHADER_LAB_PRESET } from '../config/shaders/presets';
 import { contrastRatio as contrast } from './contrast';
 import {
   HOUSE_THEMES,
   applyDefaultTheme,
-  applyThemeWithScope,
   buildThemeDocument,
   buildHouseThemeList,
   findHouseTheme,
   readThemeDocument,
-  scopeFromLastApplied,
-  seedHouseThemes,
   serializeThemeDocument,
-  terminalViewOptions,
   themeIdentifier,
   type CustomThemeFile,
-} from './index';
+} from '../config/themes';
+import { seedHouseThemes } from '../stores/seedHouseThemes';
+import { terminalViewOptions } from '../terminal/terminalOptions';
+import { applyThemeWithScope, scopeFromLastApplied } from './applyScope';
 
 const basic2 = findHouseTheme('basic2')!;
 

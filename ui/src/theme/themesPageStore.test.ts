@@ -2,8 +2,8 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { freshDefaultConfig } from '../config/defaults';
 import { resetConfigStore, setConfigStoreIO, useConfigStore } from '../stores/configStore';
 import { GRADIENT_KEYS } from './applyScope';
-import { buildThemeDocument, readThemeDocument, serializeThemeDocument, type CustomThemeFile } from './documents';
-import { HOUSE_THEMES } from './houseThemes';
+import { buildThemeDocument, readThemeDocument, serializeThemeDocument, type CustomThemeFile } from '../config/themes/documents';
+import { HOUSE_THEMES } from '../config/themes/houseThemes';
 import { customCards, houseCards, resetThemesPageStore, setThemesPageIO, useThemesPageStore } from './themesPageStore';
 
 /** A themes folder in memory, keyed by file name. */

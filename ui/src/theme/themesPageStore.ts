@@ -9,7 +9,7 @@ import type { ThemeApplySection } from '../config/types';
 import { randomBundledFonts } from '../fonts/loading';
 import { appI18n } from '../i18n/instance';
 import { errorMessage } from '../services/errors';
-import { track } from '../services/usage';
+import { track } from '../reporting/usage';
 import { useConfigStore } from '../stores/configStore';
 import {
   applyThemeWithScope,
@@ -18,8 +18,8 @@ import {
   type ThemeApplyActions,
   type ThemeApplyScope,
 } from './applyScope';
-import { buildThemeDocument, normalizeThemeDocument, readThemeDocument, serializeThemeDocument, type CustomThemeFile } from './documents';
-import { HOUSE_THEMES, HOUSE_THEME_IDS } from './houseThemes';
+import { buildThemeDocument, normalizeThemeDocument, readThemeDocument, serializeThemeDocument, type CustomThemeFile } from '../config/themes/documents';
+import { HOUSE_THEMES, HOUSE_THEME_IDS } from '../config/themes/houseThemes';
 import { applyBuiltInPreset } from './presets/apply';
 import { initialExpandedGroups, presetGroupOf, type PresetGroupId } from './presets/catalogue';
 import { checkedUpdateEffects } from '../shaders/shaderLabEditor';

@@ -6,7 +6,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 const backend = vi.hoisted(() => ({ createPtyId: vi.fn(), closePty: vi.fn(), writeToPty: vi.fn() }));
 const usage = vi.hoisted(() => ({ track: vi.fn() }));
 vi.mock('../backend', async (importOriginal) => ({ ...(await importOriginal<object>()), ...backend }));
-vi.mock('../services/usage', () => usage);
+vi.mock('../reporting/usage', () => usage);
 
 import { createAppI18n } from '../i18n/instance';
 import { registeredVaultPanel } from '../presets/vaultPanel';

@@ -4,7 +4,7 @@
 import { useEffect, useRef, useState, type FormEvent, type KeyboardEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import { IconLock, IconMinus, IconPlus, IconTrash } from '@tabler/icons-react';
-import { track } from '../services/usage';
+import { track } from '../reporting/usage';
 import { useConfigStore } from '../stores/configStore';
 import { useWorkspaceStore } from '../stores/workspaceStore';
 import { pasteSecret } from './pasteSecret';

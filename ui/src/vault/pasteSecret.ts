@@ -2,7 +2,7 @@
 // bracketed-paste markers reach a password prompt), kept out of the tab's last input so the
 // control records, and the scripts and agents that read them, never see it.
 
-import { track } from '../services/usage';
+import { track } from '../reporting/usage';
 import { useWorkspaceStore } from '../stores/workspaceStore';
 import { lockIfExpired, SURFACE, useSecretVaultStore } from './secretVaultStore';
 import type { SecretVaultEntry } from './vaultRecord';

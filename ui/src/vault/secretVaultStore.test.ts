@@ -4,9 +4,9 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 const backend = vi.hoisted(() => ({ createPtyId: vi.fn(), closePty: vi.fn(), writeToPty: vi.fn() }));
 const usage = vi.hoisted(() => ({ track: vi.fn() }));
 vi.mock('../backend', async (importOriginal) => ({ ...(await importOriginal<object>()), ...backend }));
-vi.mock('../services/usage', () => usage);
+vi.mock('../reporting/usage', () => usage);
 
-import { setDebugLogging, setLogForwarder } from '../services/logger';
+import { setDebugLogging, setLogForwarder } from '../reporting/logger';
 import { useConfigStore } from '../stores/configStore';
 import { useWorkspaceStore } from '../stores/workspaceStore';
 import { pasteSecret } from './pasteSecret';

@@ -4,7 +4,7 @@
 // Nothing here logs: no code, label or secret may reach the logger.
 
 import { create } from 'zustand';
-import { track } from '../services/usage';
+import { track } from '../reporting/usage';
 import { useConfigStore } from '../stores/configStore';
 import {
   decryptEntries,

@@ -14,7 +14,7 @@ import '../vault';
 import { PresetBar } from '../presets/PresetBar';
 import { StatusBar } from '../statusbar/StatusBar';
 import { TabBar } from '../tabbar/TabBar';
-import { sendLayoutSync } from './layoutSync';
+import { sendLayoutSync } from '../terminal/layoutSync';
 import { finishLanguageOnboarding, startMainWindow, startWorkspace, type StartPhase } from './startup';
 import { markStartup } from './startupTimings';
 import { TerminalWorkspace } from './TerminalWorkspace';

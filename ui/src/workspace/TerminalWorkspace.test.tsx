@@ -3,11 +3,11 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
 const backend = vi.hoisted(() => ({ createPtyId: vi.fn(), closePty: vi.fn(async () => undefined), writeToPty: vi.fn() }));
 vi.mock('../backend', async (original) => ({ ...(await original<typeof import('../backend')>()), ...backend }));
-vi.mock('../services/usage', () => ({ track: vi.fn() }));
+vi.mock('../reporting/usage', () => ({ track: vi.fn() }));
 
 import { useWorkspaceStore } from '../stores/workspaceStore';
-import { makeBranch, makeLeaf } from './layoutTree';
-import { LAYOUT_SYNC_EVENT } from './layoutSync';
+import { makeBranch, makeLeaf } from '../stores/layoutTree';
+import { LAYOUT_SYNC_EVENT } from '../terminal/layoutSync';
 import { setWorkspaceTerminalPane, type TerminalPaneProps } from './panes';
 import { TerminalWorkspace, initialPanelSizes } from './TerminalWorkspace';
 import { installWorkspaceDomStubs } from './testDom';

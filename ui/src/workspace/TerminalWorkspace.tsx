@@ -6,8 +6,8 @@ import { Fragment, useEffect, useRef, type ReactNode } from 'react';
 import { Group, Panel, Separator, type Layout } from 'react-resizable-panels';
 import { useWorkspaceStore, type LayoutNode, type WorkspaceTab } from '../stores/workspaceStore';
 import { DisplayTabView } from '../tabbar/DisplayTabView';
-import { sendLayoutSync } from './layoutSync';
-import { MIN_PANE_SIZE } from './layoutTree';
+import { sendLayoutSync } from '../terminal/layoutSync';
+import { MIN_PANE_SIZE } from '../stores/layoutTree';
 import { workspaceTerminalPane } from './panes';
 import { useWorkspaceGradient } from '../theme/ThemeProvider';
 

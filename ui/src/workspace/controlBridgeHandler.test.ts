@@ -8,11 +8,11 @@ const backend = vi.hoisted(() => ({
   syncControlState: vi.fn(),
 }));
 vi.mock('../backend', async (importOriginal) => ({ ...(await importOriginal<object>()), ...backend }));
-vi.mock('../services/usage', () => ({ track: vi.fn() }));
+vi.mock('../reporting/usage', () => ({ track: vi.fn() }));
 
 import type { ControlSyncPayload } from '../backend';
-import { setLogForwarder } from '../services/logger';
-import { spawnedPtys, waitForShells } from '../stores/spawnedPtySet';
+import { setLogForwarder } from '../reporting/logger';
+import { spawnedPtys, waitForShells } from '../backend/spawnedPtySet';
 import { useWorkspaceStore } from '../stores/workspaceStore';
 import {
   CONTROL_BRIDGE_EVENT,
@@ -22,7 +22,7 @@ import {
   type ControlBridgeDeps,
   type ControlBridgeRequest,
 } from './controlBridgeHandler';
-import { titlesMatch } from './layoutTree';
+import { titlesMatch } from '../stores/layoutTree';
 
 const ws = () => useWorkspaceStore.getState();
 const MISSING = '/no/such/folder';

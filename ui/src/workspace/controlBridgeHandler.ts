@@ -11,11 +11,11 @@
 import { listen } from '../bridge';
 import { resolveControlWindowRequest, syncControlState } from '../backend';
 import type { ControlSyncPayload, ControlTabSyncItem } from '../backend';
-import { logDebug, logError } from '../services/logger';
-import { spawnedPtys, waitForShells, type ShellStartOutcome } from '../stores/spawnedPtySet';
+import { logDebug, logError } from '../reporting/logger';
+import { spawnedPtys, waitForShells, type ShellStartOutcome } from '../backend/spawnedPtySet';
 import { useWorkspaceStore, type ArrangeLayout, type WorkspaceState, type WorkspaceTab } from '../stores/workspaceStore';
-import { titlesMatch } from './layoutTree';
-import { sendLayoutSync } from './layoutSync';
+import { titlesMatch } from '../stores/layoutTree';
+import { sendLayoutSync } from '../terminal/layoutSync';
 import { buildControlSyncPayload } from './tabSync';
 
 export const CONTROL_BRIDGE_EVENT = 'harrowmint:control-bridge-request';

@@ -1,6 +1,6 @@
 import { describe, expect, it, vi } from 'vitest';
 
-vi.mock('../services/usage', () => ({ track: vi.fn() }));
+vi.mock('../reporting/usage', () => ({ track: vi.fn() }));
 
 import { INSTALL_GUIDE_URL } from '../config/serviceHosts';
 import { CLIPBOARD_EMPTY, SELECT_TEXT_FIRST, handleMenuEvent, type MenuActionDeps } from './menuActions';

@@ -5,13 +5,13 @@ import { listen } from '../bridge';
 import { openExternalLink } from '../backend';
 import { AI_PROVIDER_PAGES } from '../config/serviceHosts';
 import { installGuideDisplay } from '../services/displayTabs';
-import { logError, logWarn } from '../services/logger';
-import { showNotification, type NotificationColor } from '../services/notifications';
+import { logError, logWarn } from '../reporting/logger';
+import { showNotification, type NotificationColor } from '../reporting/notifications';
 import { openSettingsWindow } from '../services/windows';
 import { useWorkspaceStore, type WorkspaceState } from '../stores/workspaceStore';
 import { clipboard as sharedClipboard } from '../terminal/clipboard';
-import { terminalRegistry } from '../terminal/registry';
-import { zoomIn, zoomOut, zoomReset } from './zoom';
+import { terminalRegistry } from '../stores/terminalRegistry';
+import { zoomIn, zoomOut, zoomReset } from '../terminal/zoom';
 
 export const MENU_EVENT = 'menu-event';
 export const SELECT_TEXT_FIRST = 'Select terminal text before copying.';

@@ -2,11 +2,11 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
 const backend = vi.hoisted(() => ({ createPtyId: vi.fn(), closePty: vi.fn(async () => undefined), writeToPty: vi.fn() }));
 vi.mock('../backend', () => backend);
-vi.mock('../services/usage', () => ({ track: vi.fn() }));
+vi.mock('../reporting/usage', () => ({ track: vi.fn() }));
 
-import { setLogForwarder } from '../services/logger';
+import { setLogForwarder } from '../reporting/logger';
 import { useWorkspaceStore, type WorkspaceTab } from '../stores/workspaceStore';
-import { makeBranch, makeLeaf } from './layoutTree';
+import { makeBranch, makeLeaf } from '../stores/layoutTree';
 import { findRepair, repairWorkspace, startConsistencyRepairs } from './repairs';
 import { buildControlSyncPayload, startTabSync } from './tabSync';
 

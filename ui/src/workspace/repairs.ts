@@ -1,9 +1,9 @@
 // Keeps the workspace renderable: a split layout that shows no existing tab collapses,
 // and the active tab is always one that is shown.
 
-import { logError } from '../services/logger';
+import { logError } from '../reporting/logger';
 import { useWorkspaceStore, type WorkspaceState } from '../stores/workspaceStore';
-import { sendLayoutSync } from './layoutSync';
+import { sendLayoutSync } from '../terminal/layoutSync';
 
 type WorkspaceView = Pick<WorkspaceState, 'tabs' | 'activeTabId' | 'workspaceLayout' | 'visibleTabIds'>;
 type RepairActions = Pick<WorkspaceState, 'clearWorkspaceLayout' | 'focusTab'>;

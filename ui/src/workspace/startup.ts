@@ -8,10 +8,10 @@ import {
   showBootSplashUnlessDismissed,
   type LanguageConfirmation,
 } from '../firstrun/firstRunSteps';
-import { logDebug, logError } from '../services/logger';
+import { logDebug, logError } from '../reporting/logger';
 import { useConfigStore } from '../stores/configStore';
 import { useProfileStore } from '../stores/profileStore';
-import { spawnedPtys } from '../stores/spawnedPtySet';
+import { spawnedPtys } from '../backend/spawnedPtySet';
 import { setDefaultShellResolver, useWorkspaceStore } from '../stores/workspaceStore';
 import { spawnTabShell } from '../terminal/tabShell';
 import { showStartupDisplay } from './startupDisplay';

@@ -2,10 +2,10 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
 const backend = vi.hoisted(() => ({ createPtyId: vi.fn(), closePty: vi.fn(async () => undefined), writeToPty: vi.fn() }));
 vi.mock('../backend', async (original) => ({ ...(await original<typeof import('../backend')>()), ...backend }));
-vi.mock('../services/usage', () => ({ track: vi.fn() }));
+vi.mock('../reporting/usage', () => ({ track: vi.fn() }));
 
 import { installGuideDisplay } from '../services/displayTabs';
-import { setLogForwarder } from '../services/logger';
+import { setLogForwarder } from '../reporting/logger';
 import { resetConfigStore, useConfigStore } from '../stores/configStore';
 import { resetProfileStore, useProfileStore } from '../stores/profileStore';
 import { useWorkspaceStore } from '../stores/workspaceStore';

@@ -4,7 +4,7 @@
 // runtime configuration's module; without one nothing is shown.
 
 import type { DisplayTabSpec } from '../services/displayTabs';
-import { logError } from '../services/logger';
+import { logError } from '../reporting/logger';
 import { useConfigStore } from '../stores/configStore';
 import { useProfileStore } from '../stores/profileStore';
 import { useWorkspaceStore } from '../stores/workspaceStore';

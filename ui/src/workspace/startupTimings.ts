@@ -2,7 +2,7 @@
 // epoch, comparable with the process's own start) from the page's navigation to the
 // first shell output drawn in the first pane, logged once as "Startup timings".
 
-import { logDebug } from '../services/logger';
+import { logDebug } from '../reporting/logger';
 
 export type StartupMark = 'app-module-loaded' | 'app-mounted' | 'handlers-installed' | 'config-loaded' | 'workspace-start' | 'first-tab' | 'first-output' | 'first-output-drawn';
 

@@ -2,7 +2,7 @@
 // control API: once at start and after every change of the tabs or the active tab.
 
 import { syncControlState, type ControlSyncPayload } from '../backend';
-import { logError } from '../services/logger';
+import { logError } from '../reporting/logger';
 import { useWorkspaceStore, type WorkspaceTab } from '../stores/workspaceStore';
 
 /** Terminal tabs in tab order; the active tab when it is one of them, else the first. */

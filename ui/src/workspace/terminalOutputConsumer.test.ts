@@ -7,12 +7,12 @@ const backend = vi.hoisted(() => ({
   acknowledgePtyOutput: vi.fn(async () => undefined),
 }));
 vi.mock('../backend', () => backend);
-vi.mock('../services/usage', () => ({ track: vi.fn() }));
+vi.mock('../reporting/usage', () => ({ track: vi.fn() }));
 
 import { useTerminalSessionStore } from '../stores/terminalSessionStore';
 import { useWorkspaceStore } from '../stores/workspaceStore';
 import { OutputFlow } from '../terminal/outputFlow';
-import { terminalRegistry, type TerminalPaneActions } from '../terminal/registry';
+import { terminalRegistry, type TerminalPaneActions } from '../stores/terminalRegistry';
 import { HIDDEN_OUTPUT_LIMIT, SNAPSHOT_COMPOSE_DELAY_MS, startTerminalOutputConsumers, type ConsumerIO } from './terminalOutputConsumer';
 
 // The page's event listeners by name, as the bridge keeps them.

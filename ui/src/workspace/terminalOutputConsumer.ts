@@ -9,12 +9,12 @@
 
 import { listen, listenerCount } from '../bridge';
 import { appI18n } from '../i18n/instance';
-import { logWarn } from '../services/logger';
+import { logWarn } from '../reporting/logger';
 import { useTerminalSessionStore } from '../stores/terminalSessionStore';
 import { useWorkspaceStore } from '../stores/workspaceStore';
 import { outputFlow } from '../terminal/outputFlow';
 import { redLine } from '../terminal/ptyBinding';
-import { terminalRegistry } from '../terminal/registry';
+import { terminalRegistry } from '../stores/terminalRegistry';
 import { markFirstOutput } from './startupTimings';
 
 /** Output kept after the last snapshot; past it only the newest lines are kept. */

@@ -4,13 +4,13 @@
 
 import { installAssistantBridgeHandler } from '../assistant/windowBridge';
 import { installVisualEffects } from '../effects/install';
-import { logError } from '../services/logger';
+import { logError } from '../reporting/logger';
 import { installMainWindowErrorLogging, installMainWindowLogging } from '../services/mainWindow';
-import { installSiteServices } from '../services/siteServices';
+import { installSiteServices } from './siteServices';
 import { watchMainThreadStalls } from '../services/stallDetector';
 import { useConfigStore } from '../stores/configStore';
 import { useWorkspaceStore } from '../stores/workspaceStore';
-import { terminalRegistry } from '../terminal/registry';
+import { terminalRegistry } from '../stores/terminalRegistry';
 import { installControlBridgeHandler } from './controlBridgeHandler';
 import { installFocusReturn } from './focusReturn';
 import { listenMenuEvents } from './menuActions';

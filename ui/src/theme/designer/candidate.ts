@@ -4,12 +4,12 @@
 // repaired until its colours meet fixed contrast minimums.
 
 import { defaultConfig } from '../../config/defaults';
-import { deepCopy, deepMerge, isPlainRecord } from '../../config/merge';
+import { deepCopy, deepMerge, isPlainRecord } from '../../lib/merge';
 import type { AppConfig } from '../../config/types';
-import { webFontNameOf } from '../../fonts/catalogue';
+import { webFontNameOf } from '../../config/fonts/catalogue';
 import { GRADIENT_KEYS } from '../applyScope';
 import { contrastRatio } from '../contrast';
-import { themeIdentifier } from '../documents';
+import { themeIdentifier } from '../../config/themes/documents';
 import { withSafeAppColours, withSafeEffectColours, withSafeTerminalColours } from '../pageTheme';
 import { mix } from '../presets/colour';
 import { CHROME_SWITCHES, anyChromeOn, scopeOn, type GenerationScope } from './brief';

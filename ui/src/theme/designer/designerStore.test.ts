@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { freshDefaultConfig } from '../../config/defaults';
 import { resetConfigStore, setConfigStoreIO, useConfigStore } from '../../stores/configStore';
-import { readThemeDocument } from '../documents';
+import { readThemeDocument } from '../../config/themes/documents';
 import { resetThemesPageStore, setThemesPageIO, useThemesPageStore } from '../themesPageStore';
 import { initialBrief } from './brief';
 import { buildCandidate } from './candidate';

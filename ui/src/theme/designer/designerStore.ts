@@ -3,16 +3,16 @@
 // the provider choice, model, temperature and the two switches live in the configuration.
 
 import { create } from 'zustand';
-import { loadAssistantModels, type ProviderCalls } from '../../assistant/providers';
-import type { CompletionCall } from '../../assistant/completion';
+import { loadAssistantModels, type ProviderCalls } from '../../services/providers';
+import type { CompletionCall } from '../../services/completion';
 import type { AppConfig, DeepPartial, ThemeDesignerSettings } from '../../config/types';
 import { errorMessage } from '../../services/errors';
-import { mapTerminalToBuiltInFont, mapTypographyToBuiltInFonts } from '../../fonts/mapping';
+import { mapTerminalToBuiltInFont, mapTypographyToBuiltInFonts } from '../../config/fonts/mapping';
 import { useConfigStore } from '../../stores/configStore';
-import { ALL_THEME_APPLY_SECTIONS } from '../applyDefaultTheme';
+import { ALL_THEME_APPLY_SECTIONS } from '../../config/themes/applyDefaultTheme';
 import { applyThemeWithScope, fullThemeApplyScope, type ThemeApplyInput } from '../applyScope';
-import { serializeThemeDocument, type CustomThemeFile } from '../documents';
-import { HOUSE_THEME_IDS } from '../houseThemes';
+import { serializeThemeDocument, type CustomThemeFile } from '../../config/themes/documents';
+import { HOUSE_THEME_IDS } from '../../config/themes/houseThemes';
 import { configApplyActions, libraryFromTexts, themesPageIO, useThemesPageStore } from '../themesPageStore';
 import { initialBrief, type ReferenceImage, type ScopeSwitch, type ThemeBrief } from './brief';
 import { freeThemeId, type ThemeCandidate } from './candidate';

@@ -4,8 +4,8 @@
 
 import type { AssistantCompletionRequest, AssistantCompletionResult } from '../../backend/types';
 import type { AppConfig, AssistantProviderKind } from '../../config/types';
-import { completionFailureMessage, requestAssistantCompletion, type CompletionCall } from '../../assistant/completion';
-import { detectProviderKind, resolveProviderSlot } from '../../assistant/providers';
+import { completionFailureMessage, requestAssistantCompletion, type CompletionCall } from '../../services/completion';
+import { detectProviderKind, resolveProviderSlot } from '../../services/providers';
 import { SCOPE_SWITCHES, scopeOn, type ThemeBrief } from './brief';
 import { buildCandidate, type ThemeCandidate } from './candidate';
 import { batchIssues, normalizeBatch, type ReplyTheme } from './normalize';

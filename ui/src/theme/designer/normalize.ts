@@ -4,7 +4,7 @@
 // checked for the problems that earn the model a second, critiqued attempt.
 
 import { defaultConfig } from '../../config/defaults';
-import { deepCopy, isPlainRecord } from '../../config/merge';
+import { deepCopy, isPlainRecord } from '../../lib/merge';
 import { mix, parseHex } from '../presets/colour';
 import { anyChromeOn, scopeOn, type GenerationScope, type ThemeBrief } from './brief';
 import { briefFamily, familyPalettes, fnv1a, GRADIENT_TYPES, type BriefFamily, type FamilyPalette } from './palettes';

@@ -1,7 +1,7 @@
 // The generated presets: each written as one compact theme form and expanded into a
 // full theme patch by the same rules.
 
-import { fontFamilyOf, type DefaultStackKind } from '../../fonts/catalogue';
+import { fontFamilyOf, type DefaultStackKind } from '../../config/fonts/catalogue';
 import type { TypographyZone } from '../../config/types';
 import { sizedChrome } from './chrome';
 import { ansiFromList } from './gogh';

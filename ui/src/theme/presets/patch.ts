@@ -3,8 +3,8 @@
 // from the shell colours beneath the patch's own.
 
 import type { TerminalTheme } from '../../config/types';
-import { fontFamilyOf, webFontNameOf } from '../../fonts/catalogue';
-import { UI_TYPOGRAPHY_ZONES } from '../../fonts/mapping';
+import { fontFamilyOf, webFontNameOf } from '../../config/fonts/catalogue';
+import { UI_TYPOGRAPHY_ZONES } from '../../config/fonts/mapping';
 import { mix } from './colour';
 import { findBuiltInPreset, presetPosition } from './catalogue';
 import { expandCompactSpec, findCompactSpec } from './generated';

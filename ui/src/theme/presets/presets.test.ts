@@ -4,13 +4,13 @@ import { join, resolve } from 'node:path';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { goghSlug, loadGoghSchemes } from '../../../scripts/goghSchemesPlugin';
 import { freshDefaultConfig } from '../../config/defaults';
-import { deepMerge } from '../../config/merge';
+import { deepMerge } from '../../lib/merge';
 import type { AppConfig, DeepPartial, TerminalTheme } from '../../config/types';
-import { DEFAULT_FONT_STACKS, findFontOption } from '../../fonts/catalogue';
+import { DEFAULT_FONT_STACKS, findFontOption } from '../../config/fonts/catalogue';
 import { resetConfigStore, setConfigStoreIO, useConfigStore } from '../../stores/configStore';
 import { fullThemeApplyScope, type ThemeApplyActions, type ThemeApplyScope } from '../applyScope';
 import { contrastRatio } from '../contrast';
-import { buildThemeDocument } from '../documents';
+import { buildThemeDocument } from '../../config/themes/documents';
 import { resetThemesPageStore, setThemesPageIO, useThemesPageStore } from '../themesPageStore';
 import {
   ANSI_KEYS,

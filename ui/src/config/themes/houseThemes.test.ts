@@ -1,10 +1,10 @@
 import { readdirSync, readFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { describe, expect, it } from 'vitest';
-import { defaultConfig } from '../config/defaults';
+import { defaultConfig } from '../defaults';
 import { BUNDLED_FONT_REGISTRY, fontFileWeights, mapTerminalToBuiltInFont, mapTypographyToBuiltInFonts, resolveCatalogueName } from '../fonts';
 import { DEFAULT_SHADER_LAB_PRESET } from '../shaders/presets';
-import { contrastRatio as contrast } from './contrast';
+import { contrastRatio as contrast } from '../../theme/contrast';
 import { HOUSE_THEMES, readThemeDocument, type CustomThemeFile } from './index';
 
 // The house themes by id, with their display names.
@@ -106,7 +106,7 @@ const HOUSE_NAMES: ReadonlyArray<[string, string]> = [
 ];
 
 // Vitest runs from ui/.
-const houseDir = resolve('src/theme/house');
+const houseDir = resolve('src/config/themes/house');
 const files = readdirSync(houseDir).filter((name) => name.endsWith('.json')).sort();
 const stored = new Map(files.map((file) => [file, JSON.parse(readFileSync(join(houseDir, file), 'utf8')) as CustomThemeFile]));
 

@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { showNotification, useNotificationStore } from './notifications';
-import { announceUpdate, installUpdate } from './updates';
+import { announceUpdate, installUpdate } from '../services/updates';
 
 const shown = () => useNotificationStore.getState().notifications.map((n) => n.id);
 const store = () => useNotificationStore.getState();

@@ -1,7 +1,7 @@
 // The actions and renderer state of each mounted terminal pane, by tab id, so the rest
 // of the UI can focus, paste into or read a terminal without holding its emulator.
 
-import { logWarn } from '../services/logger';
+import { logWarn } from '../reporting/logger';
 
 export interface TerminalPaneActions {
   focus(): void;

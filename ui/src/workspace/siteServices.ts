@@ -9,13 +9,13 @@ import { registerFeedbackDialogView, type FeedbackDialogViewProps } from '../sta
 import { setFeedbackBaseSource } from '../statusbar/siteAddresses';
 import { useConfigStore } from '../stores/configStore';
 import { useProfileStore } from '../stores/profileStore';
-import { setStartupDisplayLoader } from '../workspace/startupDisplay';
-import { FeedbackDialog } from './FeedbackDialog';
-import { logDebug } from './logger';
-import { useRuntimeConfigStore, type RuntimeConfig } from './runtimeConfig';
-import { loadStartupDisplay } from './startupNotice';
-import { runUpdateCheck } from './updates';
-import { configureAnalytics, flushAnalytics, track, type UsageProps } from './usage';
+import { setStartupDisplayLoader } from './startupDisplay';
+import { FeedbackDialog } from '../services/FeedbackDialog';
+import { logDebug } from '../reporting/logger';
+import { useRuntimeConfigStore, type RuntimeConfig } from '../services/runtimeConfig';
+import { loadStartupDisplay } from '../services/startupNotice';
+import { runUpdateCheck } from '../services/updates';
+import { configureAnalytics, flushAnalytics, track, type UsageProps } from '../reporting/usage';
 
 export const CONTROL_TELEMETRY_EVENT = 'harrowmint:control-telemetry';
 

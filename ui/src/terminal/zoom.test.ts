@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 
-vi.mock('../services/usage', () => ({ track: vi.fn() }));
+vi.mock('../reporting/usage', () => ({ track: vi.fn() }));
 
 import { resetConfigStore, useConfigStore } from '../stores/configStore';
 import { zoomTerminal, zoomedFontSize } from './zoom';

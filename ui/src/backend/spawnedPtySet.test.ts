@@ -3,7 +3,7 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 const bridge = vi.hoisted(() => ({ invoke: vi.fn() }));
 vi.mock('../bridge', () => ({ invoke: bridge.invoke, isNativeHost: () => true, listen: vi.fn() }));
 
-import { spawnPty, spawnPtyWithShell } from '../backend';
+import { spawnPty, spawnPtyWithShell } from './index';
 import { SpawnedPtySet, spawnedPtys, waitForShells } from './spawnedPtySet';
 
 afterEach(() => {

@@ -6,8 +6,8 @@ import { useTranslation } from 'react-i18next';
 import type { EffectsSettings } from '../config/types';
 import { ShaderLabCard } from '../shaders/ShaderLabCard';
 import { useConfigStore } from '../stores/configStore';
-import { Check, EffectCard, Slider, updateEffects, useEffectsSettings } from './controls';
-import './effects.css';
+import { Check, EffectCard, Slider, updateEffects, useEffectsSettings } from '../effects/controls';
+import '../effects/effects.css';
 
 export function HSyncCard() {
   const { t } = useTranslation();

@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { TerminalRegistry, type TerminalPaneActions } from './registry';
+import { TerminalRegistry, type TerminalPaneActions } from './terminalRegistry';
 
 function paneActions(overrides: Partial<TerminalPaneActions> = {}): TerminalPaneActions {
   return {

@@ -2,9 +2,9 @@
 // a document the profile already holds under the same id.
 
 import { listCustomThemes, saveCustomTheme } from '../backend';
-import { logWarn } from '../services/logger';
-import { readThemeDocument, serializeThemeDocument, type CustomThemeFile } from './documents';
-import { HOUSE_THEMES } from './houseThemes';
+import { logWarn } from '../reporting/logger';
+import { readThemeDocument, serializeThemeDocument, type CustomThemeFile } from '../config/themes/documents';
+import { HOUSE_THEMES } from '../config/themes/houseThemes';
 
 export interface ThemeFolderAccess {
   listCustomThemes: () => Promise<string[]>;

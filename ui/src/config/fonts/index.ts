@@ -1,4 +1,3 @@
 export * from './registry';
 export * from './catalogue';
 export * from './mapping';
-export * from './loading';

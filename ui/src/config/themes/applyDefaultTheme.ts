@@ -1,7 +1,7 @@
 // A fresh configuration takes the look of the default house theme.
 
-import { deepCopy } from '../config/merge';
-import type { AppConfig, ThemeApplySection } from '../config/types';
+import { deepCopy } from '../../lib/merge';
+import type { AppConfig, ThemeApplySection } from '../types';
 import { DEFAULT_HOUSE_THEME_ID, HOUSE_THEMES, findHouseTheme } from './houseThemes';
 import type { CustomThemeFile } from './documents';
 

@@ -1,9 +1,9 @@
 // The theme document (one JSON file per theme in a profile's themes folder):
 // its form, its identifier rule and how a stored text is read.
 
-import { defaultConfig } from '../config/defaults';
-import { deepCopy, deepMerge, isPlainRecord } from '../config/merge';
-import type { AppChromeTheme, AppConfig, EffectsSettings, TerminalTheme, ThemeMode, TypographySettings } from '../config/types';
+import { defaultConfig } from '../defaults';
+import { deepCopy, deepMerge, isPlainRecord } from '../../lib/merge';
+import type { AppChromeTheme, AppConfig, EffectsSettings, TerminalTheme, ThemeMode, TypographySettings } from '../types';
 
 export interface CustomThemeMetadata {
   id: string;

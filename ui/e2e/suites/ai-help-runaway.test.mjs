@@ -43,7 +43,18 @@ async function openAssistant() {
 
 async function ask(question) {
   activateWindow('AI Help');
-  await s.cmd('POST', `/element/${await element('//textarea[@name="question"]')}/value`, { text: question });
+  // Right after a flooded reply the page may still be laying out its last message, and WebDriver
+  // then answers that the field is not interactable; the question is typed once it takes keys.
+  await waitFor(async () => {
+    try {
+      await s.cmd('POST', `/element/${await element('//textarea[@name="question"]')}/value`, { text: question });
+      return true;
+    } catch (e) {
+      if (e.value?.error === 'element not interactable') return false;
+      throw e;
+    }
+  }, { what: 'the question field to take the question' });
+  assert.equal(await s.execute('return document.querySelector("textarea[name=question]").value;'), question);
   await click('//button[normalize-space()="Ask AI Help"]');
 }
 

@@ -43,8 +43,8 @@ async function openAssistant() {
 
 async function ask(question) {
   activateWindow('AI Help');
-  // Right after a flooded reply the page may still be laying out its last message, and WebDriver
-  // then answers that the field is not interactable; the question is typed once it takes keys.
+  // Right after a flooded reply WebDriver now and then answers that the field is not interactable
+  // (the focus it gives the field before typing did not hold); the question is typed once it takes keys.
   await waitFor(async () => {
     try {
       await s.cmd('POST', `/element/${await element('//textarea[@name="question"]')}/value`, { text: question });

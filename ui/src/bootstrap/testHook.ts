@@ -14,6 +14,7 @@ import { firstRunTestHook, type FirstRunTestHook } from './firstRunTestHook';
 import { vaultTestHook, type VaultTestHook } from './vaultTestHook';
 import { siteTestHook, type SiteTestHook } from './siteTestHook';
 import { localizationTestHook, type LocalizationTestHook } from './localizationTestHook';
+import { startStoredSlowPage, stallTestHook, type StallTestHook } from './stallTestHook';
 import { mountedPaneControllers } from '../terminal/mountedPanes';
 import type { PaneController } from '../terminal/paneController';
 import { terminalRegistry, type TerminalRuntimeInfo } from '../stores/terminalRegistry';
@@ -44,7 +45,14 @@ function settingsTestHook(): SettingsTestHook {
   };
 }
 
-export interface HarrowmintTestHook extends WorkspaceTestHook, FirstRunTestHook, SettingsTestHook, VaultTestHook, SiteTestHook, LocalizationTestHook {
+export interface HarrowmintTestHook
+  extends WorkspaceTestHook,
+    FirstRunTestHook,
+    SettingsTestHook,
+    VaultTestHook,
+    SiteTestHook,
+    LocalizationTestHook,
+    StallTestHook {
   readonly windowLabel: string | null;
   config(): AppConfig;
   state(): {
@@ -236,6 +244,9 @@ export function createTestHook(windowLabel: string | null): HarrowmintTestHook {
 
     // ---- interface languages ----
     ...localizationTestHook(),
+
+    // ---- a slow page ----
+    ...stallTestHook(),
   };
   return Object.freeze(hook);
 }
@@ -249,5 +260,12 @@ export function installTestHook(windowLabel: string | null, target: Window = win
     configurable: false,
     enumerable: false,
   });
+  let storage: Storage | undefined;
+  try {
+    storage = target.localStorage;
+  } catch {
+    storage = undefined;
+  }
+  startStoredSlowPage(windowLabel, storage);
   return true;
 }

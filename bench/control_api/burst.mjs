@@ -8,13 +8,13 @@
 //   SECONDS_OF_LOAD=30 ROUTE=/v1/status SITE=down HARROWMINT_BIN=<program> (defaults: 30, /v1/status, no site)
 //   DUTY=10/100: the app's web processes run only 10 ms of every 100 ms throughout (stopped the
 //   rest, ui/e2e/fixtures/throttle.mjs), as a busy machine gives them; the figures at rest too.
-import { execFile, execFileSync } from 'node:child_process';
+import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { cpus, loadavg } from 'node:os';
-import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { activateWindow, waitFor } from '../../ui/e2e/harness.mjs';
 import { launchSeeded, waitForTestHook } from '../../ui/e2e/fixtures/seededProfile.mjs';
+import { controlClient } from '../../ui/e2e/fixtures/controlClient.mjs';
 import { throttleWebProcesses, webProcesses } from '../../ui/e2e/fixtures/throttle.mjs';
 import { startSiteStandin } from '../../tests/support/site_standin/client.mjs';
 
@@ -31,16 +31,7 @@ let throttle = null;
 
 try {
   await waitForTestHook(app.session);
-  const connection = JSON.parse(readFileSync(join(app.home, '.harrowmint', 'control-api.json'), 'utf8'));
-  const call = async (method, path, body) => {
-    const res = await fetch(connection.baseUrl + path, {
-      method,
-      headers: { Authorization: `Bearer ${connection.authToken}`, ...(body ? { 'Content-Type': 'application/json' } : {}) },
-      body: body ? JSON.stringify(body) : undefined,
-      signal: AbortSignal.timeout(60_000),
-    });
-    return { status: res.status, body: await res.json() };
-  };
+  const { call, wrk } = controlClient(app.home);
   await waitFor(async () => (await call('GET', '/v1/tabs')).body.tabs.some((t) => t.title === 'term1'), { what: 'term1' });
   activateWindow('^Harrowmint$');
   await waitFor(() => app.session.execute('return !!document.activeElement?.closest(".hm-terminal-pane")'), { what: 'the pane to take keys' });
@@ -90,11 +81,7 @@ try {
   activateWindow('^Harrowmint$');
 
   const loadBefore = load();
-  const wrk = await new Promise((resolve, reject) =>
-    execFile('wrk', ['-t2', '-c100', `-d${seconds}s`, '-H', `Authorization: Bearer ${connection.authToken}`, connection.baseUrl + route],
-      { timeout: (seconds + 30) * 1000 }, (error, stdout) => (error ? reject(error) : resolve(stdout))));
-  const rps = /Requests\/sec:\s+([\d.]+)/.exec(wrk)?.[1];
-  const requests = /(\d+) requests in/.exec(wrk)?.[1];
+  const burst = await wrk(route, seconds);
   const loadAfter = load();
   const afterKey = await keyToShell();
   const afterCreate = await createTab('after');
@@ -106,7 +93,7 @@ try {
     seconds,
     duty: process.env.DUTY || 'full',
     rest,
-    burst: { requests: Number(requests), rps: Number(rps), load: `${loadBefore}-${loadAfter}` },
+    burst: { requests: burst.requests, rps: burst.rps, load: `${loadBefore}-${loadAfter}` },
     after: { keyMs: afterKey, createTab: afterCreate, pageMs: afterPage, webMb: webRss(), load: load(), queued },
   };
   console.log(JSON.stringify(result, null, 2));

@@ -5,34 +5,24 @@
 // the stand-in, its usage-event service down, so the page's queue stays at its cap.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFile, execFileSync } from 'node:child_process';
-import { readFileSync } from 'node:fs';
-import { join } from 'node:path';
+import { execFileSync } from 'node:child_process';
 import { activateWindow, waitFor } from '../harness.mjs';
 import { launchSeeded, waitForTestHook, hook } from '../fixtures/seededProfile.mjs';
+import { controlClient } from '../fixtures/controlClient.mjs';
 import { throttleWebProcesses } from '../fixtures/throttle.mjs';
 import { startSiteStandin } from '../../../tests/support/site_standin/client.mjs';
 
 let app;
 let site;
-let connection;
-
-async function call(method, path, body) {
-  const res = await fetch(connection.baseUrl + path, {
-    method,
-    headers: { Authorization: `Bearer ${connection.authToken}`, ...(body ? { 'Content-Type': 'application/json' } : {}) },
-    body: body ? JSON.stringify(body) : undefined,
-    signal: AbortSignal.timeout(60_000),
-  });
-  return { status: res.status, body: await res.json() };
-}
+let call;
+let wrk;
 
 before(async () => {
   site = await startSiteStandin();
   await site.route('/hmnt-metrics/api/v1/ingest', { status: 503, body: {} });
   app = await launchSeeded({ launch: { env: site.env }, profiles: { default: { window: { defaultShell: '/bin/bash' } } } });
   await waitForTestHook(app.session);
-  connection = JSON.parse(readFileSync(join(app.home, '.harrowmint', 'control-api.json'), 'utf8'));
+  ({ call, wrk } = controlClient(app.home));
   await waitFor(async () => (await call('GET', '/v1/tabs')).body.tabs.some((t) => t.title === 'term1'), { what: 'term1 listed' });
   activateWindow('^Harrowmint$');
   await waitFor(() => app.session.execute('return !!document.activeElement?.closest(".hm-terminal-pane")'), { what: 'the pane to take keys' });
@@ -48,11 +38,8 @@ after(async () => {
 test('30 s of wrk on /v1/status: then a key typed with X input reaches the shell and a create-tab answers 200', async () => {
   const throttle = throttleWebProcesses(app.home, { runMs: 10, periodMs: 100 });
   try {
-    const out = await new Promise((resolve, reject) =>
-      execFile('wrk', ['-t2', '-c100', '-d30s', '-H', `Authorization: Bearer ${connection.authToken}`, `${connection.baseUrl}/v1/status`],
-        { timeout: 90_000 }, (error, stdout) => (error ? reject(error) : resolve(stdout))));
-    const served = Number(/(\d+) requests in/.exec(out)?.[1]);
-    assert.ok(served > 10_000, out);
+    const burst = await wrk('/v1/status', 30);
+    assert.ok(burst.requests > 10_000, burst.text);
 
     execFileSync('xdotool', ['type', '--delay', '5', 'zq42x']);
     await waitFor(async () => (await call('GET', '/v1/tabs/term1/read?chars=300')).body.text.includes('zq42x'),

@@ -1,9 +1,9 @@
 #include "pty/commands.h"
 
-#include "control_state/control_state.h"
 #include <algorithm>
 #include <chrono>
 
+#include "control_state/control_state.h"
 #include "pty/native_thread.h"
 #include "pty/pty_manager.h"
 #include "pty/shells.h"

@@ -1,7 +1,8 @@
 // What the main window does with the product site: it fetches the runtime configuration
 // once, configures usage events from it and the active profile, forwards control API
-// telemetry as usage events (each delivery with one write of the queue), checks for updates, and fills the start-up notice and the
-// feedback dialog hooks. Installed as one main-window handler.
+// telemetry as usage events (each delivery of many with one write of the queue), checks for
+// updates, and fills the start-up notice and the feedback dialog hooks. Installed as one
+// main-window handler.
 
 import { createElement } from 'react';
 import { listen } from '../bridge';

@@ -14,6 +14,7 @@ import type {
   ControlSyncPayload,
   DebugLogLevel,
   ShellInfo,
+  ShellStartState,
 } from './types';
 
 export type * from './types';
@@ -69,6 +70,14 @@ export function acknowledgePtyOutput(id: number, length: number): Promise<void> 
 
 export function closePty(id: number): Promise<void> {
   return invoke<void>('close_pty', { id });
+}
+
+/**
+ * Waits, at most `timeoutMs`, until the shell just spawned on `id` has ended (it could not run
+ * what it was given, say) or shows it runs (it printed something, then nothing for a moment).
+ */
+export function waitForShellStart(id: number, timeoutMs: number): Promise<ShellStartState> {
+  return invoke<ShellStartState>('wait_for_shell_start', { id, timeoutMs: Math.max(0, Math.round(timeoutMs)) });
 }
 
 let shellInfo: Promise<ShellInfo> | null = null;

@@ -57,6 +57,8 @@ export interface HarrowmintTestHook
   config(): AppConfig;
   state(): {
     isLoading: boolean;
+    /** The first load has ended. */
+    loaded: boolean;
     saveError: string | null;
     hasPendingSave: boolean;
     activeProfile: string;
@@ -142,6 +144,7 @@ export function createTestHook(windowLabel: string | null): HarrowmintTestHook {
       const profiles = useProfileStore.getState();
       return {
         isLoading: config.isLoading,
+        loaded: config.loaded,
         saveError: config.saveError,
         hasPendingSave: config.hasPendingSave(),
         activeProfile: profiles.activeProfile,

@@ -15,6 +15,7 @@ import { vaultTestHook, type VaultTestHook } from './vaultTestHook';
 import { siteTestHook, type SiteTestHook } from './siteTestHook';
 import { localizationTestHook, type LocalizationTestHook } from './localizationTestHook';
 import { startStoredSlowPage, stallTestHook, type StallTestHook } from './stallTestHook';
+import { startStoredLateConfigLoad } from './configTestHook';
 import { mountedPaneControllers } from '../terminal/mountedPanes';
 import type { PaneController } from '../terminal/paneController';
 import { terminalRegistry, type TerminalRuntimeInfo } from '../stores/terminalRegistry';
@@ -270,5 +271,6 @@ export function installTestHook(windowLabel: string | null, target: Window = win
     storage = undefined;
   }
   startStoredSlowPage(windowLabel, storage);
+  startStoredLateConfigLoad(windowLabel, storage);
   return true;
 }

@@ -193,11 +193,14 @@ for (const [how, end] of [
       window.__HARROWMINT_TEST__.stallPage(8000, 100);
     }, cols);
     await sleep(600);
-    await end({ pid, settings });
-    await exited(pid);
-    assert.equal(fixture.readConfig().window.defaultCols, cols);
-    await app.restart();
-    await waitForTestHook(app.session);
+    try {
+      await end({ pid, settings });
+      await exited(pid);
+      assert.equal(fixture.readConfig().window.defaultCols, cols);
+    } finally {
+      await app.restart();
+      await waitForTestHook(app.session);
+    }
   });
 }
 

@@ -332,6 +332,13 @@ describe('hand-over to the host', () => {
     vi.advanceTimersByTime(400);
     await settle();
     expect(win.saved.map((s) => s.config)).toEqual([win.held[0].config]);
+    // A save of what was never handed over (an explicit save right after a change, a revert)
+    // hands it over first: the host never keeps an older document than the one written.
+    store().updateConfig({ window: { defaultCols: 63 } });
+    await store().saveConfig();
+    await settle();
+    expect(win.held.at(-1)!.config).toEqual(win.saved.at(-1)!.config);
+    expect(win.saved.at(-1)!.config.window.defaultCols).toBe(63);
     // After an unreadable load the host is told to keep the old file, as the write would.
     win.stored = 'not json';
     await store().loadConfig();

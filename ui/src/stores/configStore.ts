@@ -188,6 +188,8 @@ export interface ConfigStoreInternals {
   loadChanges: Path[] | null;
   /** A hand-over to the host is queued for the end of this task. */
   holdQueued: boolean;
+  /** The text last handed to the host. */
+  lastHeld: string | null;
   /** The notice that the document is too large to write has been shown (until a write lands). */
   tooLargeShown: boolean;
 }
@@ -319,6 +321,7 @@ function freshInternals(io: ConfigStoreIO): ConfigStoreInternals {
     loadDone: null,
     loadChanges: [],
     holdQueued: false,
+    lastHeld: null,
     tooLargeShown: false,
   };
 }
@@ -435,6 +438,9 @@ export function createConfigStore(initialIO: ConfigStoreIO = nativeIO): ConfigSt
       }
       if (internal().keepPreviousOnNextSave && !(await stillNeedsKeeping())) patchInternal({ keepPreviousOnNextSave: false });
       const { keepPreviousOnNextSave: keepPrevious, profile, io } = internal();
+      // The host writes what it holds at exit unless a save carried that very text: a document
+      // never handed over (an explicit save, a revert) is handed over first, in the same order.
+      if (internal().lastHeld !== text) hold(text, keepPrevious);
       let kept: string | null | void;
       try {
         kept = await io.saveConfig(text, { keepPrevious, profile });
@@ -466,18 +472,26 @@ export function createConfigStore(initialIO: ConfigStoreIO = nativeIO): ConfigSt
     // Hands the change not yet written to the host, once at the end of the task that made
     // it however many changes the task made: it reaches the host before anything else the
     // page does next can hold the page up.
+    const hold = (text: string, keepPrevious: boolean) => {
+      const { profile, io } = internal();
+      patchInternal({ lastHeld: text });
+      try {
+        void io.holdConfig(text, { keepPrevious, profile }).catch(() => undefined);
+      } catch {
+        // A host without it writes only what the page writes.
+      }
+    };
+
     const holdPending = () => {
       if (internal().holdQueued) return;
       patchInternal({ holdQueued: true });
       queueMicrotask(() => {
         patchInternal({ holdQueued: false });
-        const { pendingConfig, profile, keepPreviousOnNextSave: keepPrevious, io } = internal();
+        const { pendingConfig, keepPreviousOnNextSave } = internal();
         if (!pendingConfig || !get().loaded) return;
         const text = serialized(pendingConfig);
         if (!fitsBridgeMessage(text)) return; // the write says why
-        void Promise.resolve()
-          .then(() => io.holdConfig(text, { keepPrevious, profile }))
-          .catch(() => undefined);
+        hold(text, keepPreviousOnNextSave);
       });
     };
 

@@ -147,6 +147,7 @@ describe('window openers', () => {
       saveConfig: async () => {
         order.push('save');
       },
+      holdConfig: async () => undefined,
       listWindows: async () => [],
       emitTo: async () => undefined,
       windowLabel: () => 'main',

@@ -711,35 +711,46 @@ export function createConfigStore(initialIO: ConfigStoreIO = nativeIO): ConfigSt
             });
           }
         }
-        const own = internal();
-        // The profile switch loads another profile's document: what this window changed for
-        // the old one (its own write came first) is given up, never written into the new one.
-        const otherProfile = read && profile !== null && own.profile !== null && profile !== own.profile;
-        if (otherProfile) cancelPendingSave();
-        if (!overtaken()) {
-          if (read) patchInternal({ profile });
-          // Changes made before the load ended go back on top of what it read.
-          set({ config: otherProfile ? base : overlayPaths(base, get().config, own.loadChanges ?? []) });
+        // The load's end is counted once, whatever throws below (the waits on it must end).
+        let counted = false;
+        const count = () => {
+          if (counted) return;
+          counted = true;
+          const left = internal().loadsRunning - 1;
+          patchInternal({ loadsRunning: left, loadChanges: left > 0 ? internal().loadChanges : null });
+          set({ loaded: true });
+        };
+        try {
+          const own = internal();
+          // The profile switch loads another profile's document: what this window changed for
+          // the old one (its own write came first) is given up, never written into the new one.
+          const otherProfile = read && profile !== null && own.profile !== null && profile !== own.profile;
+          if (otherProfile) cancelPendingSave();
+          if (!overtaken()) {
+            if (read) patchInternal({ profile });
+            // Changes made before the load ended go back on top of what it read.
+            set({ config: otherProfile ? base : overlayPaths(base, get().config, own.loadChanges ?? []) });
+          }
+          const pending = internal().pendingConfig !== null && internal().ownChanges.length > 0;
+          count();
+          if (isNew && !overtaken()) {
+            // Written at once, the changes made meanwhile with it. A failed first write is
+            // reported like any failed save; the next change tries again.
+            cancelPendingSave();
+            await write(get().config, 'Failed to save config');
+          } else if (pending) {
+            patchInternal({ pendingConfig: get().config });
+            startTimer();
+            holdPending();
+          }
+          if (options.broadcast || pending) await broadcast(get().config);
+          if (read) seedThemes();
+        } finally {
+          count();
+          set({ isLoading: internal().loadsRunning > 0 });
+          if (internal().loadDone === done) patchInternal({ loadDone: null });
+          finish();
         }
-        const pending = internal().pendingConfig !== null && internal().ownChanges.length > 0;
-        const left = internal().loadsRunning - 1;
-        patchInternal({ loadsRunning: left, loadChanges: left > 0 ? internal().loadChanges : null });
-        set({ loaded: true });
-        if (isNew && !overtaken()) {
-          // Written at once, the changes made meanwhile with it. A failed first write is
-          // reported like any failed save; the next change tries again.
-          cancelPendingSave();
-          await write(get().config, 'Failed to save config');
-        } else if (pending) {
-          patchInternal({ pendingConfig: get().config });
-          startTimer();
-          holdPending();
-        }
-        if (options.broadcast || pending) await broadcast(get().config);
-        if (read) seedThemes();
-        set({ isLoading: internal().loadsRunning > 0 });
-        if (internal().loadDone === done) patchInternal({ loadDone: null });
-        finish();
       },
 
       async saveConfig() {

@@ -82,6 +82,7 @@ describe('command names and argument keys', () => {
       'save_config',
       { config: '{}', keepPrevious: true, profile: 'work' },
     ],
+    ['holdConfig', () => backend.holdConfig('{}', { profile: 'work' }), 'hold_config', { config: '{}', keepPrevious: false, profile: 'work' }],
     ['getConfigPathDisplay', () => backend.getConfigPathDisplay(), 'get_config_path_display', undefined],
     ['listProfiles', () => backend.listProfiles(), 'list_profiles', undefined],
     ['getActiveProfile', () => backend.getActiveProfile(), 'get_active_profile', undefined],

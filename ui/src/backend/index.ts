@@ -152,6 +152,18 @@ export function saveConfig(config: string, options: SaveConfigOptions = {}): Pro
   });
 }
 
+/**
+ * Hands the window's latest document to the host without writing it: should the page's own
+ * write not land (a page too busy to answer its close request), the host writes it at exit.
+ */
+export function holdConfig(config: string, options: SaveConfigOptions = {}): Promise<null> {
+  return invoke<null>('hold_config', {
+    config,
+    keepPrevious: options.keepPrevious ?? false,
+    profile: options.profile ?? null,
+  });
+}
+
 export function getConfigPathDisplay(): Promise<string> {
   return invoke<string>('get_config_path_display');
 }

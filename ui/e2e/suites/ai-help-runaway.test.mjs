@@ -6,6 +6,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
+import { isDeepStrictEqual } from 'node:util';
 import { activateWindow, switchToWindow, waitFor, ELEMENT } from '../harness.mjs';
 import { hook, launchSeeded, waitForTestHook } from '../fixtures/seededProfile.mjs';
 import { delta, startStandin } from '../fixtures/aiStandin.mjs';
@@ -132,6 +133,59 @@ test('a reply of 20 MiB in small pieces ends at the bound with its text kept, an
   for (const key of Object.keys(pids)) {
     assert.ok(peak[key] - start[key] < 200, `${key}: ${Math.round(start[key])} MiB at the start, ${Math.round(peak[key])} MiB at the peak`);
   }
+});
+
+test("a provider error with a 210 KB page keeps its whole text in boxes that scroll: the question, Retry and Ask stay in view", async () => {
+  const page = `<!DOCTYPE html><html><head><title>502 Bad Gateway</title></head><body>\n${
+    '<p>upstream connect error or disconnect/reset before headers. reset reason: overflow</p>\n'.repeat(2400)}</body></html>\n`;
+  await standin.call({ op: 'plan', path: CHAT, replies: [
+    { status: 502, headers: [['Content-Type', 'text/html']], body: page },
+    sse([{ data: delta('<answer>Back again</answer><commands>[]</commands>') }, { data: 'data: [DONE]\n\n' }]),
+  ] });
+  await ask('a gateway that fails');
+  const message = `AI provider returned 502 Bad Gateway: ${page}`;
+  const failed = await waitFor(async () => {
+    const p = await panelState();
+    return p.isLoading ? null : p;
+  }, { what: 'the request to fail' });
+  assert.equal(failed.error === message, true, `${failed.error?.length} characters of error`);
+  assert.equal(failed.messages.at(-1).role, 'user');
+
+  // What a user sees: each box with the error holds all of it and scrolls; the question, its Retry,
+  // the question field and "Ask AI Help" are on the screen, nothing over them.
+  const layout = () => s.execute(`const q = (sel) => [...document.querySelectorAll(sel)].at(-1);
+    const clear = (el) => { if (!el) return false; const r = el.getBoundingClientRect();
+      const x = r.left + Math.min(r.width / 2, 20), y = r.top + Math.min(r.height / 2, 10);
+      return r.height > 0 && r.top >= 0 && r.bottom <= innerHeight && el.contains(document.elementFromPoint(x, y)); };
+    const box = (el) => el ? { chars: el.textContent.length, scrolls: el.scrollHeight > el.clientHeight && getComputedStyle(el).overflowY === 'auto',
+      fits: el.getBoundingClientRect().bottom <= innerHeight } : null;
+    const notice = [...document.querySelectorAll('.hm-notification')].find((n) => n.textContent.includes('502 Bad Gateway'));
+    const ask = [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Ask AI Help');
+    return { footer: box(document.querySelector('.assistant-footer .assistant-error')),
+      onMessage: box(q('.assistant-message-user .assistant-message-error p')),
+      notice: box(notice?.querySelector('span')),
+      question: clear(q('.assistant-message-user .assistant-message-text')),
+      retry: clear(q('.assistant-message-user .assistant-message-error button')),
+      field: clear(document.querySelector('textarea[name=question]')), ask: clear(ask),
+      pageScrolls: document.querySelector('.hm-window').scrollHeight > document.querySelector('.hm-window').clientHeight };`);
+  const whole = { chars: message.length, scrolls: true, fits: true };
+  // The red notice, shown with the failure, closes by itself after some seconds: while it is there
+  // (it is, when the first look is taken) it is bounded the same way.
+  const want = { footer: whole, onMessage: whole, question: true, retry: true, field: true, ask: true, pageScrolls: false };
+  let last = await layout();
+  assert.deepEqual(last.notice, whole);
+  await waitFor(async () => {
+    const { notice, ...rest } = (last = await layout());
+    return (notice === null || isDeepStrictEqual(notice, whole)) && isDeepStrictEqual(rest, want);
+  }, { what: 'the error to settle in view' }).catch(() => assert.deepEqual(last, { ...want, notice: last.notice && whole }));
+
+  // Retry is a real click on the screen, and the question goes again.
+  await click('//article[contains(@class, "assistant-message-user")]//div[@class="assistant-message-error"]/button[normalize-space()="Retry"]');
+  const retried = await waitFor(async () => {
+    const p = await panelState();
+    return p.isLoading ? null : p;
+  }, { what: 'the retried request' });
+  assert.deepEqual([retried.error, retried.messages.at(-1).head, retried.messages.at(-2).requestError], [null, 'Back again', null]);
 });
 
 test("a risky action's review starts on Cancel: Enter closes it and runs nothing", async () => {

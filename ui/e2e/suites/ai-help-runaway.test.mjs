@@ -180,12 +180,51 @@ test("a provider error with a 210 KB page keeps its whole text in boxes that scr
   }, { what: 'the error to settle in view' }).catch(() => assert.deepEqual(last, { ...want, notice: last.notice && whole }));
 
   // Retry is a real click on the screen, and the question goes again.
-  await click('//article[contains(@class, "assistant-message-user")]//div[@class="assistant-message-error"]/button[normalize-space()="Retry"]');
+  await click('(//article[contains(@class, "assistant-message-user")]//div[@class="assistant-message-error"]/button[normalize-space()="Retry"])[last()]');
   const retried = await waitFor(async () => {
     const p = await panelState();
     return p.isLoading ? null : p;
   }, { what: 'the retried request' });
   assert.deepEqual([retried.error, retried.messages.at(-1).head, retried.messages.at(-2).requestError], [null, 'Back again', null]);
+});
+
+test('while a 5 MB reply streams with AI Debug shown, keys typed on the keyboard reach the question field', async () => {
+  // 3 MB of small pieces as fast as the app reads, then 2 MB more at a steady pace, then the end.
+  const batch = delta(PIECE).repeat(250);  // 10,000 characters of reply in 250 events
+  const fast = Math.ceil(3e6 / (250 * PIECE.length));
+  const paced = Math.ceil(2e6 / (250 * PIECE.length));
+  const answerLength = (fast + paced) * 250 * PIECE.length - 1;  // trimmed
+  await standin.call({ op: 'plan', path: CHAT, plan: sse([{ data: delta('<answer>') }, { data: batch, repeat: fast },
+    { data: batch, repeat: paced, everyMs: 10 }, { data: delta('</answer><commands>[]</commands>') }, { data: 'data: [DONE]\n\n' }]) });
+  await click('//button[normalize-space()="AI Debug"]');
+  await waitFor(() => s.execute('return !!document.querySelector(".assistant-debug-panel");'), { what: 'the debug panel' });
+  try {
+    // The question goes from the field with Ctrl+Enter, so the keyboard's focus stays there; every
+    // change of the field is written down with the state of the reply at that moment.
+    await s.cmd('POST', `/element/${await element('//textarea[@name="question"]')}/click`, {});
+    await s.execute(`const field = document.querySelector('textarea[name=question]');
+      window.__fieldChanges = [];
+      field.addEventListener('input', () => { const m = window.__HARROWMINT_TEST__.assistantPanel().messages.at(-1);
+        window.__fieldChanges.push({ value: field.value, streaming: m?.role === 'assistant' && m.isStreaming, shown: m?.text.length ?? 0 }); });`);
+    activateWindow('AI Help');
+    execFileSync('xdotool', ['type', '--delay', '20', 'stream five megabytes']);
+    execFileSync('xdotool', ['key', 'ctrl+Return']);
+    await waitFor(async () => (await panelState()).messages.at(-1)?.length > 3e6, { interval: 20, what: 'three megabytes shown' });
+    execFileSync('xdotool', ['type', '--delay', '20', 'next question']);
+    const ended = await waitFor(async () => {
+      const p = await panelState();
+      return p.isLoading ? null : p;
+    }, { what: 'the reply to end' });
+    assert.deepEqual([ended.error, ended.messages.at(-1).length, ended.messages.at(-1).isStreaming], [null, answerLength, false]);
+    const changes = await s.execute('return window.__fieldChanges;');
+    // Every key of the second question was taken while the reply was still streaming.
+    const typed = changes.filter((c) => 'next question'.startsWith(c.value) && c.value !== '');
+    assert.deepEqual(typed.map((c) => [c.value, c.streaming]), [...'next question'].map((_, i) => ['next question'.slice(0, i + 1), true]),
+      JSON.stringify(typed));
+    assert.equal(await s.execute('return document.querySelector("textarea[name=question]").value;'), 'next question');
+  } finally {
+    await click('//button[normalize-space()="AI Debug"]');
+  }
 });
 
 test("a risky action's review starts on Cancel: Enter closes it and runs nothing", async () => {

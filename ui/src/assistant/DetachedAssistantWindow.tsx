@@ -98,8 +98,14 @@ function Messages() {
   const { t } = useTranslation();
   const messages = useAssistantPanelStore((s) => s.messages);
   const end = useRef<HTMLDivElement | null>(null);
+  const count = useRef(0);
   useEffect(() => {
-    end.current?.scrollIntoView?.({ behavior: 'smooth', block: 'end' });
+    // A new message scrolls into view smoothly; a reply that grows as it streams keeps its end in
+    // view at once (a smooth scroll started on every update never settles, and redraws the list
+    // on every frame).
+    const grew = messages.length === count.current && messages.at(-1)?.isStreaming === true;
+    count.current = messages.length;
+    end.current?.scrollIntoView?.({ behavior: grew ? 'auto' : 'smooth', block: 'end' });
   }, [messages]);
   if (messages.length === 0) {
     return (

@@ -16,4 +16,6 @@ void handle_window_closed(hm::host::AppHandle& app, const std::string& label) {
   hm::assistant::cancel_window_requests(app, label);
 }
 
+void handle_quit_started(hm::host::AppHandle& app) { hm::assistant::cancel_all_requests(app); }
+
 }  // namespace hm::app

@@ -302,3 +302,34 @@ test('closing AI Help in the middle of a reply closes the provider connection', 
     try { process.kill(page, 'SIGCONT'); } catch { /* gone with its window */ }
   }
 });
+
+test('quitting by closing the main window closes the provider connection before the main page has answered', async () => {
+  await openAssistant();
+  const held = await heldReply('fourth');
+  // The main window's page does not answer at all (its web process stopped), so its close
+  // handshake lasts as long as the host waits: the stream must not wait with it.
+  const mainWindow = () => {
+    try {
+      return execFileSync('xdotool', ['search', '--onlyvisible', '--name', '^Harrowmint$'], { encoding: 'utf8' }).trim() !== '';
+    } catch {
+      return false;  // xdotool found none
+    }
+  };
+  assert.equal(mainWindow(), true);
+  for (const pid of pids.mainWeb) process.kill(pid, 'SIGSTOP');
+  try {
+    await s.run(() => window.__HARROWMINT__.invoke('plugin:window|request_close', { label: 'main' }));
+    await connectionClosed(held);
+    let alive = true;
+    try { process.kill(pids.app[0], 0); } catch { alive = false; }
+    assert.deepEqual({ mainWindowShown: mainWindow(), appRunning: alive }, { mainWindowShown: true, appRunning: true });
+  } finally {
+    for (const pid of pids.mainWeb) {
+      try { process.kill(pid, 'SIGCONT'); } catch { /* gone with its window */ }
+    }
+  }
+  // And the app does quit.
+  await waitFor(() => {
+    try { process.kill(pids.app[0], 0); return false; } catch { return true; }
+  }, { what: 'the app to exit' });
+});

@@ -30,7 +30,7 @@ export function segmentText(text: string, previous: SegmentedText | null, limit 
     const lastStart = previous.text.length - previous.segments[count]!.length;
     // Every kept cut was decided by the text before `decided`, and made because more text followed.
     const decided = lastStart - previous.segments[count - 1]!.length + limit;
-    if (text.length > decided && text.slice(0, decided) === previous.text.slice(0, decided)) {
+    if (text.length > decided && startsTheSame(text, previous, count, decided)) {
       segments.push(...previous.segments.slice(0, count));
       start = lastStart;
     }
@@ -45,4 +45,16 @@ export function segmentText(text: string, previous: SegmentedText | null, limit 
   }
   segments.push(text.slice(start));
   return { text, segments };
+}
+
+// Whether `text` begins with the first `decided` characters of `previous.text`, compared in place
+// (block by block, then what follows the kept blocks), without copying either text.
+function startsTheSame(text: string, previous: SegmentedText, count: number, decided: number): boolean {
+  let at = 0;
+  for (let i = 0; i < count; i += 1) {
+    const segment = previous.segments[i]!;
+    if (!text.startsWith(segment, at)) return false;
+    at += segment.length;
+  }
+  return text.startsWith(previous.segments[count]!.slice(0, decided - at), at);
 }

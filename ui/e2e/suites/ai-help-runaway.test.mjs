@@ -59,6 +59,12 @@ async function ask(question) {
   await click('//button[normalize-space()="Ask AI Help"]');
 }
 
+// What a test leaves behind in the conversation (megabytes of reply) is not the next one's to scroll through.
+async function clearConversation() {
+  await click('//button[normalize-space()="Clear conversation"]');
+  await waitFor(async () => (await panelState()).messages.length === 0, { what: 'the conversation cleared' });
+}
+
 // The panel without the texts of its messages (a flooded reply is megabytes long).
 const panelState = () => s.execute(`const p = window.__HARROWMINT_TEST__.assistantPanel();
   return { isLoading: p.isLoading, error: p.error,
@@ -186,6 +192,7 @@ test("a provider error with a 210 KB page keeps its whole text in boxes that scr
     return p.isLoading ? null : p;
   }, { what: 'the retried request' });
   assert.deepEqual([retried.error, retried.messages.at(-1).head, retried.messages.at(-2).requestError], [null, 'Back again', null]);
+  await clearConversation();
 });
 
 test('while a 5 MB reply streams with AI Debug shown, keys typed on the keyboard reach the question field', async () => {
@@ -222,9 +229,12 @@ test('while a 5 MB reply streams with AI Debug shown, keys typed on the keyboard
     assert.deepEqual(typed.map((c) => [c.value, c.streaming]), [...'next question'].map((_, i) => ['next question'.slice(0, i + 1), true]),
       JSON.stringify(typed));
     assert.equal(await s.execute('return document.querySelector("textarea[name=question]").value;'), 'next question');
+    execFileSync('xdotool', ['key', 'ctrl+a', 'BackSpace']);
+    await waitFor(() => s.execute('return document.querySelector("textarea[name=question]").value === "";'), { what: 'the field emptied' });
   } finally {
     await click('//button[normalize-space()="AI Debug"]');
   }
+  await clearConversation();
 });
 
 test("a risky action's review starts on Cancel: Enter closes it and runs nothing", async () => {

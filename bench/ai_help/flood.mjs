@@ -2,8 +2,12 @@
 // written by the stand-in as fast as the app reads. For each size, in a fresh app: the time from
 // the question to the reply's end in the AI Help page (or the cap), the slowest answer of the AI
 // Help page to a WebDriver script while it streamed, the text it kept and its error, and the peak
-// resident memory of the app, the main window's web process and AI Help's web process.
-//   bench/ai_help/flood.sh [build] [--cap-s 240] [MB ...]      (default sizes: 1 5 400)
+// resident memory of the app, the main window's web process and AI Help's web process; and the longest
+// the AI Help page's thread went without running a 10 ms timer (its longest freeze) while it streamed.
+// `--load N` runs N busy processes beside it (a busy machine), ended with the run; `--debug-panel` shows
+// the "AI Debug" panel, which shows the raw reply too.
+//   bench/ai_help/flood.sh [build] [--cap-s 240] [--load N] [--debug-panel] [MB ...]   (default sizes: 1 5 400)
+import { spawn } from 'node:child_process';
 import { loadavg, cpus } from 'node:os';
 import { switchToWindow, waitFor } from '../../ui/e2e/harness.mjs';
 import { appPid, processStatus, processTree } from '../../ui/e2e/fixtures/processes.mjs';
@@ -14,9 +18,13 @@ const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
 const PIECE = 'lorem ipsum dolor sit amet consectetur ';  // 40 characters
 const args = process.argv.slice(2);
 let capS = 240;
+let load = 0;
+let debugPanel = false;
 const sizes = [];
 for (let i = 0; i < args.length; i++) {
   if (args[i] === '--cap-s') capS = Number(args[++i]);
+  else if (args[i] === '--load') load = Number(args[++i]);
+  else if (args[i] === '--debug-panel') debugPanel = true;
   else sizes.push(Number(args[i]));
 }
 if (sizes.length === 0) sizes.push(1, 5, 400);
@@ -26,7 +34,7 @@ const rssMib = (pid) => (processStatus(pid)?.rssKb ?? 0) / 1024;
 
 async function measure(standin, mb) {
   const endpoint = standin.url('/v1/chat/completions');
-  const app = await launchSeeded({ profiles: { default: { window: { defaultShell: '/bin/bash' },
+  const app = await launchSeeded({ profiles: { default: { window: { defaultShell: '/bin/bash' }, features: { assistantDebugPanel: debugPanel },
     assistant: { endpoint, apiKey: 'sk-bench', model: 'bench', provider: 'custom' } } } });
   const s = app.session;
   const pid = await waitFor(() => appPid(app.home), { what: 'the app process' });
@@ -53,6 +61,10 @@ async function measure(standin, mb) {
       for (const [k, v] of Object.entries(groups)) peak[k] = Math.max(peak[k], sum(v));
     }, 100);
 
+    // The page's thread runs a 10 ms timer; how late it came is how long the thread was held.
+    await s.execute(`const g = window.__benchGap = { maxMs: 0, over200: 0, last: performance.now() };
+      g.timer = setInterval(() => { const now = performance.now(); const late = now - g.last - 10;
+        if (late > g.maxMs) g.maxMs = late; if (late > 200) g.over200 += 1; g.last = now; }, 10);`);
     const field = await s.cmd('POST', '/element', { using: 'css selector', value: 'textarea[name=question]' });
     await s.cmd('POST', `/element/${field[ELEMENT]}/value`, { text: 'flood' });
     const ask = await s.cmd('POST', '/element', { using: 'xpath', value: '//button[normalize-space()="Ask AI Help"]' });
@@ -82,11 +94,15 @@ async function measure(standin, mb) {
     }
     const seconds = (Date.now() - t0) / 1000;
     clearInterval(sampler);
+    const gap = state !== null && !state.isLoading
+      ? await s.execute('const g = window.__benchGap; clearInterval(g.timer); return { maxMs: Math.round(g.maxMs), over200: g.over200 };')
+      : null;
     for (const [k, v] of Object.entries(groups)) peak[k] = Math.max(peak[k], sum(v));
     const finished = state !== null && !state.isLoading;
     const { requests } = await standin.call({ op: 'requests' });
     const streamed = requests.filter((r) => r.path === '/v1/chat/completions').at(-1);
-    const result = { mb, seconds: Number(seconds.toFixed(1)), finished, slowestScriptMs: slowest, keptChars: state?.chars ?? 0,
+    const result = { mb, seconds: Number(seconds.toFixed(1)), finished, slowestScriptMs: slowest,
+      longestGapMs: gap?.maxMs ?? null, gapsOver200ms: gap?.over200 ?? null, keptChars: state?.chars ?? 0,
       error: state?.error ?? null, providerClosedAfterS: streamed?.closedAtMs ? Number(((streamed.closedAtMs - t0) / 1000).toFixed(1)) : null,
       startMib: Object.fromEntries(Object.entries(start).map(([k, v]) => [k, Math.round(v)])),
       peakMib: Object.fromEntries(Object.entries(peak).map(([k, v]) => [k, Math.round(v)])) };
@@ -103,10 +119,14 @@ async function measure(standin, mb) {
   }
 }
 
+const busy = Array.from({ length: load }, () => spawn(process.execPath, ['-e', 'for (;;) {}'], { stdio: 'ignore' }));
 const standin = await startStandin();
 try {
-  console.log(JSON.stringify({ loadavg: Number(loadavg()[0].toFixed(1)), cores: cpus().length, capS }));
-  for (const mb of sizes) console.log(JSON.stringify(await measure(standin, mb)));
+  console.log(JSON.stringify({ loadavg: Number(loadavg()[0].toFixed(1)), cores: cpus().length, capS, busyProcesses: load, debugPanel }));
+  for (const mb of sizes) {
+    console.log(JSON.stringify({ ...(await measure(standin, mb)), loadavg: Number(loadavg()[0].toFixed(1)) }));
+  }
 } finally {
   standin.stop();
+  for (const child of busy) child.kill('SIGKILL');
 }

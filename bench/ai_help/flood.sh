@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# AI Help against a flooding provider: bench/ai_help/flood.sh [build folder] [--cap-s S] [MB ...]
+# AI Help against a flooding provider: bench/ai_help/flood.sh [build folder] [--cap-s S] [--load N] [--debug-panel] [MB ...]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=build

@@ -68,6 +68,8 @@ class AssistantRequestRegistry {
   bool cancel(const std::string& id);
   // Removes and fires every entry started by the window `label`.
   void cancel_window(const std::string& label);
+  // Removes and fires every entry.
+  void cancel_all();
   size_t size() const;
 
  private:
@@ -94,6 +96,10 @@ bool cancel_assistant_completion_stream(AssistantRequestRegistry& registry, cons
 // A window went (closed by its button, the window manager or quitting): the streams it started
 // stop as by the cancel command.
 void cancel_window_requests(hm::host::AppHandle& app, const std::string& window_label);
+
+// The application quits: every stream stops as by the cancel command, before the windows'
+// close handshakes (a slow page must not keep a provider connection open).
+void cancel_all_requests(hm::host::AppHandle& app);
 
 // Registers the request registry as managed state (once, at start-up).
 void manage_assistant_state(hm::host::ManagedState& state);

@@ -26,6 +26,10 @@ void cancel_window_requests(hm::host::AppHandle& app, const std::string& window_
   if (auto registry = app.state().try_get<AssistantRequestRegistry>()) registry->cancel_window(window_label);
 }
 
+void cancel_all_requests(hm::host::AppHandle& app) {
+  if (auto registry = app.state().try_get<AssistantRequestRegistry>()) registry->cancel_all();
+}
+
 void register_assistant_commands(hm::host::CommandTable& table) {
   table.add_async("request_assistant_completion",
                   [](const hm::host::Call& call) -> boost::asio::awaitable<nlohmann::json> {

@@ -90,6 +90,15 @@ void AssistantRequestRegistry::cancel_window(const std::string& label) {
   for (auto& signal : signals) signal->fire();
 }
 
+void AssistantRequestRegistry::cancel_all() {
+  std::unordered_map<std::string, Entry> entries;
+  {
+    std::lock_guard lock(mutex_);
+    entries.swap(entries_);
+  }
+  for (auto& [id, entry] : entries) entry.signal->fire();
+}
+
 size_t AssistantRequestRegistry::size() const {
   std::lock_guard lock(mutex_);
   return entries_.size();

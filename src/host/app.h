@@ -67,6 +67,9 @@ using MenuHandler = std::function<void(AppHandle&, const std::string& id)>;
 // Runs on the main thread with the label of every window that goes, however it goes (its own
 // close, the window manager, quitting), after its page's close handshake.
 using WindowClosedHandler = std::function<void(AppHandle&, const std::string& label)>;
+// Runs on the main thread once, as the application starts to quit by any path (the main window
+// closing, signals, request_exit, the menu's quit), before any page's close handshake.
+using QuitHandler = std::function<void(AppHandle&)>;
 
 // Time stamps for the start-up figure.
 struct StartupTimes {
@@ -86,6 +89,7 @@ class App : public AppHandle {
   void set_setup_hook(SetupHook hook);
   void set_menu_handler(MenuHandler handler);
   void set_window_closed_handler(WindowClosedHandler handler);
+  void set_quit_handler(QuitHandler handler);
   CommandTable& commands();
 
   // Connects to the display and creates the web context. Returns the error text on failure.

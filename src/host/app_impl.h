@@ -104,6 +104,8 @@ struct App::Impl {
   RunEventHook on_event;
   MenuHandler menu_handler;
   WindowClosedHandler window_closed;
+  QuitHandler quit_started;
+  bool quit_announced = false;
   std::unique_ptr<Runtime> runtime;
   std::unique_ptr<PageEvents> events;
   GtkApplication* gtk_app = nullptr;
@@ -142,6 +144,8 @@ struct App::Impl {
   // The handshake with every window, then the main loop ends; a second call ends it at once.
   void quit();
   bool quitting = false;
+  // Runs the quit handler, the first time only.
+  void announce_quit();
 
   // The menu's action, F10 left to the pages, the test probe (menu.cpp).
   void install_menu();

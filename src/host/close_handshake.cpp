@@ -80,13 +80,22 @@ void App::Impl::finish_close_handshake(Window* w) {
 }
 
 void App::Impl::close_window(Window* w) {
+  // Closing the main window quits: what must stop first does, before its page's handshake.
+  if (w->label == config.main_window.label) announce_quit();
   close_handshake(w, [this, label = w->label] {
     if (Window* win = find_window(label)) gtk_widget_destroy(win->window);
   });
 }
 
+void App::Impl::announce_quit() {
+  if (quit_announced) return;
+  quit_announced = true;
+  if (quit_started) quit_started(*self);
+}
+
 void App::Impl::quit() {
   if (!gtk_app) return;
+  announce_quit();
   if (quitting) {
     // Asked again while the pages finish: no more waiting.
     g_application_quit(G_APPLICATION(gtk_app));

@@ -8,6 +8,7 @@
 namespace hm::host {
 
 void App::set_window_closed_handler(WindowClosedHandler handler) { impl_->window_closed = std::move(handler); }
+void App::set_quit_handler(QuitHandler handler) { impl_->quit_started = std::move(handler); }
 
 Window* App::Impl::create_window(const WindowConfig& wc) {
   NewWindow nw;

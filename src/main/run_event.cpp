@@ -30,4 +30,6 @@ void handle_window_closed(hm::host::AppHandle& app, const std::string& label) {
   write_held_config(app);
 }
 
+void handle_quit_started(hm::host::AppHandle& app) { hm::assistant::cancel_all_requests(app); }
+
 }  // namespace hm::app

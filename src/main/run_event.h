@@ -15,4 +15,7 @@ void handle_run_event(hm::host::AppHandle& app, hm::host::RunEvent event);
 // but never wrote is written.
 void handle_window_closed(hm::host::AppHandle& app, const std::string& label);
 
+// The application starts to quit: every assistant stream stops, before the windows' close handshakes.
+void handle_quit_started(hm::host::AppHandle& app);
+
 }  // namespace hm::app

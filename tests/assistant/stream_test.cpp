@@ -355,3 +355,14 @@ TEST_F(Stream, AWindowThatGoesStopsTheStreamsItStarted) {
   EXPECT_EQ(other.get(5s).error, "AI Help request stopped.");
   EXPECT_EQ(registry()->size(), 0u);
 }
+
+TEST_F(Stream, QuittingStopsEveryStream) {
+  standin_->plan("/held", {{"status", 200}, {"chunks", {{{"data", delta_event("x")}}}}, {"holdOpen", true}});
+  auto first = start_stream("q-1", "/held", "assistant");
+  auto second = start_stream("q-2", "/held", "settings");
+  for (const char* id : {"q-1", "q-2"}) ASSERT_TRUE(wait_for_events(id, 1)) << id;
+  hm::assistant::cancel_all_requests(app_);
+  EXPECT_EQ(first.get(5s).error, "AI Help request stopped.");
+  EXPECT_EQ(second.get(5s).error, "AI Help request stopped.");
+  EXPECT_EQ(registry()->size(), 0u);
+}

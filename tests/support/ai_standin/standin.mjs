@@ -12,8 +12,8 @@
 //   {"op":"release","gate":"g"}             opens a gate that a chunk waits for
 //   {"op":"reset"}
 // A plan: status, headers ([[name,value],...]), body (text), base64 (body bytes in base64),
-// delayMs (before the head), chunks ([{data|base64, delayMs, gate, repeat}]; `repeat` writes the
-// chunk that many times, as fast as the client reads), stallMs (after the head,
+// delayMs (before the head), chunks ([{data|base64, delayMs, gate, repeat, everyMs}]; `repeat` writes the
+// chunk that many times, as fast as the client reads, or `everyMs` apart), stallMs (after the head,
 // before the body), holdOpen (never end the response), destroyAfterChunks (cut the connection
 // after the chunks), location (a Location header).
 // A path may instead have a list of plans: {"op":"plan","path":"/p","replies":[plan, plan]}: each
@@ -151,6 +151,7 @@ async function handle(req, res, tls) {
       if (c.delayMs) await sleep(c.delayMs);
       const bytes = bytesOf(c);
       for (let k = 0; k < (c.repeat ?? 1); k++) {
+        if (k > 0 && c.everyMs) await sleep(c.everyMs);
         if (res.destroyed) return;
         if (!res.write(bytes)) {
           await new Promise((r) => {

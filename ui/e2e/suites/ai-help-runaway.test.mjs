@@ -6,6 +6,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
+import { isDeepStrictEqual } from 'node:util';
 import { activateWindow, switchToWindow, waitFor, ELEMENT } from '../harness.mjs';
 import { hook, launchSeeded, waitForTestHook } from '../fixtures/seededProfile.mjs';
 import { delta, startStandin } from '../fixtures/aiStandin.mjs';
@@ -56,6 +57,12 @@ async function ask(question) {
   }, { what: 'the question field to take the question' });
   assert.equal(await s.execute('return document.querySelector("textarea[name=question]").value;'), question);
   await click('//button[normalize-space()="Ask AI Help"]');
+}
+
+// What a test leaves behind in the conversation (megabytes of reply) is not the next one's to scroll through.
+async function clearConversation() {
+  await click('//button[normalize-space()="Clear conversation"]');
+  await waitFor(async () => (await panelState()).messages.length === 0, { what: 'the conversation cleared' });
 }
 
 // The panel without the texts of its messages (a flooded reply is megabytes long).
@@ -134,6 +141,102 @@ test('a reply of 20 MiB in small pieces ends at the bound with its text kept, an
   }
 });
 
+test("a provider error with a 210 KB page keeps its whole text in boxes that scroll: the question, Retry and Ask stay in view", async () => {
+  const page = `<!DOCTYPE html><html><head><title>502 Bad Gateway</title></head><body>\n${
+    '<p>upstream connect error or disconnect/reset before headers. reset reason: overflow</p>\n'.repeat(2400)}</body></html>\n`;
+  await standin.call({ op: 'plan', path: CHAT, replies: [
+    { status: 502, headers: [['Content-Type', 'text/html']], body: page },
+    sse([{ data: delta('<answer>Back again</answer><commands>[]</commands>') }, { data: 'data: [DONE]\n\n' }]),
+  ] });
+  await ask('a gateway that fails');
+  const message = `AI provider returned 502 Bad Gateway: ${page}`;
+  const failed = await waitFor(async () => {
+    const p = await panelState();
+    return p.isLoading ? null : p;
+  }, { what: 'the request to fail' });
+  assert.equal(failed.error === message, true, `${failed.error?.length} characters of error`);
+  assert.equal(failed.messages.at(-1).role, 'user');
+
+  // What a user sees: each box with the error holds all of it and scrolls; the question, its Retry,
+  // the question field and "Ask AI Help" are on the screen, nothing over them.
+  const layout = () => s.execute(`const q = (sel) => [...document.querySelectorAll(sel)].at(-1);
+    const clear = (el) => { if (!el) return false; const r = el.getBoundingClientRect();
+      const x = r.left + Math.min(r.width / 2, 20), y = r.top + Math.min(r.height / 2, 10);
+      return r.height > 0 && r.top >= 0 && r.bottom <= innerHeight && el.contains(document.elementFromPoint(x, y)); };
+    const box = (el) => el ? { chars: el.textContent.length, scrolls: el.scrollHeight > el.clientHeight && getComputedStyle(el).overflowY === 'auto',
+      fits: el.getBoundingClientRect().bottom <= innerHeight } : null;
+    const notice = [...document.querySelectorAll('.hm-notification')].find((n) => n.textContent.includes('502 Bad Gateway'));
+    const ask = [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Ask AI Help');
+    return { footer: box(document.querySelector('.assistant-footer .assistant-error')),
+      onMessage: box(q('.assistant-message-user .assistant-message-error p')),
+      notice: box(notice?.querySelector('span')),
+      question: clear(q('.assistant-message-user .assistant-message-text')),
+      retry: clear(q('.assistant-message-user .assistant-message-error button')),
+      field: clear(document.querySelector('textarea[name=question]')), ask: clear(ask),
+      pageScrolls: document.querySelector('.hm-window').scrollHeight > document.querySelector('.hm-window').clientHeight };`);
+  const whole = { chars: message.length, scrolls: true, fits: true };
+  // The red notice, shown with the failure, closes by itself after some seconds: while it is there
+  // (it is, when the first look is taken) it is bounded the same way.
+  const want = { footer: whole, onMessage: whole, question: true, retry: true, field: true, ask: true, pageScrolls: false };
+  let last = await layout();
+  assert.deepEqual(last.notice, whole);
+  await waitFor(async () => {
+    const { notice, ...rest } = (last = await layout());
+    return (notice === null || isDeepStrictEqual(notice, whole)) && isDeepStrictEqual(rest, want);
+  }, { what: 'the error to settle in view' }).catch(() => assert.deepEqual(last, { ...want, notice: last.notice && whole }));
+
+  // Retry is a real click on the screen, and the question goes again.
+  await click('(//article[contains(@class, "assistant-message-user")]//div[@class="assistant-message-error"]/button[normalize-space()="Retry"])[last()]');
+  const retried = await waitFor(async () => {
+    const p = await panelState();
+    return p.isLoading ? null : p;
+  }, { what: 'the retried request' });
+  assert.deepEqual([retried.error, retried.messages.at(-1).head, retried.messages.at(-2).requestError], [null, 'Back again', null]);
+  await clearConversation();
+});
+
+test('while a 5 MB reply streams with AI Debug shown, keys typed on the keyboard reach the question field', async () => {
+  // 3 MB of small pieces as fast as the app reads, then 2 MB more at a steady pace, then the end.
+  const batch = delta(PIECE).repeat(250);  // 10,000 characters of reply in 250 events
+  const fast = Math.ceil(3e6 / (250 * PIECE.length));
+  const paced = Math.ceil(2e6 / (250 * PIECE.length));
+  const answerLength = (fast + paced) * 250 * PIECE.length - 1;  // trimmed
+  await standin.call({ op: 'plan', path: CHAT, plan: sse([{ data: delta('<answer>') }, { data: batch, repeat: fast },
+    { data: batch, repeat: paced, everyMs: 10 }, { data: delta('</answer><commands>[]</commands>') }, { data: 'data: [DONE]\n\n' }]) });
+  await click('//button[normalize-space()="AI Debug"]');
+  await waitFor(() => s.execute('return !!document.querySelector(".assistant-debug-panel");'), { what: 'the debug panel' });
+  try {
+    // The question goes from the field with Ctrl+Enter, so the keyboard's focus stays there; every
+    // change of the field is written down with the state of the reply at that moment.
+    await s.cmd('POST', `/element/${await element('//textarea[@name="question"]')}/click`, {});
+    await s.execute(`const field = document.querySelector('textarea[name=question]');
+      window.__fieldChanges = [];
+      field.addEventListener('input', () => { const m = window.__HARROWMINT_TEST__.assistantPanel().messages.at(-1);
+        window.__fieldChanges.push({ value: field.value, streaming: m?.role === 'assistant' && m.isStreaming, shown: m?.text.length ?? 0 }); });`);
+    activateWindow('AI Help');
+    execFileSync('xdotool', ['type', '--delay', '20', 'stream five megabytes']);
+    execFileSync('xdotool', ['key', 'ctrl+Return']);
+    await waitFor(async () => (await panelState()).messages.at(-1)?.length > 3e6, { interval: 20, what: 'three megabytes shown' });
+    execFileSync('xdotool', ['type', '--delay', '20', 'next question']);
+    const ended = await waitFor(async () => {
+      const p = await panelState();
+      return p.isLoading ? null : p;
+    }, { what: 'the reply to end' });
+    assert.deepEqual([ended.error, ended.messages.at(-1).length, ended.messages.at(-1).isStreaming], [null, answerLength, false]);
+    const changes = await s.execute('return window.__fieldChanges;');
+    // Every key of the second question was taken while the reply was still streaming.
+    const typed = changes.filter((c) => 'next question'.startsWith(c.value) && c.value !== '');
+    assert.deepEqual(typed.map((c) => [c.value, c.streaming]), [...'next question'].map((_, i) => ['next question'.slice(0, i + 1), true]),
+      JSON.stringify(typed));
+    assert.equal(await s.execute('return document.querySelector("textarea[name=question]").value;'), 'next question');
+    execFileSync('xdotool', ['key', 'ctrl+a', 'BackSpace']);
+    await waitFor(() => s.execute('return document.querySelector("textarea[name=question]").value === "";'), { what: 'the field emptied' });
+  } finally {
+    await click('//button[normalize-space()="AI Debug"]');
+  }
+  await clearConversation();
+});
+
 test("a risky action's review starts on Cancel: Enter closes it and runs nothing", async () => {
   const action = (command) => JSON.stringify([{ label: 'Go', kind: 'command', command, sendEnter: true }]);
   await standin.call({ op: 'plan', path: CHAT, replies: [
@@ -208,4 +311,35 @@ test('closing AI Help in the middle of a reply closes the provider connection', 
   } finally {
     try { process.kill(page, 'SIGCONT'); } catch { /* gone with its window */ }
   }
+});
+
+test('quitting by closing the main window closes the provider connection before the main page has answered', async () => {
+  await openAssistant();
+  const held = await heldReply('fourth');
+  // The main window's page does not answer at all (its web process stopped), so its close
+  // handshake lasts as long as the host waits: the stream must not wait with it.
+  const mainWindow = () => {
+    try {
+      return execFileSync('xdotool', ['search', '--onlyvisible', '--name', '^Harrowmint$'], { encoding: 'utf8' }).trim() !== '';
+    } catch {
+      return false;  // xdotool found none
+    }
+  };
+  assert.equal(mainWindow(), true);
+  for (const pid of pids.mainWeb) process.kill(pid, 'SIGSTOP');
+  try {
+    await s.run(() => window.__HARROWMINT__.invoke('plugin:window|request_close', { label: 'main' }));
+    await connectionClosed(held);
+    let alive = true;
+    try { process.kill(pids.app[0], 0); } catch { alive = false; }
+    assert.deepEqual({ mainWindowShown: mainWindow(), appRunning: alive }, { mainWindowShown: true, appRunning: true });
+  } finally {
+    for (const pid of pids.mainWeb) {
+      try { process.kill(pid, 'SIGCONT'); } catch { /* gone with its window */ }
+    }
+  }
+  // And the app does quit.
+  await waitFor(() => {
+    try { process.kill(pids.app[0], 0); return false; } catch { return true; }
+  }, { what: 'the app to exit' });
 });

@@ -2,9 +2,11 @@
 // output goes out as one streamed request with the exact system prompt, the reply streams into
 // the conversation, an approved action runs in the tab the reply was about (also after the main
 // window switched tabs), is refused once that tab is closed, and the settings panel's endpoint
-// loads the model list once and lands in the active provider of config.json.
+// loads the model list once and lands in the active provider of config.json; a key typed key by
+// key loads it once too, also while the page is held again and again as on a busy machine.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { activateWindow, waitFor, ELEMENT } from '../harness.mjs';
@@ -176,3 +178,31 @@ test('an endpoint typed into the settings panel loads the model list once and is
   assert.equal(saved.slot.endpoint, standin.url('/alt/v1/chat/completions'));
   assert.equal(saved.config.assistant.apiKey, 'sk-e2e-typed');
 });
+
+// A key typed key by key into the settings panel, at 150 ms a key: the model list is asked once,
+// with the whole key, on a quiet page and on a page held 450 ms of every 500 (keys typed meanwhile
+// wait behind the timers that came due).
+for (const slow of [null, { stallMs: 450, everyMs: 500 }]) {
+  test(`a key typed key by key loads the model list once, with the whole key${slow ? ', on a slow page' : ''}`, async () => {
+    const seen = (await requestsTo(ALT_MODELS)).length;
+    activateWindow('AI Help');
+    await click('//input[@name="apiKey"]');
+    execFileSync('xdotool', ['key', 'ctrl+a', 'BackSpace']);
+    await waitFor(() => main.execute('return document.querySelector("input[name=apiKey]").value === "";'), { what: 'the key cleared' });
+    await waitFor(() => main.execute('return document.querySelector("[data-status=models]")?.textContent.startsWith("Add an endpoint and API key");'),
+      { what: 'the status asking for a key' });
+    if (slow) await main.execute(`window.__HARROWMINT_TEST__.slowPage(${slow.stallMs}, ${slow.everyMs});`);
+    try {
+      execFileSync('xdotool', ['type', '--delay', '150', 'sk-typed-key']);
+      await waitFor(() => main.execute('return document.querySelector("input[name=apiKey]").value === "sk-typed-key";'), { what: 'the typed key' });
+      await waitFor(() => main.execute('return document.querySelector("[data-status=models]")?.textContent.startsWith("Loaded 1 model ids from");'),
+        { what: 'the models status' });
+    } finally {
+      if (slow) await main.execute('window.__HARROWMINT_TEST__.slowPage(0);');
+    }
+    await new Promise((r) => setTimeout(r, 800));
+    const keys = (await requestsTo(ALT_MODELS)).slice(seen)
+      .map((r) => r.rawHeaders.find(([name]) => name.toLowerCase() === 'authorization')?.[1]);
+    assert.deepEqual(keys, ['Bearer sk-typed-key']);
+  });
+}

@@ -1,8 +1,10 @@
 // "AI Debug": what the last request sent and what came back.
 
+import { useMemo } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useAssistantPanelStore } from './assistantPanelStore';
-import { debugSectionTexts } from './debugPanel';
+import { debugReplyTexts, debugRequestTexts } from './debugPanel';
+import { TextBlocks } from './TextBlocks';
 
 const PLACEHOLDERS = {
   summary: null,
@@ -27,7 +29,24 @@ const HEADINGS = {
 export function AssistantDebugPanel() {
   const { t } = useTranslation();
   const snapshot = useAssistantPanelStore((s) => s.debugSnapshot);
-  const texts = debugSectionTexts(snapshot);
+  // While a reply streams, only its raw and rendered text change (every frame): what was sent
+  // (with the whole conversation) is written out again only for a new request.
+  const sent = useMemo(
+    () => debugRequestTexts(snapshot),
+    [
+      snapshot === null,
+      snapshot?.provider,
+      snapshot?.endpoint,
+      snapshot?.model,
+      snapshot?.temperature,
+      snapshot?.includeTerminalContext,
+      snapshot?.streaming,
+      snapshot?.requestMessages,
+      snapshot?.terminalContext,
+      snapshot?.uiConversation,
+    ],
+  );
+  const texts = { ...sent, ...debugReplyTexts(snapshot) };
   return (
     <aside className="assistant-debug-panel" aria-label={t('assistantOverlay.debug.title')}>
       <h2>{t('assistantOverlay.debug.title')}</h2>
@@ -40,7 +59,9 @@ export function AssistantDebugPanel() {
           <section key={key} className="assistant-debug-section" data-section={key}>
             <h3>{t(HEADINGS[key])}</h3>
             {key === 'history' && snapshot ? <p className="assistant-muted">{t('assistantOverlay.debug.historyNote')}</p> : null}
-            <pre dir="ltr">{body}</pre>
+            <pre dir="ltr">
+              <TextBlocks text={body} />
+            </pre>
           </section>
         );
       })}

@@ -1,7 +1,7 @@
 // The root view of the window "assistant". It owns no terminal: every 900 ms it mirrors the
 // main window's active tab over the window bridge and works on that mirror.
 
-import { memo, useEffect, useMemo, useRef } from 'react';
+import { memo, useEffect, useRef } from 'react';
 import { useTranslation } from 'react-i18next';
 import { startDetachedWindow } from '../services/detachedStartup';
 import { track } from '../reporting/usage';
@@ -17,7 +17,7 @@ import { AssistantDebugPanel } from './AssistantDebugPanel';
 import { AssistantSettingsPanel } from './AssistantSettingsPanel';
 import { useAssistantPanelStore, type AssistantMessage } from './assistantPanelStore';
 import { askAssistant, askFixedQuestion, retryMessage, stopAssistantRequest } from './conversation';
-import { textSegments } from './messageText';
+import { TextBlocks } from './TextBlocks';
 import { EMPTY_SNAPSHOT, MIRROR_INTERVAL_MS, MIRROR_MIN_LINES, mirrorTerminalContext } from './mirror';
 import { sendWindowBridgeRequest, type TerminalContextSnapshot } from './windowBridge';
 import './assistant.css';
@@ -55,15 +55,15 @@ export function startTerminalMirror(lineLimit: number): () => void {
 
 /** The message's text; a long one in blocks, so that a streamed reply lays out only its end. */
 const MessageText = memo(function MessageText({ text }: { text: string }) {
-  const segments = useMemo(() => textSegments(text), [text]);
   return (
     <div className="assistant-message-text">
-      {segments.length === 1 ? text : segments.map((segment, index) => <div key={index}>{segment}</div>)}
+      <TextBlocks text={text} />
     </div>
   );
 });
 
-function MessageView({ message }: { message: AssistantMessage }) {
+// A message that did not change is not drawn again when another one grows.
+const MessageView = memo(function MessageView({ message }: { message: AssistantMessage }) {
   const { t } = useTranslation();
   const isLoading = useAssistantPanelStore((s) => s.isLoading);
   return (
@@ -92,14 +92,20 @@ function MessageView({ message }: { message: AssistantMessage }) {
       ) : null}
     </article>
   );
-}
+});
 
 function Messages() {
   const { t } = useTranslation();
   const messages = useAssistantPanelStore((s) => s.messages);
   const end = useRef<HTMLDivElement | null>(null);
+  const count = useRef(0);
   useEffect(() => {
-    end.current?.scrollIntoView?.({ behavior: 'smooth', block: 'end' });
+    // A new message scrolls into view smoothly; a reply that grows as it streams keeps its end in
+    // view at once (a smooth scroll started on every update never settles, and redraws the list
+    // on every frame).
+    const grew = messages.length === count.current && messages.at(-1)?.isStreaming === true;
+    count.current = messages.length;
+    end.current?.scrollIntoView?.({ behavior: grew ? 'auto' : 'smooth', block: 'end' });
   }, [messages]);
   if (messages.length === 0) {
     return (

@@ -1,5 +1,13 @@
 import { describe, expect, it } from 'vitest';
-import { actionButtonCaption, actionInputBytes, actionPreviewText, actionRequiresApproval, assessActionRisk, type AssistantAction } from './actions';
+import {
+  actionButtonCaption,
+  actionInputBytes,
+  actionPreviewText,
+  actionRequiresApproval,
+  assessActionRisk,
+  normalizeCommandText,
+  type AssistantAction,
+} from './actions';
 
 const run = (command: string): AssistantAction => ({ label: 'x', kind: 'command', command, sendEnter: true });
 const typed = (command: string): AssistantAction => ({ label: 'x', kind: 'command', command, sendEnter: false });
@@ -31,7 +39,8 @@ describe('risk rules', () => {
     expect(actionRequiresApproval(action, true)).toBe(false);
   });
 
-  // Forms no rule above rated: each is raised, and whatever a rule above matches keeps its rating.
+  // Forms the first rules of each level miss, and the order of the levels: every danger rule is tried
+  // before any caution rule, so elevation, a redirection or a command before it never lowers a danger.
   it.each([
     ['rm -fr /', 'danger', 'This command can recursively and forcefully delete files.'],
     ['rm -r -f ~', 'danger', 'This command can recursively and forcefully delete files.'],
@@ -58,8 +67,12 @@ describe('risk rules', () => {
     ['git -C repo push -uf origin topic', 'caution', 'This command can overwrite history on the remote repository.'],
     ['git push --force-with-lease=main origin main', 'caution', 'This command can overwrite history on the remote repository.'],
     ['git push origin feature-fix', 'safe', 'This will run a single shell command in the active terminal.'],
-    // Already rated by a rule above: unchanged.
-    ['sudo rm -fr /', 'caution', 'This command requests elevated privileges.'],
+    ['sudo rm -fr /', 'danger', 'This command can recursively and forcefully delete files.'],
+    ['sudo dd if=/dev/zero of=/dev/sda', 'danger', 'This command writes straight to a disk or device and can destroy its data.'],
+    ['rm -fr / > /dev/null', 'danger', 'This command can recursively and forcefully delete files.'],
+    ['cp -r ~ /tmp/x; rm -fr ~', 'danger', 'This command can recursively and forcefully delete files.'],
+    ['sudo shutdown -h now', 'danger', 'This command can disrupt or destroy system state.'],
+    ['sudo find / -delete', 'caution', 'This command requests elevated privileges.'],
     ['git clean -fdx', 'caution', 'This command can discard or rewrite working tree changes.'],
     ['cat /dev/zero > /dev/sda', 'caution', 'This command writes or appends output to a file or stream.'],
   ])('%j is %s', (command, level, summary) => {
@@ -73,6 +86,43 @@ describe('risk rules', () => {
     expect(actionButtonCaption(typed('ls'), false)).toBe('send');
     expect(actionButtonCaption(control('enter'), false)).toBe('review');
     expect(actionButtonCaption(control('enter'), true)).toBe('trigger');
+  });
+});
+
+// The command a model wrote, as one line of shell input: only prompt marks and list markers go, and a
+// line that carried one is a command of its own.
+describe('command clean-up', () => {
+  it.each([
+    ['$HOME/bin/tool --flag', '$HOME/bin/tool --flag'],
+    ['$EDITOR ~/.bashrc', '$EDITOR ~/.bashrc'],
+    ['$(which python3) -V', '$(which python3) -V'],
+    ['${PAGER:-less} /etc/hosts', '${PAGER:-less} /etc/hosts'],
+    ['> ~/.bashrc', '> ~/.bashrc'],
+    ['>> log.txt echo hi', '>> log.txt echo hi'],
+    ['#!/bin/sh', '#!/bin/sh'],
+    ['$ $HOME/bin/tool', '$HOME/bin/tool'],
+    ['  $   ls -la', 'ls -la'],
+    ['# apt update', 'apt update'],
+    ['$', ''],
+    ['# apt update\n# apt install -y foo', 'apt update; apt install -y foo'],
+    ['1. ls\n2. pwd', 'ls; pwd'],
+    ['1) ls\n2) pwd', 'ls; pwd'],
+    ['- make\n* make install', 'make; make install'],
+    ['$ ls\n# id\nPS C:\\> dir\n3. pwd', 'ls; id; dir; pwd'],
+    ['1. $ $EDITOR a.txt\n2. $ > out.txt', '$EDITOR a.txt; > out.txt'],
+    ['$ echo one\n  two', 'echo one two'],
+    ['```bash\n$ cd /tmp\n$ ls\n```', 'cd /tmp; ls'],
+  ])('%j becomes %j', (text, line) => {
+    expect(normalizeCommandText(text)).toBe(line);
+  });
+
+  it('keeps a redirection that empties a file, rated as the write it is', () => {
+    const command = normalizeCommandText('> ~/.bashrc');
+    expect(assessActionRisk(run(command))).toEqual({
+      level: 'caution',
+      summary: 'This command writes or appends output to a file or stream.',
+      requiresApproval: true,
+    });
   });
 });
 

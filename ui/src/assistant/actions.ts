@@ -50,35 +50,48 @@ export function hasControlCharacters(text: string): boolean {
 const FENCE_LANGUAGE = /^```(?:bash|sh|zsh|shell|powershell|pwsh|cmd)?\s*/i;
 
 const POWERSHELL_PROMPT = /^PS(?: [^>]*)?>\s*/i;
-const PROMPT_MARK = /^[$#>]\s*/;
+const LIST_MARKER = /^(?:[-*]|\d+[.)])\s+/;
+// A "$" or "#" prompt is a mark with white space after it: "$HOME/bin/x", "$(cmd)", "${VAR}" and
+// "#!" are the command itself. A leading ">" is a redirection ("> file" empties the file), so it stays.
+const PROMPT_MARK = /^[$#](?:\s+|$)/;
 // A line that already ends in a way the next command may follow with a space alone.
 const ENDS_COMMAND = /(?:;|&|\|)$/;
 
 /**
  * A model's command text as one line: fences, list markers and prompts removed. Lines joined
- * by a trailing backslash are one command; a line after a "$" or PowerShell prompt is a command
- * of its own, run after the one before it ("; "); other lines go on the line before.
+ * by a trailing backslash are one command; a line that carried a list marker or a prompt is a
+ * command of its own, run after the one before it ("; "); other lines go on the line before.
  */
 export function normalizeCommandText(text: string): string {
   const stripped = text.replace(FENCE_LANGUAGE, '').replace(/\s*```\s*$/, '');
   let command = '';
   for (const raw of stripped.replace(/\r\n/g, '\n').replace(/\r/g, '\n').split('\n')) {
-    let line = raw.replace(/^\s*(?:[-*]|\d+[.)])\s+/, '');
-    const powershell = POWERSHELL_PROMPT.exec(line);
-    if (powershell) line = line.slice(powershell[0].length);
-    const mark = PROMPT_MARK.exec(line);
-    if (mark) line = line.slice(mark[0].length);
+    let line = raw.trimStart();
+    let marked = false;
+    for (const mark of [LIST_MARKER, POWERSHELL_PROMPT, PROMPT_MARK]) {
+      const found = mark.exec(line);
+      if (!found) continue;
+      line = line.slice(found[0].length).trimStart();
+      marked = true;
+    }
     line = line.trim();
-    const prompt = powershell !== null || mark?.[0][0] === '$';
     if (line === '') continue;
     if (command === '') command = line;
     else if (/(?:^|[^\\])\\$/.test(command)) command = `${command.slice(0, -1).trimEnd()} ${line}`;
-    else command += prompt && !ENDS_COMMAND.test(command) ? `; ${line}` : ` ${line}`;
+    else command += marked && !ENDS_COMMAND.test(command) ? `; ${line}` : ` ${line}`;
   }
   command = command.replace(/\s+/g, ' ').trim();
   return hasControlCharacters(command) ? '' : command;
 }
 
+// Commands the first rules of each level miss that are plainly not safe: recursive forced removal
+// with its flags reordered, split or spelled out, writes to a block device, and commands that
+// delete, wipe or empty files or overwrite a remote's history. `[^;&|]*` stays within one command.
+const RECURSIVE_FLAG = '\\s(?:-[a-z]*r[a-z]*|--recursive)(?=\\s|$)';
+const FORCE_FLAG = '\\s(?:-[a-z]*f[a-z]*|--force)(?=\\s|$)';
+
+// Every danger rule is tried before any caution rule, so "sudo" or a redirection never hides a
+// command that destroys data; within a level the first match gives the summary.
 const DANGER_RULES: [RegExp, string][] = [
   [/\brm\s+-rf\b/i, 'This command can recursively and forcefully delete files.'],
   [
@@ -86,6 +99,14 @@ const DANGER_RULES: [RegExp, string][] = [
     'This command can recursively and forcefully delete files.',
   ],
   [/\b(?:mkfs|format|diskpart|shutdown|reboot|poweroff)\b/i, 'This command can disrupt or destroy system state.'],
+  [
+    new RegExp(`\\brm\\b(?=[^;&|]*${RECURSIVE_FLAG})(?=[^;&|]*${FORCE_FLAG})`, 'i'),
+    'This command can recursively and forcefully delete files.',
+  ],
+  [
+    /\bof=\/dev\/(?!(?:null|zero|stdout|stderr|tty)(?=\s|$)|fd\/)|\b(?:mke2fs|mkswap|wipefs|blkdiscard)\b/i,
+    'This command writes straight to a disk or device and can destroy its data.',
+  ],
 ];
 
 const CAUTION_RULES: [RegExp, string][] = [
@@ -106,25 +127,6 @@ const CAUTION_RULES: [RegExp, string][] = [
     'This command can alter system, process, or infrastructure state.',
   ],
   [/[>|]{1,2}\s*\S/i, 'This command writes or appends output to a file or stream.'],
-];
-
-// Commands none of the rules above match that are plainly not safe: recursive forced removal
-// with its flags reordered, split or spelled out, writes to a block device, and commands that
-// delete, wipe or empty files or overwrite a remote's history. They are tried only after every
-// rule above, so whatever those rules rate keeps its rating. `[^;&|]*` stays within one command.
-const RECURSIVE_FLAG = '\\s(?:-[a-z]*r[a-z]*|--recursive)(?=\\s|$)';
-const FORCE_FLAG = '\\s(?:-[a-z]*f[a-z]*|--force)(?=\\s|$)';
-const LATER_DANGER_RULES: [RegExp, string][] = [
-  [
-    new RegExp(`\\brm\\b(?=[^;&|]*${RECURSIVE_FLAG})(?=[^;&|]*${FORCE_FLAG})`, 'i'),
-    'This command can recursively and forcefully delete files.',
-  ],
-  [
-    /\bof=\/dev\/(?!(?:null|zero|stdout|stderr|tty)(?=\s|$)|fd\/)|\b(?:mke2fs|mkswap|wipefs|blkdiscard)\b/i,
-    'This command writes straight to a disk or device and can destroy its data.',
-  ],
-];
-const LATER_CAUTION_RULES: [RegExp, string][] = [
   [/\bfind\b[^;&|]*\s-delete(?=\s|$)|\b(?:shred|truncate)\b/i, 'This command can delete, wipe or empty files.'],
   [
     /\bgit\b[^;&|]*\spush\b[^;&|]*\s(?:--force(?:-with-lease|-if-includes)?(?:=\S*)?|-[a-z]*f[a-z]*)(?=\s|$)/i,
@@ -141,8 +143,6 @@ function matchRule(command: string): { level: 'danger' | 'caution'; summary: str
   for (const [rules, level] of [
     [DANGER_RULES, 'danger'],
     [CAUTION_RULES, 'caution'],
-    [LATER_DANGER_RULES, 'danger'],
-    [LATER_CAUTION_RULES, 'caution'],
   ] as const) {
     for (const [pattern, summary] of rules) if (pattern.test(command)) return { level, summary };
   }

@@ -16,7 +16,9 @@ function fakeStream() {
   const ends = new Map<string, { resolve: () => void; reject: (e: unknown) => void }>();
   const requests: { id: string; userPrompt: string }[] = [];
   let frames: (() => void)[] = [];
+  let clock = 0;
   setConversationDeps({
+    now: () => clock,
     nextFrame: (fn) => frames.push(fn),
     cancelFrame: () => {
       frames = [];
@@ -40,8 +42,9 @@ function fakeStream() {
     requests,
     listeners: () => handlers.size,
     delta: (text: string) => handlers.get(last())!({ requestId: last(), eventType: 'delta', delta: text, model: 'm-1', error: null }),
-    /** Runs what waits for the next frame; answers how many callbacks that was. */
-    frame: () => {
+    /** Runs what waits for the next frame, `afterMs` on the page's clock; answers how many callbacks that was. */
+    frame: (afterMs = 0) => {
+      clock += afterMs;
       const due = frames;
       frames = [];
       due.forEach((fn) => fn());
@@ -133,6 +136,34 @@ describe('asking', () => {
     // The end cancels the frame that was asked for: nothing repaints the finished message as streaming.
     expect(stream.frame()).toBe(0);
     expect(panel().messages[1]).toMatchObject({ text: expect.stringMatching(/w999 last$/), isStreaming: false });
+  });
+
+  it('an update that took long is followed by as long without one', async () => {
+    const stream = fakeStream();
+    const done = askAssistant('q', 'chat');
+    await flush();
+    const shown = () => panel().messages[1]!.text;
+    stream.delta('<answer>a');
+    stream.frame(16);
+    expect(shown()).toBe('a');
+    // That update and its drawing took 120 ms up to the next frame: the pieces that came meanwhile
+    // wait 120 ms more.
+    stream.delta('b');
+    stream.frame(120);
+    for (let i = 0; i < 7; i += 1) {
+      stream.delta('c');
+      stream.frame(16);
+    }
+    expect(shown()).toBe('a');
+    stream.frame(16);
+    expect(shown()).toBe('abccccccc');
+    // Cheap updates again: one a frame, the next after its cost is known.
+    stream.frame(16);
+    stream.delta('d');
+    stream.frame(16);
+    expect(shown()).toBe('abcccccccd');
+    stream.end();
+    await done;
   });
 
   it('Stop keeps the partial text without an error; before any text the message goes', async () => {

@@ -43,6 +43,8 @@ export interface ConversationDeps {
   /** Runs `fn` before the page's next frame; answers a handle for `cancelFrame`. */
   nextFrame(fn: () => void): unknown;
   cancelFrame(handle: unknown): void;
+  /** The page's clock, in ms. */
+  now(): number;
 }
 
 const nativeDeps: ConversationDeps = {
@@ -51,6 +53,7 @@ const nativeDeps: ConversationDeps = {
   cancelStream: cancelAssistantCompletionStream,
   nextFrame: (fn) => requestAnimationFrame(fn),
   cancelFrame: (handle) => cancelAnimationFrame(handle as number),
+  now: () => performance.now(),
 };
 let deps: ConversationDeps = nativeDeps;
 
@@ -143,15 +146,34 @@ export async function askAssistant(text: string, mode: AssistantMode, options: A
   track('ai_request_sent', { surface: SURFACE, provider: settings.provider, model: settings.model, mode });
 
   // Each piece costs its own length; the message and the snapshot follow at most once a frame.
+  // An update that took C ms up to the page's next frame (drawing the text included) is followed
+  // by C ms without one, so however long the reply grows, the page keeps at least half its time
+  // for keys and clicks.
   const answer = new StreamingAnswer();
   let model: string | null = null;
   let unlisten: (() => void) | null = null;
   let frame: unknown = null;
-  const showSoFar = () => {
+  let changed = false;
+  let updateStarted: number | null = null;
+  let nextUpdate = 0;
+  const onFrame = () => {
     frame = null;
+    const now = deps.now();
+    if (updateStarted !== null) {
+      nextUpdate = now + (now - updateStarted);
+      updateStarted = null;
+    }
+    if (!changed) return;
+    if (now < nextUpdate) {
+      frame = deps.nextFrame(onFrame);
+      return;
+    }
+    changed = false;
+    updateStarted = now;
     const shown = answer.text();
     panel().updateAssistantMessage(assistantId, { text: shown, isStreaming: true });
     panel().patchDebugSnapshot({ rawResponse: answer.raw(), renderedResponse: shown, responseModel: model });
+    frame = deps.nextFrame(onFrame);
   };
   const streamEnded = () => {
     unlisten?.();
@@ -164,7 +186,8 @@ export async function askAssistant(text: string, mode: AssistantMode, options: A
       if (event.model) model = event.model;
       if (event.eventType === 'delta' && event.delta) {
         answer.push(event.delta);
-        if (frame === null) frame = deps.nextFrame(showSoFar);
+        changed = true;
+        if (frame === null) frame = deps.nextFrame(onFrame);
       }
     });
     await deps.startStream(requestId, built.request);

@@ -20,9 +20,12 @@ function speaker(role: string): string {
   return role;
 }
 
-/** Each section's body; null when no request was sent yet (the view shows its placeholder). */
-export function debugSectionTexts(snapshot: AssistantDebugSnapshot | null): Record<DebugSection['key'], string | null> {
-  if (!snapshot) return { summary: null, messages: null, context: null, history: null, raw: null, rendered: null, error: null };
+type RequestKey = 'summary' | 'messages' | 'context' | 'history';
+type ReplyKey = 'raw' | 'rendered' | 'error';
+
+/** The sections of what was sent: they stay as they are while the reply streams in. */
+export function debugRequestTexts(snapshot: AssistantDebugSnapshot | null): Record<RequestKey, string | null> {
+  if (!snapshot) return { summary: null, messages: null, context: null, history: null };
   const { provider, endpoint, model, temperature, includeTerminalContext, streaming } = snapshot;
   const history = snapshot.uiConversation
     .map((entry) => `[${timeOfDay(entry.createdAt)}] ${speaker(entry.role)} (${entry.mode})\n${entry.text}`)
@@ -32,8 +35,16 @@ export function debugSectionTexts(snapshot: AssistantDebugSnapshot | null): Reco
     messages: json(snapshot.requestMessages),
     context: snapshot.terminalContext ? json(snapshot.terminalContext) : '',
     history,
-    raw: snapshot.rawResponse,
-    rendered: snapshot.renderedResponse,
-    error: snapshot.error ?? '',
   };
+}
+
+/** The sections of what came back. */
+export function debugReplyTexts(snapshot: AssistantDebugSnapshot | null): Record<ReplyKey, string | null> {
+  if (!snapshot) return { raw: null, rendered: null, error: null };
+  return { raw: snapshot.rawResponse, rendered: snapshot.renderedResponse, error: snapshot.error ?? '' };
+}
+
+/** Each section's body; null when no request was sent yet (the view shows its placeholder). */
+export function debugSectionTexts(snapshot: AssistantDebugSnapshot | null): Record<DebugSection['key'], string | null> {
+  return { ...debugRequestTexts(snapshot), ...debugReplyTexts(snapshot) };
 }

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { textSegments } from './messageText';
+import { segmentText, textSegments, type SegmentedText } from './messageText';
 
 describe('textSegments', () => {
   it.each([
@@ -24,5 +24,22 @@ describe('textSegments', () => {
       before = now;
     }
     expect(before.length).toBeGreaterThan(20);
+  });
+
+  // A text cut again with the blocks of the one before it gets the blocks of a fresh cut, whatever changed.
+  it.each([
+    ['a growing text without line feeds', (i: number) => 'x'.repeat(i * 37)],
+    ['a growing text with line feeds', (i: number) => Array.from({ length: i * 5 }, (_, k) => `w${k}${k % 7 === 0 ? '\n' : ' '}`).join('')],
+    ['an end that changes, as a tag still arriving is cut', (i: number) => `${'ab\n'.repeat(i * 9)}${i % 2 ? '' : 'tail\n'.repeat(i % 5)}`],
+    ['a line feed arriving in the window of a kept cut', (i: number) => 'y'.repeat(100) + (i % 2 ? 'z'.repeat(i * 30) : '\n' + 'z'.repeat(i * 30))],
+    ['a start that changes', (i: number) => (i === 20 ? 'Z' : 'a') + 'b'.repeat(i * 40)],
+    ['a text that shrinks', (i: number) => 'c'.repeat(2000 - i * 45)],
+  ])('%s', (_name, textAt) => {
+    let previous: SegmentedText | null = null;
+    for (let i = 1; i <= 40; i += 1) {
+      const text = textAt(i);
+      previous = segmentText(text, previous, 64);
+      expect(previous.segments).toEqual(textSegments(text, 64));
+    }
   });
 });

@@ -80,7 +80,7 @@ describe('parseActions', () => {
   it.each([
     ['three lines with prompts', '$ cd /tmp\n$ ls\r\n$ pwd', 'cd /tmp; ls; pwd'],
     ['PowerShell prompts', 'PS C:\\Users> cd x\nPS C:\\Users\\x> dir', 'cd x; dir'],
-    ['list markers and a PowerShell prompt', '1. PS C:\\Users> dir\n- echo x', 'dir echo x'],
+    ['list markers and a PowerShell prompt', '1. PS C:\\Users> dir\n- echo x', 'dir; echo x'],
     ['a line that already ends its command', '$ make &&\n$ make install\n$ ls;\n$ pwd |\n$ wc -c', 'make && make install; ls; pwd | wc -c'],
     ['a backslash carries the command on', 'docker run \\\n  --rm \\\n  img', 'docker run --rm img'],
     ['an escaped backslash at the end does not', 'echo a\\\\\necho b', 'echo a\\\\ echo b'],

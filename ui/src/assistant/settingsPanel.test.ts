@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { ModelAutoLoader, NEED_PROVIDER_STATUS, connectionStatusText, filterModelChoices, modelChoices, modelsStatusText, readIntegerField } from './settingsPanel';
+import { ModelAutoLoader, NEED_PROVIDER_STATUS, type LoaderClock, connectionStatusText, filterModelChoices, modelChoices, modelsStatusText, readIntegerField } from './settingsPanel';
 
 afterEach(() => vi.useRealTimers());
 
@@ -23,6 +23,64 @@ describe('model list loading', () => {
     expect(load).toHaveBeenCalledTimes(1);
     expect(load.mock.calls[0]![0]).toMatchObject({ endpoint: 'http://e' });
     expect(out.status).toBe('Loaded 2 model ids from http://e/v1/models');
+  });
+
+  // A page whose thread is held: time passes and no timer runs; then the timers that came due run
+  // before the keys typed meanwhile are taken, as they did on a busy machine.
+  function heldPage() {
+    let now = 0;
+    let timers: { at: number; fn: () => void }[] = [];
+    const clock: LoaderClock = {
+      now: () => now,
+      setTimer: (fn, ms) => {
+        const timer = { at: now + ms, fn };
+        timers.push(timer);
+        return timer;
+      },
+      clearTimer: (handle) => {
+        timers = timers.filter((t) => t !== handle);
+      },
+    };
+    const runDue = () => {
+      for (let due = timers.filter((t) => t.at <= now); due.length; due = timers.filter((t) => t.at <= now)) {
+        timers = timers.filter((t) => !due.includes(t));
+        due.forEach((t) => t.fn());
+      }
+    };
+    return {
+      clock,
+      /** The page runs freely for `ms`. */
+      run: (ms: number) => {
+        for (let i = 0; i < ms; i += 1) {
+          now += 1;
+          runDue();
+        }
+      },
+      /** The page is held for `ms`, then runs what came due. */
+      hold: (ms: number) => {
+        now += ms;
+        runDue();
+      },
+    };
+  }
+
+  it('a page held between two keys loads nothing for the first key', async () => {
+    const page = heldPage();
+    const load = vi.fn().mockResolvedValue({ endpoint: 'http://e/v1/models', models: ['a'] });
+    const out = { setStatus: vi.fn(), setModels: vi.fn(), setLoading: vi.fn() };
+    const auto = new ModelAutoLoader(out, load, page.clock);
+    // Each key is typed while the page is held, and taken when it runs again.
+    let key = '';
+    for (const ch of 'sk-typed-key') {
+      if (key) page.hold(500);
+      key += ch;
+      auto.schedule({ endpoint: 'http://e', apiKey: key, provider: 'custom' });
+      page.run(100);
+    }
+    page.run(249);
+    expect(load).not.toHaveBeenCalled();
+    page.run(1);
+    expect(load.mock.calls).toEqual([[{ endpoint: 'http://e', apiKey: 'sk-typed-key', provider: 'custom' }]]);
   });
 
   it('asks for an endpoint and key without loading, and drops an abandoned result', async () => {

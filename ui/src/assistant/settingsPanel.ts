@@ -52,17 +52,37 @@ export interface ModelLoaderOutput {
   setLoading(loading: boolean): void;
 }
 
+/** The timers of the page (injectable for tests). */
+export interface LoaderClock {
+  now(): number;
+  setTimer(fn: () => void, ms: number): unknown;
+  clearTimer(handle: unknown): void;
+}
+
+const pageClock: LoaderClock = {
+  now: () => performance.now(),
+  setTimer: (fn, ms) => setTimeout(fn, ms),
+  clearTimer: (handle) => clearTimeout(handle as ReturnType<typeof setTimeout>),
+};
+
+// The wait is counted in steps of this length.
+const WAIT_STEP_MS = 50;
+
 /**
  * Loads the model list once the provider settings have been still for 350 ms; a change or
  * `cancel` meanwhile abandons the pending load, and the result of an abandoned load is dropped.
+ * The 350 ms are counted in 50 ms steps, a step that came late counting as one step: while the
+ * page's thread was held (a busy machine), keys typed meanwhile wait behind the late timer, so
+ * that time proves nothing about the settings being still.
  */
 export class ModelAutoLoader {
-  private timer: ReturnType<typeof setTimeout> | null = null;
+  private timer: unknown = null;
   private generation = 0;
 
   constructor(
     private readonly out: ModelLoaderOutput,
     private readonly load: ModelLoad = loadAssistantModels,
+    private readonly clock: LoaderClock = pageClock,
   ) {}
 
   schedule(settings: Pick<AssistantSettings, 'endpoint' | 'apiKey' | 'provider'>): void {
@@ -72,28 +92,42 @@ export class ModelAutoLoader {
       return;
     }
     const generation = this.generation;
-    this.timer = setTimeout(() => {
+    let waited = 0;
+    let last = this.clock.now();
+    const step = () => {
+      const now = this.clock.now();
+      waited += Math.min(now - last, WAIT_STEP_MS);
+      last = now;
+      if (waited < MODEL_LOAD_DELAY_MS) {
+        this.timer = this.clock.setTimer(step, WAIT_STEP_MS);
+        return;
+      }
       this.timer = null;
-      this.out.setLoading(true);
-      this.load(settings).then(
-        (result) => {
-          if (generation !== this.generation) return;
-          this.out.setModels(result.models);
-          this.out.setStatus(modelsStatusText(result));
-          this.out.setLoading(false);
-        },
-        (error: unknown) => {
-          if (generation !== this.generation) return;
-          this.out.setStatus(errorMessage(error, MODELS_FAILED_STATUS));
-          this.out.setLoading(false);
-        },
-      );
-    }, MODEL_LOAD_DELAY_MS);
+      this.start(settings, generation);
+    };
+    this.timer = this.clock.setTimer(step, WAIT_STEP_MS);
   }
 
   cancel(): void {
     this.generation += 1;
-    if (this.timer !== null) clearTimeout(this.timer);
+    if (this.timer !== null) this.clock.clearTimer(this.timer);
     this.timer = null;
+  }
+
+  private start(settings: Pick<AssistantSettings, 'endpoint' | 'apiKey' | 'provider'>, generation: number): void {
+    this.out.setLoading(true);
+    this.load(settings).then(
+      (result) => {
+        if (generation !== this.generation) return;
+        this.out.setModels(result.models);
+        this.out.setStatus(modelsStatusText(result));
+        this.out.setLoading(false);
+      },
+      (error: unknown) => {
+        if (generation !== this.generation) return;
+        this.out.setStatus(errorMessage(error, MODELS_FAILED_STATUS));
+        this.out.setLoading(false);
+      },
+    );
   }
 }

@@ -12,7 +12,7 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
-import { switchToWindow, waitFor } from '../harness.mjs';
+import { pageOrigin, switchToWindow, waitFor } from '../harness.mjs';
 import { decodePng } from '../fixtures/png.mjs';
 import { launchSeeded, waitForTestHook, hook } from '../fixtures/seededProfile.mjs';
 
@@ -160,23 +160,11 @@ function popupWindows() {
     .filter((w) => w.width > 20 && /IsViewable/.test(execFileSync('xwininfo', ['-id', w.id], { encoding: 'utf8' })));
 }
 
-/** Where the page's (0, 0) lies on the display: the real pointer moved once, its page position read. */
-async function pageOrigin() {
-  const id = xdotool('search', '--onlyvisible', '--name', '^Harrowmint$').split('\n').at(-1);
-  const geometry = Object.fromEntries(xdotool('getwindowgeometry', '--shell', id).split('\n').map((l) => l.split('=')));
-  await session().execute(`window.__hmPointer = null; addEventListener('mousemove', (e) => { window.__hmPointer = [e.clientX, e.clientY]; }, { capture: true, once: true }); return null;`);
-  const at = [Number(geometry.X) + 400, Number(geometry.Y) + 400];
-  xdotool('mousemove', '--sync', String(at[0] + 1), String(at[1]));
-  xdotool('mousemove', '--sync', String(at[0]), String(at[1]));
-  const client = await waitFor(() => session().execute('return window.__hmPointer;'), { what: 'the pointer in the page' });
-  return { x: at[0] - client[0], y: at[1] - client[1] };
-}
-
 const overlaps = (a, b) => a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 
 test('the new-terminal button\'s tooltip never covers its menu, and the first item takes a real click', async () => {
   await switchTo('main');
-  const origin = await pageOrigin();
+  const origin = await pageOrigin(session());
   const button = await session().execute(`const r = document.querySelector('button[aria-label="New terminal"]').getBoundingClientRect(); return { x: r.left, y: r.top, width: r.width, height: r.height };`);
   const centre = (r) => [String(Math.round(origin.x + r.x + r.width / 2)), String(Math.round(origin.y + r.y + r.height / 2))];
   const tabs = async () => (await hook(session(), 'state')).tabCount;

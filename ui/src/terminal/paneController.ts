@@ -35,7 +35,7 @@ import { ScreenFeed } from './screenFeed';
 import { spawnTabShell } from './tabShell';
 import { terminalRegistry, type TerminalPaneActions, type TerminalRenderer } from '../stores/terminalRegistry';
 import { waitForFontStack } from '../fonts/loading';
-import { TerminalView } from './terminalView';
+import { TerminalView, type TerminalFont } from './terminalView';
 
 const SCOPE = 'terminal';
 export const SINGLE_VIEW_RESIZE_WAIT_MS = 50;
@@ -79,13 +79,17 @@ function sleep(ms: number): Promise<void> {
   return new Promise((resolve) => setTimeout(resolve, ms));
 }
 
-/** Waits until the configured font can be drawn (its built-in faces loaded); failures are logged, never thrown. */
-async function fontReady(family: string, _size: number, weight: number): Promise<void> {
+/** Waits until the font can be drawn at its weights (its built-in faces loaded); failures are logged, never thrown. */
+async function fontReady(font: TerminalFont): Promise<void> {
   try {
-    await waitForFontStack(family, weight);
+    await Promise.all([...new Set([font.fontWeight, font.fontWeightBold])].map((weight) => waitForFontStack(font.fontFamily, weight)));
   } catch (error) {
-    logWarn(SCOPE, 'Font readiness check failed', { family, error: errorText(error) });
+    logWarn(SCOPE, 'Font readiness check failed', { family: font.fontFamily, error: errorText(error) });
   }
+}
+
+function fontKey(font: TerminalFont): string {
+  return JSON.stringify([font.fontFamily, font.fontSize, font.fontWeight, font.fontWeightBold]);
 }
 
 export interface PaneControllerOptions {
@@ -126,6 +130,8 @@ export class PaneController {
   /** The key of a pass that could not start, so unrelated changes do not retry it. */
   private refusedPostProcessKey = '';
   private cleanups: Array<() => void> = [];
+  /** The font last asked for (the view is given it once its faces load). */
+  private font = { key: '', generation: 0 };
   private writeObservers = new Set<(text: string) => void>();
 
   constructor(options: PaneControllerOptions) {
@@ -154,6 +160,7 @@ export class PaneController {
           });
         },
         rendererChanged: (renderer, reason, error) => this.rendererChanged(renderer, reason, error),
+        warn: (message, error) => logWarn(SCOPE, message, { error: errorText(error) }),
       },
     );
     this.fits = new FitScheduler((reason) => this.fitNow(reason), () => this.view.terminal.focus(), isSplitView, this.clock);
@@ -543,11 +550,22 @@ export class PaneController {
     this.cleanups.push(() => observer.disconnect());
   }
 
+  /**
+   * The configured font reaches the view once its faces are loaded, then the pane refits: the
+   * cell size may change, and with it the columns and rows the shell is told. Until then the
+   * pane keeps drawing in the font it had. A newer font asked for meanwhile wins.
+   */
   private applyFont(): void {
-    const terminal = config().theme.terminal;
-    this.view.applyFont(terminalViewOptions(terminal));
-    void fontReady(terminal.fontFamily, terminal.fontSize, terminal.fontWeight).then(() => {
-      if (!this.disposed) this.fits.schedule('font ready', false);
+    const { fontFamily, fontSize, fontWeight, fontWeightBold } = terminalViewOptions(config().theme.terminal);
+    const font: TerminalFont = { fontFamily, fontSize, fontWeight, fontWeightBold };
+    const key = fontKey(font);
+    if (key === this.font.key) return;
+    const generation = this.font.generation + 1;
+    this.font = { key, generation };
+    void fontReady(font).then(() => {
+      if (this.disposed || this.font.generation !== generation) return;
+      this.view.applyFont(font);
+      this.fits.schedule('font ready', false);
     });
   }
 

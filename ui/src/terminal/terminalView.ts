@@ -104,6 +104,9 @@ function disposeQuietly(addon: { dispose(): void } | null): void {
   }
 }
 
+/** The views of this page that are not disposed (they may share glyph atlases). */
+const liveViews = new Set<TerminalView>();
+
 export class TerminalView {
   readonly terminal: Terminal;
   private readonly fitAddon = new FitAddon();
@@ -127,6 +130,7 @@ export class TerminalView {
     // Unicode 11 widths, as the shells and full-screen programs count them: emoji take two cells.
     this.terminal.loadAddon(new Unicode11Addon());
     this.terminal.unicode.activeVersion = '11';
+    liveViews.add(this);
   }
 
   open(host: HTMLElement): void {
@@ -166,11 +170,13 @@ export class TerminalView {
   }
 
   /**
-   * Sets the font, once its faces can be drawn (the caller waits for them). Both renderers keep
-   * the glyphs they drew in an atlas, which xterm.js shares between terminals of the same font,
-   * and measure the cell only when the font options change: a family set while its face was
-   * still loading stays measured and drawn in the fallback font. So the cell is measured again
-   * and every glyph drawn anew, also when the options were already these.
+   * Sets the font, once its faces can be drawn (the caller waits for them). Both renderers
+   * measure the cell only when the font options change, and keep the glyphs they drew in an
+   * atlas that xterm.js shares between the terminals of one font: a family set while its face
+   * was still loading (a pane opened meanwhile) stays measured and drawn in the fallback font.
+   * So the cell is measured again and the glyphs of every terminal of the page are drawn anew,
+   * all in one go: a WebGL terminal whose shared atlas another one emptied would otherwise draw
+   * from where its glyphs used to be.
    */
   applyFont(font: TerminalFont): void {
     if (this.disposed) return;
@@ -183,7 +189,7 @@ export class TerminalView {
     }
     const core = (this.terminal as unknown as { _core?: { _charSizeService?: { measure?: () => void } } })._core;
     core?._charSizeService?.measure?.();
-    this.terminal.clearTextureAtlas();
+    for (const view of liveViews) view.terminal.clearTextureAtlas();
   }
 
   /** Fits to the host element; false when it has no size or the terminal refused. */
@@ -296,6 +302,7 @@ export class TerminalView {
   dispose(): void {
     if (this.disposed) return;
     this.disposed = true;
+    liveViews.delete(this);
     this.dropWebgl();
     this.disposeCanvas();
     this.host = null;

@@ -45,21 +45,21 @@ describe('atLeast and dimmed', () => {
 });
 
 describe('the controls\' colours of a theme', () => {
-  it.each(looks)('in %s, check box outlines reach 3:1 on the pages and placeholders 4.5:1 on the fields', (_look, app) => {
+  it.each(looks)('in %s, check box outlines reach 3:1 on the pages and placeholders 5:1 on the fields', (_look, app) => {
     const vars = controlColourVariables(app);
     for (const page of [app.settings.background, app.shell.background, app.tabs.idleBackground]) {
       expect(contrastRatio(vars['--hm-check-border']!, page)).toBeGreaterThanOrEqual(3);
     }
-    expect(contrastRatio(vars['--hm-placeholder']!, app.controls.inputBackground)).toBeGreaterThanOrEqual(4.5);
+    expect(contrastRatio(vars['--hm-placeholder']!, app.controls.inputBackground)).toBeGreaterThanOrEqual(5);
   });
 
   it.each(looks)('in %s, an inactive group is dimmed but its texts and outlines stay readable', (_look, app) => {
     for (const opacity of [0.5, 0.4]) {
       const vars = inactiveColourVariables(app, opacity)!;
       const page = app.settings.background;
-      expect(contrastRatio(vars['--hm-inactive-text']!, page)).toBeGreaterThanOrEqual(4.5);
+      expect(contrastRatio(vars['--hm-inactive-text']!, page)).toBeGreaterThanOrEqual(5);
       expect(contrastRatio(vars['--hm-inactive-text']!, page)).toBeLessThan(contrastRatio(app.shell.textMain, page));
-      expect(contrastRatio(vars['--hm-inactive-field-text']!, app.controls.inputBackground)).toBeGreaterThanOrEqual(4.5);
+      expect(contrastRatio(vars['--hm-inactive-field-text']!, app.controls.inputBackground)).toBeGreaterThanOrEqual(5);
       expect(contrastRatio(vars['--hm-inactive-check-border']!, page)).toBeGreaterThanOrEqual(3);
       expect(contrastRatio(vars['--hm-inactive-accent']!, page)).toBeGreaterThanOrEqual(3);
       expect(vars['--hm-inactive-opacity']).toBe(String(opacity));

@@ -1,5 +1,5 @@
-// Colours of controls that stay readable on the theme's own backgrounds: text at 4.5:1 and a
-// check box's outline at 3:1, however the theme's dim colours were chosen. An inactive group of
+// Colours of controls that stay readable on the theme's own backgrounds: text at 4.5:1 (aimed
+// at 5:1) and a check box's outline at 3:1, however the theme's dim colours were chosen. An inactive group of
 // controls is dimmed through its colours, each moved toward the background as half opacity
 // would move it, but never below those ratios (a layer at half opacity cannot reach 4.5:1 on a
 // light background at all: black text at half opacity on white is 4:1).
@@ -8,8 +8,12 @@ import type { AppChromeTheme } from '../config/types';
 import { contrastRatio } from './contrast';
 import { mix, parseHex, toHex } from './presets/colour';
 
-export const TEXT_CONTRAST = 4.5;
 export const OUTLINE_CONTRAST = 3;
+/**
+ * Texts are given colours a little above their floor: the antialiased strokes of a thin font
+ * never reach their full colour, and on screen they must still read at 4.5:1.
+ */
+export const TEXT_TARGET = 5;
 
 function hex(colour: unknown): string | null {
   const rgb = typeof colour === 'string' ? parseHex(colour) : null;
@@ -72,7 +76,7 @@ export function controlColourVariables(app: AppChromeTheme): Record<string, stri
   const grounds = [app.settings.background, app.shell.background, app.tabs.idleBackground];
   const entries: Array<[string, string | null]> = [
     ['--hm-check-border', atLeast(app.shell.textDim, OUTLINE_CONTRAST, grounds)],
-    ['--hm-placeholder', atLeast(app.shell.textDim, TEXT_CONTRAST, [app.controls.inputBackground])],
+    ['--hm-placeholder', atLeast(app.shell.textDim, TEXT_TARGET, [app.controls.inputBackground])],
   ];
   return Object.fromEntries(entries.filter((entry): entry is [string, string] => entry[1] !== null));
 }
@@ -88,8 +92,8 @@ export function inactiveColourVariables(app: AppChromeTheme, opacity: number): R
   const field = app.controls.inputBackground;
   const outline = atLeast(app.shell.textDim, OUTLINE_CONTRAST, [page]);
   const vars = {
-    '--hm-inactive-text': dimmed(app.shell.textMain, page, amount, TEXT_CONTRAST, [page]),
-    '--hm-inactive-field-text': dimmed(app.shell.textMain, field, amount, TEXT_CONTRAST, [field]),
+    '--hm-inactive-text': dimmed(app.shell.textMain, page, amount, TEXT_TARGET, [page]),
+    '--hm-inactive-field-text': dimmed(app.shell.textMain, field, amount, TEXT_TARGET, [field]),
     '--hm-inactive-field-border': hex(app.controls.inputBorder) && hex(page) ? mix(hex(app.controls.inputBorder)!, hex(page)!, amount) : null,
     '--hm-inactive-check-border': dimmed(outline, page, amount, OUTLINE_CONTRAST, [page]),
     '--hm-inactive-accent': dimmed(app.shell.accent, page, amount, OUTLINE_CONTRAST, [page]),

@@ -303,7 +303,28 @@ async function chooseInSettings(selector, value) {
   await waitFor(() => session.execute(`return document.querySelector(${JSON.stringify(selector)}).value === ${JSON.stringify(value)};`), { what: `${value} chosen` });
 }
 
-test('a terminal font chosen in Settings redraws every open pane at once in its family, size and weight, in both renderers', async () => {
+/** Every tab of `tabIds` draws the sample as a tab opened now does, and its shell has its size. */
+async function drawsAsNewTab(tabIds, what, opened) {
+  const reference = await hook(session, 'terminalOpenTab', '/bin/bash');
+  opened.push(reference);
+  await waitFor(() => pane(reference).then((p) => p?.binding === 'attached'), { what: 'a new tab' });
+  await showSample(reference);
+  const wanted = await sampleRow(reference);
+  for (const tabId of tabIds) {
+    let seen = 1;
+    await hook(session, 'focusTab', tabId);
+    await waitFor(async () => {
+      const box = await screenBox();
+      return box.tabId === tabId && (seen = difference(cellPixels(box, 0, 0, SAMPLE.length), wanted)) < 0.005;
+    }, { timeout: 10000, what: `${tabId} in ${what}` }).catch((e) => {
+      throw new Error(`${e.message}: ${Math.round(seen * 1000) / 10} % of the sample's pixels differ from a new tab's`);
+    });
+    await shellHasPaneSize(tabId, `in ${what}`);
+  }
+  return wanted;
+}
+
+test('a terminal font chosen in Settings redraws every open pane at once, in both renderers; so does a new size', async () => {
   const config = await hook(session, 'config');
   const original = { fontFamily: config.theme.terminal.fontFamily, fontSize: config.theme.terminal.fontSize, fontWeight: config.theme.terminal.fontWeight };
   const shown = await hook(session, 'activeTabId');
@@ -311,56 +332,39 @@ test('a terminal font chosen in Settings redraws every open pane at once in its 
   const opened = [hidden];
   try {
     await waitFor(() => pane(hidden).then((p) => p?.binding === 'attached'), { what: 'the second tab' });
-    const rounds = [
-      // WebGL: a family with four weights at its thinnest, and two zoom steps.
-      { renderer: 'webgl', family: 'Jet Brains Mono Bundled', weight: '100', zoom: 2 },
-      // The canvas add-on: another family, two steps back.
-      { renderer: 'canvas', family: 'Daddy Time Mono Bundled', weight: null, zoom: -2 },
-    ];
-    for (const round of rounds) {
-      await hook(session, 'updateConfig', { features: { gpuAcceleration: round.renderer === 'webgl' } }, { persist: false });
+    // Families whose faces this window has not loaded yet (the chosen weight snaps to their 400).
+    for (const [renderer, family] of [['webgl', 'Daddy Time Mono Bundled'], ['canvas', 'Commit Mono Bundled']]) {
+      await hook(session, 'updateConfig', { features: { gpuAcceleration: renderer === 'webgl' } }, { persist: false });
       for (const tabId of [shown, hidden]) {
-        await waitFor(async () => (await pane(tabId))?.renderer === round.renderer, { what: `${round.renderer} in ${tabId}` });
+        await waitFor(async () => (await pane(tabId))?.renderer === renderer, { what: `${renderer} in ${tabId}` });
         await showSample(tabId);
       }
       const before = await sampleRow(shown);
-      const shots = process.env.HARROWMINT_SCREENSHOTS && round.renderer === 'webgl' ? { before: await sampleShot() } : null;
+      const shots = process.env.HARROWMINT_SCREENSHOTS && renderer === 'webgl' ? { before: await sampleShot() } : null;
 
       await hook(session, 'openSettingsWindow', 'fonts');
       await switchToWindow(session, 'settings');
       await waitForTestHook(session);
-      await chooseInSettings('[data-testid="font-terminal"]', round.family);
-      if (round.weight) await chooseInSettings('[data-testid="font-terminal-weight"]', round.weight);
+      await chooseInSettings('[data-testid="font-terminal"]', family);
       await session.run(() => window.__HARROWMINT__.invoke('plugin:window|request_close', { label: 'settings' }));
       await switchToWindow(session, 'main');
       activateWindow('^Harrowmint$');
-      const zoom = round.zoom > 0 ? 'Zoom in terminal text' : 'Zoom out terminal text';
-      for (let i = 0; i < Math.abs(round.zoom); i += 1) await click(`button[aria-label="${zoom}"]`);
 
-      // A tab opened now draws the new font: the others must match it.
-      const reference = await hook(session, 'terminalOpenTab', '/bin/bash');
-      opened.push(reference);
-      await waitFor(() => pane(reference).then((p) => p?.binding === 'attached'), { what: 'the reference tab' });
-      await showSample(reference);
-      const wanted = await sampleRow(reference);
-      assert.ok(difference(before, wanted) > 0.05, `the ${round.family} sample looks like the font before it`);
-      for (const tabId of [shown, hidden]) {
-        let seen = 1;
-        await hook(session, 'focusTab', tabId);
-        await waitFor(async () => {
-          const box = await screenBox();
-          return box.tabId === tabId && (seen = difference(cellPixels(box, 0, 0, SAMPLE.length), wanted)) < 0.005;
-        }, { timeout: 10000, what: `${tabId} in ${round.family} (${round.renderer})` }).catch((e) => {
-          throw new Error(`${e.message}: ${Math.round(seen * 1000) / 10} % of the sample's pixels differ from a new tab's`);
-        });
-        await shellHasPaneSize(tabId, `after ${round.family}`);
-      }
+      const wanted = await drawsAsNewTab([shown, hidden], `${family} (${renderer})`, opened);
+      assert.ok(difference(before, wanted) > 0.05, `${family} draws like the font before it`);
       if (shots) {
-        // The Fonts change as the display shows it, before and after (the hidden tab now shown).
+        // The Fonts change as the display shows it in the tab that was open, before and after.
+        await hook(session, 'focusTab', shown);
+        await sampleRow(shown);
         const dir = resolve(process.env.HARROWMINT_SCREENSHOTS);
         mkdirSync(dir, { recursive: true });
         writeFileSync(join(dir, 'fonts-change-before.png'), shots.before);
         writeFileSync(join(dir, 'fonts-change-after.png'), await sampleShot());
+      }
+      if (renderer === 'webgl') {
+        await hook(session, 'focusTab', shown);
+        await click('button[aria-label="Zoom in terminal text"]');
+        await drawsAsNewTab([shown, hidden], `${family} a size larger`, opened);
       }
     }
   } finally {

@@ -1,7 +1,7 @@
 // Visual effects in the real app: the HSync pass with its debug panel over a real shell,
 // selection through the warped pane, Shader Lab drafts typed in the settings window,
 // a saved shader that does not compile, context churn from strength moves, and the
-// animated boot logo.
+// animated boot logo, upright.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdirSync, writeFileSync } from 'node:fs';

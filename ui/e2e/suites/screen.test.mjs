@@ -2,7 +2,10 @@
 // (WebGL) renderer: cleared rows and left full-screen programs leave no pixels behind, and
 // the cursor leaves no blocks where it was. The shell's size follows every layout change;
 // characters take the cells of Unicode 11's width table; after a click on the chrome the
-// keys go back to the terminal. A layout opened over the control API logs no error.
+// keys go back to the terminal. A font chosen in Settings redraws the open panes, a glyph
+// wider than its cell stays inside it (both in WebGL and in the canvas add-on), the grid
+// keeps clear of the close button, and "AI Debug" when on is filled. A layout opened over
+// the control API logs no error.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';

@@ -367,6 +367,17 @@ describe('pane controller', () => {
     expect(view.fonts).toHaveLength(2);
   });
 
+  it('a pane opened in a font the page has loaded already leaves its glyphs as they are', async () => {
+    Object.defineProperty(document, 'fonts', { configurable: true, value: { check: () => true } });
+    try {
+      const { view } = await mount();
+      await vi.advanceTimersByTimeAsync(0);
+      expect(view.fonts).toEqual([]);
+    } finally {
+      delete (document as { fonts?: unknown }).fonts;
+    }
+  });
+
   it('unmounting removes the listeners and the registry entry, and stops a slow paste', async () => {
     const { controller, view } = await mount();
     const slow = controller.pasteSlowly('s'.repeat(3_000));

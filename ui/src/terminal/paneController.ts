@@ -88,8 +88,24 @@ async function fontReady(font: TerminalFont): Promise<void> {
   }
 }
 
+function terminalFont(cfg: AppConfig): TerminalFont {
+  const { fontFamily, fontSize, fontWeight, fontWeightBold } = terminalViewOptions(cfg.theme.terminal);
+  return { fontFamily, fontSize, fontWeight, fontWeightBold };
+}
+
 function fontKey(font: TerminalFont): string {
   return JSON.stringify([font.fontFamily, font.fontSize, font.fontWeight, font.fontWeightBold]);
+}
+
+/** Whether the page can already draw the font at both weights (false where it cannot tell). */
+function fontLoaded(font: TerminalFont): boolean {
+  const fonts = typeof document !== 'undefined' ? document.fonts : undefined;
+  if (!fonts || typeof fonts.check !== 'function') return false;
+  try {
+    return [font.fontWeight, font.fontWeightBold].every((weight) => fonts.check(`${weight} ${font.fontSize}px ${font.fontFamily}`));
+  } catch {
+    return false;
+  }
 }
 
 export interface PaneControllerOptions {
@@ -130,8 +146,12 @@ export class PaneController {
   /** The key of a pass that could not start, so unrelated changes do not retry it. */
   private refusedPostProcessKey = '';
   private cleanups: Array<() => void> = [];
-  /** The font last asked for (the view is given it once its faces load). */
+  /**
+   * The font last asked for (the view is given it once its faces load), and the one the view was
+   * created with when the page could already draw it (nothing to redraw for that one).
+   */
   private font = { key: '', generation: 0 };
+  private readonly drawnFontKey: string;
   private writeObservers = new Set<(text: string) => void>();
 
   constructor(options: PaneControllerOptions) {
@@ -145,6 +165,8 @@ export class PaneController {
     this.platform = options.platform ?? currentPlatform();
     const cfg = config();
     this.webglWanted = gpuWanted(cfg);
+    const font = terminalFont(cfg);
+    this.drawnFontKey = fontLoaded(font) ? fontKey(font) : '';
     this.view = new TerminalView(
       {
         view: terminalViewOptions(cfg.theme.terminal),
@@ -556,15 +578,15 @@ export class PaneController {
    * pane keeps drawing in the font it had. A newer font asked for meanwhile wins.
    */
   private applyFont(): void {
-    const { fontFamily, fontSize, fontWeight, fontWeightBold } = terminalViewOptions(config().theme.terminal);
-    const font: TerminalFont = { fontFamily, fontSize, fontWeight, fontWeightBold };
+    const font = terminalFont(config());
     const key = fontKey(font);
     if (key === this.font.key) return;
     const generation = this.font.generation + 1;
     this.font = { key, generation };
     void fontReady(font).then(() => {
       if (this.disposed || this.font.generation !== generation) return;
-      this.view.applyFont(font);
+      // The font the view was created in, already loaded then, is drawn right as it is.
+      if (generation > 1 || key !== this.drawnFontKey) this.view.applyFont(font);
       this.fits.schedule('font ready', false);
     });
   }

@@ -116,6 +116,31 @@ export function activateWindow(title) {
 }
 
 /**
+ * Where the page's (0, 0) of the session's current window lies on the X display, for reading the
+ * page's pixels with captureDisplay(): the real pointer is moved onto the window named `title`
+ * and its page position read back.
+ */
+export async function pageOrigin(session, title = '^Harrowmint$') {
+  const xdotool = (...args) => execFileSync('xdotool', args, { encoding: 'utf8' }).trim();
+  const id = xdotool('search', '--onlyvisible', '--name', title).split('\n').at(-1);
+  const geometry = Object.fromEntries(xdotool('getwindowgeometry', '--shell', id).split('\n').map((l) => l.split('=')));
+  const at = [Number(geometry.X) + Math.min(400, Math.floor(Number(geometry.WIDTH) / 2)), Number(geometry.Y) + Math.min(400, Math.floor(Number(geometry.HEIGHT) / 2))];
+  await session.execute(`window.__hmPointer = null;
+    if (!window.__hmPointerSeen) { window.__hmPointerSeen = true; addEventListener('mousemove', (e) => { window.__hmPointer = [e.clientX, e.clientY]; }, { capture: true }); }
+    return null;`);
+  const pointer = () => session.execute('return window.__hmPointer;');
+  // Beside the point first, then onto it: the move onto it is the one read (events come late).
+  xdotool('mousemove', '--sync', String(at[0] + 2), String(at[1]));
+  const beside = await waitFor(pointer, { what: 'the pointer in the page' });
+  xdotool('mousemove', '--sync', String(at[0]), String(at[1]));
+  const client = await waitFor(async () => {
+    const now = await pointer();
+    return now && now[0] === beside[0] - 2 && now[1] === beside[1] ? now : null;
+  }, { what: 'the pointer moved in the page' });
+  return { x: at[0] - client[0], y: at[1] - client[1] };
+}
+
+/**
  * Starts WebKitWebDriver and the app. Options:
  *   binary: the program (default appBinary()); home: HOME for the app (default: a new
  *   temporary folder, removed by stop()); args: extra program arguments; env: extra env.

@@ -1,12 +1,12 @@
 // Visual effects in the real app: the HSync pass with its debug panel over a real shell,
 // selection through the warped pane, Shader Lab drafts typed in the settings window,
 // a saved shader that does not compile, context churn from strength moves, and the
-// animated boot logo.
+// animated boot logo, upright.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { writeFileSync } from 'node:fs';
-import { join } from 'node:path';
-import { launch, waitFor, switchToWindow, activateWindow, captureDisplay, ELEMENT } from '../harness.mjs';
+import { mkdirSync, writeFileSync } from 'node:fs';
+import { join, resolve } from 'node:path';
+import { launch, waitFor, switchToWindow, activateWindow, captureDisplay, pageOrigin, ELEMENT } from '../harness.mjs';
 import { hook, seededHome, waitForTestHook } from '../fixtures/seededProfile.mjs';
 
 const BROKEN_SHADER = 'precision mediump float;\nvoid main() { gl_FragColor = brokenThing; }';
@@ -222,6 +222,37 @@ test('300 strength moves leave every terminal on WebGL', async () => {
   for (const id of ids) assert.equal((await hook(session, 'terminalPane', id))?.renderer, 'webgl', id);
 });
 
+/**
+ * Which way up the logo is on the display: the sine of the turn from the direction "icon to
+ * name" to the direction "icon to its blue bars". The logo has its name right of the icon and
+ * the long blue bar along the icon's top, so upright (at any rotation of the logo's spin) the
+ * answer is near -1 on screen (y grows downwards); mirrored top to bottom it is near +1. Null
+ * while the logo is too small to tell. The splash's panels over the canvas are left out.
+ */
+async function logoTurn(origin) {
+  const page = await session.execute(`return { w: innerWidth, h: innerHeight, skip: [...document.querySelectorAll('.hm-boot-splash > :not(canvas)')]
+    .map((e) => { const r = e.getBoundingClientRect(); return [r.left - 4, r.top - 4, r.right + 4, r.bottom + 4]; }) };`);
+  const shot = captureDisplay();
+  const sums = { blue: [0, 0, 0], name: [0, 0, 0], icon: [0, 0, 0] };
+  for (let y = 0; y < page.h; y += 1) {
+    for (let x = 0; x < page.w; x += 1) {
+      if (page.skip.some(([l, t, r, b]) => x >= l && x <= r && y >= t && y <= b)) continue;
+      const p = shot.pixel(origin.x + x, origin.y + y);
+      const [r, g, b] = [(p >> 16) & 255, (p >> 8) & 255, p & 255];
+      const hi = Math.max(r, g, b);
+      const lo = Math.min(r, g, b);
+      const kind = b > 170 && b - r > 100 && g > 80 && g < 180 ? 'blue' : lo > 170 && hi - lo < 30 ? 'name' : lo >= 22 && hi <= 80 && hi - lo < 12 ? 'icon' : null;
+      if (kind) sums[kind] = [sums[kind][0] + x, sums[kind][1] + y, sums[kind][2] + 1];
+    }
+  }
+  const [blue, name, icon] = [sums.blue, sums.name, sums.icon].map(([sx, sy, n]) => [sx / n, sy / n, n]);
+  if (blue[2] < 50 || name[2] < 200 || icon[2] < 500) return { turn: null, shot, origin, page };
+  const toName = [name[0] - icon[0], name[1] - icon[1]];
+  const toBlue = [blue[0] - icon[0], blue[1] - icon[1]];
+  const turn = (toName[0] * toBlue[1] - toName[1] * toBlue[0]) / (Math.hypot(...toName) * Math.hypot(...toBlue));
+  return { turn, size: icon[2], shot, origin, page };
+}
+
 test('the boot splash draws the logo on its canvas, not the still image, also hours after it started', async () => {
   await hook(session, 'effectsShowBootSplash');
   await waitFor(() => session.execute(`const c = document.querySelector('canvas.hm-boot-splash-canvas'); return !!c && !c.hidden && Number(c.dataset.frames || 0) > 10;`), { timeout: 15000, what: 'the animated logo' });
@@ -247,6 +278,28 @@ test('the boot splash draws the logo on its canvas, not the still image, also ho
     return { lit, win };
   };
   await waitFor(async () => (await logoPixels()).lit > 50, { timeout: 15000, what: 'the logo on the display' });
+  // Upright through its spin, as the icon is: the wave is stilled from the splash's own panel
+  // (Shift Range 0), so the logo keeps its shape while it turns and grows.
+  await session.execute(`const s = document.querySelector('.hm-boot-splash input[name="shiftRange"]');
+    Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(s, '0');
+    s.dispatchEvent(new Event('input', { bubbles: true })); return null;`);
+  const origin = await pageOrigin(session);
+  const turns = [];
+  let largest = null;
+  await waitFor(async () => {
+    const seen = await logoTurn(origin);
+    if (seen.turn !== null) {
+      turns.push(Math.round(seen.turn * 100) / 100);
+      if (!largest || seen.size > largest.size) largest = seen;
+    }
+    return turns.length >= 6;
+  }, { timeout: 30000, what: 'six views of the logo' });
+  assert.ok(turns.every((t) => t < -0.5), `the logo mirrored top to bottom: ${turns.join(', ')}`);
+  if (process.env.HARROWMINT_SCREENSHOTS) {
+    const dir = resolve(process.env.HARROWMINT_SCREENSHOTS);
+    mkdirSync(dir, { recursive: true });
+    writeFileSync(join(dir, 'boot-splash.png'), largest.shot.png({ x: largest.origin.x, y: largest.origin.y, width: largest.page.w, height: largest.page.h }));
+  }
   // Hours later (the splash's clock moved on by 5 h 3 s): still drawn, frame after frame.
   const frames = Number(await session.execute(`return document.querySelector('canvas.hm-boot-splash-canvas').dataset.frames;`));
   await hook(session, 'effectsClockOffset', 5 * 3_600_000 + 3_000);

@@ -1,6 +1,8 @@
-// Every window readable and usable, as a new user meets them in the real app: the text of
-// every select and field at 4.5:1 or more against its field, read from screenshot pixels
-// (the settings window's eight pages, AI Help's settings, the Feedback dialog); the Feedback
+// Every window readable and usable, as a new user meets them in the real app, read from
+// screenshot pixels: on the settings window's eight pages in the default look, basic2 and the
+// light neon-inverse, every select's and field's text and placeholder and every control's label
+// at 4.5:1 or more and every check box's outline at 3:1 (dimmed groups included); the selects
+// and fields of AI Help's settings and the Feedback dialog at 4.5:1; the Feedback
 // dialog inside the window in English and German; a notification that goes by itself; the
 // vault's set-up form inside the dock's section; the new-terminal button's tooltip never over
 // its menu (real pointer, xdotool) and "Configure shell profiles..." on the Advanced page.
@@ -10,9 +12,9 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, writeFileSync } from 'node:fs';
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
-import { switchToWindow, waitFor } from '../harness.mjs';
+import { pageOrigin, switchToWindow, waitFor } from '../harness.mjs';
 import { decodePng } from '../fixtures/png.mjs';
 import { launchSeeded, waitForTestHook, hook } from '../fixtures/seededProfile.mjs';
 
@@ -59,42 +61,113 @@ const ratio = (a, b) => {
   return (hi + 0.05) / (lo + 0.05);
 };
 
-// The controls of the current window (inside arguments[0]) that show a text: every select and
-// every field with a value, visible and enabled; at most arguments[1] fields besides the selects.
-const CONTROLS = `const scope = document.querySelector(arguments[0]) || document;
-  const shown = (e) => e.getClientRects().length > 0 && !e.disabled && getComputedStyle(e).visibility !== 'hidden'
-    && !e.closest('.hm-visually-hidden') && Number(getComputedStyle(e).opacity) > 0.5;
-  const selects = [...scope.querySelectorAll('select')].filter((e) => shown(e) && e.selectedOptions[0]?.text.trim());
-  const fields = [...scope.querySelectorAll('textarea, input:not([type=checkbox], [type=radio], [type=range], [type=color], [type=file], [type=hidden])')]
-    .filter((e) => shown(e) && e.value.trim() && !e.classList.contains('xterm-helper-textarea')).slice(0, arguments[1]);
-  const controls = [...selects, ...fields];`;
+// What a window's controls show, inside arguments[0], visible and enabled: the text of every
+// select and of every field (its value, else its placeholder), the text of every label of a
+// control (when the control is enabled), and the outline of every unchecked check box. Labels
+// of sliders and of number fields count: a group of settings dimmed while its switch is off is
+// still editable, so it must stay readable. arguments[1] lists the kinds wanted.
+const CONTROLS = `const scope = document.querySelector(arguments[0]) || document.body;
+  const kinds = new Set(arguments[1]);
+  const shown = (e) => e.getClientRects().length > 0 && getComputedStyle(e).visibility !== 'hidden' && !e.closest('.hm-visually-hidden, [aria-hidden="true"]');
+  const off = (e) => !e || e.disabled || e.matches(':disabled') || e.getAttribute('aria-disabled') === 'true';
+  const named = (e) => (e.getAttribute('aria-label') || e.name || e.closest('label')?.textContent?.trim() || '').slice(0, 60);
+  const controls = [];
+  for (const e of scope.querySelectorAll('select, textarea, input:not([type=checkbox], [type=radio], [type=range], [type=color], [type=file], [type=hidden])')) {
+    if (!shown(e) || off(e) || e.classList.contains('xterm-helper-textarea')) continue;
+    const value = e.tagName === 'SELECT' ? e.selectedOptions[0]?.text.trim() : e.value.trim();
+    const kind = value ? 'text' : e.placeholder?.trim() ? 'placeholder' : null;
+    if (kind && kinds.has(kind)) controls.push({ kind, el: e, name: e.tagName.toLowerCase() + ' "' + named(e) + '"' });
+  }
+  if (kinds.has('check')) {
+    for (const e of scope.querySelectorAll('input[type=checkbox]')) if (shown(e) && !off(e) && !e.checked) controls.push({ kind: 'check', el: e, name: 'check box "' + named(e) + '"' });
+  }
+  if (kinds.has('label')) {
+    const texts = (root) => { const w = document.createTreeWalker(root, NodeFilter.SHOW_TEXT, { acceptNode: (n) => n.textContent.trim() && !n.parentElement.closest('input, select, textarea, option, button') ? NodeFilter.FILTER_ACCEPT : NodeFilter.FILTER_REJECT }); const out = []; while (w.nextNode()) out.push(w.currentNode); return out; };
+    for (const e of scope.querySelectorAll('label, .mantine-InputWrapper-label')) {
+      if (!shown(e) || e.parentElement.closest('label') || off(e.control ?? e.querySelector('input, select, textarea'))) continue;
+      for (const n of texts(e)) controls.push({ kind: 'label', el: n, name: 'label "' + n.textContent.trim().slice(0, 60) + '"' });
+    }
+  }`;
 
-// Brings control arguments[2] into view and answers every control then wholly in view: its
-// index, name and the box its text sits in (inside border and padding, clear of a select's arrow).
+// Brings control arguments[2] into view and answers every control then wholly in view and not
+// covered (the window's footer): its index, kind, name and the box to read (a field's text
+// inside border and padding, clear of a select's arrow; a label's text; a check box).
 const IN_VIEW = `${CONTROLS}
-  controls[arguments[2]].scrollIntoView({ block: 'start' });
-  return controls.map((e, index) => {
-    const r = e.getBoundingClientRect();
-    if (r.top < 0 || r.left < 0 || r.bottom > innerHeight || r.right > innerWidth) return null;
-    const cs = getComputedStyle(e);
+  const target = controls[arguments[2]];
+  if (target) (target.el.nodeType === 3 ? target.el.parentElement : target.el).scrollIntoView({ block: 'center' });
+  return controls.map((c, index) => {
+    const el = c.el.nodeType === 3 ? c.el.parentElement : c.el;
+    let r;
+    if (c.el.nodeType === 3) { const range = document.createRange(); range.selectNodeContents(c.el); r = range.getClientRects()[0]; } else r = el.getBoundingClientRect();
+    if (!r || r.width < 2 || r.height < 2 || r.top < 0 || r.left < 0 || r.bottom > innerHeight || r.right > innerWidth) return null;
+    // Nothing over it (the footer over the page's last line): its middle and its corners are its own.
+    const ours = (x, y) => {
+      const hit = document.elementFromPoint(x, y);
+      return !!hit && (el.contains(hit) || hit.contains(el) || (!!hit.closest('label') && hit.closest('label') === el.closest('label')));
+    };
+    const inset = Math.min(2, r.width / 4, r.height / 4);
+    if (![[r.left + r.width / 2, r.top + r.height / 2], [r.left + inset, r.top + inset], [r.right - inset, r.top + inset], [r.left + inset, r.bottom - inset], [r.right - inset, r.bottom - inset]]
+      .every(([x, y]) => ours(x, y))) return null;
+    const base = { index, kind: c.kind, name: c.name };
+    if (c.kind === 'check') return { ...base, x0: r.left, y0: r.top, x1: r.right, y1: r.bottom };
+    if (c.kind === 'label') {
+      // The colour the label is drawn in, with the opacity of every group it is in.
+      let alpha = 1;
+      for (let e = el; e; e = e.parentElement) alpha *= Number(getComputedStyle(e).opacity);
+      const [red, green, blue, own = 1] = getComputedStyle(el).color.match(/[\\d.]+/g).map(Number);
+      return { ...base, x0: Math.floor(r.left), x1: Math.ceil(r.right), y0: Math.floor(r.top), y1: Math.ceil(r.bottom), colour: [red, green, blue], alpha: alpha * own };
+    }
+    const cs = getComputedStyle(el);
     const n = (p) => parseFloat(cs[p]) || 0;
-    const end = Math.max(n('borderRightWidth') + n('paddingRight'), e.tagName === 'SELECT' ? 24 : 0);
-    return { index, name: e.tagName.toLowerCase() + ' "' + (e.getAttribute('aria-label') || e.name || e.closest('label')?.firstChild?.textContent?.trim() || '') + '"',
-      x0: Math.ceil(r.left + n('borderLeftWidth') + n('paddingLeft')), x1: Math.floor(r.right - end),
+    const end = Math.max(n('borderRightWidth') + n('paddingRight'), el.tagName === 'SELECT' ? 24 : 0);
+    return { ...base, x0: Math.ceil(r.left + n('borderLeftWidth') + n('paddingLeft')), x1: Math.floor(r.right - end),
       y0: Math.ceil(r.top + n('borderTopWidth') + 1), y1: Math.floor(r.bottom - n('borderBottomWidth') - 1) };
-  }).filter(Boolean);`;
+  });`;
 
-/** The contrast of the text in `box` against its field (the box's commonest colour), from pixels. */
-function textContrast(png, box) {
+function commonest(png, points) {
   const counts = new Map();
-  for (let y = box.y0; y < box.y1; y++) for (let x = box.x0; x < box.x1; x++) {
+  for (const [x, y] of points) {
     const key = png.pixel(x, y).join();
     counts.set(key, (counts.get(key) ?? 0) + 1);
   }
-  const field = [...counts.entries()].sort((a, b) => b[1] - a[1])[0][0].split(',').map(Number);
+  return [...counts.entries()].sort((a, b) => b[1] - a[1])[0][0].split(',').map(Number);
+}
+
+/**
+ * The contrast of the text in `box` against its ground (the box's commonest colour), from pixels:
+ * the pixel that stands out most. A label is read by the colour it is drawn in, over that ground
+ * as its groups' opacity lays it: the thin strokes of a light font at 13 px fall between pixels
+ * and never reach their colour on any, wherever the line happens to sit.
+ */
+function textContrast(png, box) {
+  const points = [];
+  for (let y = box.y0; y < box.y1; y++) for (let x = box.x0; x < box.x1; x++) points.push([x, y]);
+  const ground = commonest(png, points);
+  if (box.colour) return { ground, ratio: ratio(ground, ground.map((g, i) => g * (1 - box.alpha) + box.colour[i] * box.alpha)) };
   let best = 1;
-  for (const key of counts.keys()) best = Math.max(best, ratio(field, key.split(',').map(Number)));
-  return { field: `rgb(${field})`, light: luminance(field) > 0.3, ratio: Math.round(best * 100) / 100 };
+  for (const [x, y] of points) best = Math.max(best, ratio(ground, png.pixel(x, y)));
+  return { ground, ratio: best };
+}
+
+/**
+ * A check box's outline against what is around it: on each side, the pixel within a pixel of
+ * the edge that stands out most (corners left out); the weakest side counts.
+ */
+function outlineContrast(png, box) {
+  const [left, top, right, bottom] = [Math.round(box.x0), Math.round(box.y0), Math.round(box.x1) - 1, Math.round(box.y1) - 1];
+  const around = [];
+  for (let x = left - 4; x <= right + 4; x++) around.push([x, top - 4], [x, bottom + 4]);
+  for (let y = top - 4; y <= bottom + 4; y++) around.push([left - 4, y], [right + 4, y]);
+  const ground = commonest(png, around);
+  const along = (from, to) => Array.from({ length: Math.max(0, to - from - 5) }, (_, i) => from + 3 + i);
+  const side = (points) => Math.max(...points.map(([x, y]) => ratio(ground, png.pixel(x, y))));
+  const sides = [
+    along(left, right).flatMap((x) => [-1, 0, 1].map((d) => [x, top + d])),
+    along(left, right).flatMap((x) => [-1, 0, 1].map((d) => [x, bottom + d])),
+    along(top, bottom).flatMap((y) => [-1, 0, 1].map((d) => [left + d, y])),
+    along(top, bottom).flatMap((y) => [-1, 0, 1].map((d) => [right + d, y])),
+  ];
+  return { ground, ratio: Math.min(...sides.map(side)) };
 }
 
 let markerColour = 0x102030;
@@ -115,27 +188,42 @@ async function currentScreenshot() {
   }, { what: 'a screenshot of the current frame' });
 }
 
+const ALL_KINDS = ['text', 'placeholder', 'label', 'check'];
+
 /**
- * Every control with a text in `scope` measured on screenshots of the window: those under
- * 4.5:1, and those whose field is light in these dark windows (the default theme).
+ * Every control in `scope` measured on screenshots of the window: texts under 4.5:1 and check
+ * box outlines under 3:1; in a dark look also a field that is light.
  */
-async function lowContrastControls(scope, limit = 8) {
-  const count = await session().execute(`${CONTROLS} return controls.length;`, [scope, limit]);
+async function lowContrastControls(scope, { kinds = ALL_KINDS, dark = true } = {}) {
+  const found = await session().execute(`${CONTROLS} return controls.map((c) => c.kind);`, [scope, kinds]);
+  const count = found.length;
   const measured = new Set();
+  const tries = new Map();
   const low = [];
-  while (measured.size < count) {
+  for (;;) {
     const next = [...Array(count).keys()].find((i) => !measured.has(i));
-    const boxes = await session().execute(IN_VIEW, [scope, limit, next]);
+    if (next === undefined) break;
+    const boxes = await session().execute(IN_VIEW, [scope, kinds, next]);
     const png = await currentScreenshot();
-    for (const box of boxes.filter((b) => !measured.has(b.index))) {
+    // Only what stayed in place while the screenshot was taken (a page may still be laying out).
+    const after = await session().execute(IN_VIEW, [scope, kinds, -1]);
+    const same = (b) => JSON.stringify(b) === JSON.stringify(after[b.index]);
+    for (const box of boxes.filter((b) => b && !measured.has(b.index) && same(b))) {
       measured.add(box.index);
-      const c = textContrast(png, box);
-      if (c.ratio < 4.5) low.push(`${box.name}: ${c.ratio}:1 on ${c.field}`);
-      if (c.light) low.push(`${box.name}: a light field ${c.field} in the dark window`);
+      const check = box.kind === 'check';
+      const c = check ? outlineContrast(png, box) : textContrast(png, box);
+      const floor = check ? 3 : 4.5;
+      if (c.ratio < floor) low.push(`${box.name}: ${Math.round(c.ratio * 100) / 100}:1 on rgb(${c.ground})`);
+      if (dark && box.kind === 'text' && luminance(c.ground) > 0.3) low.push(`${box.name}: a light field rgb(${c.ground}) in the dark window`);
     }
-    measured.add(next); // one taller than the window is measured no further
+    // One not wholly in view is measured no further; one that moved is tried again (a few times).
+    const moved = boxes[next] && !same(boxes[next]);
+    tries.set(next, (tries.get(next) ?? 0) + 1);
+    if (!moved || tries.get(next) > 4) measured.add(next);
   }
-  return { count, low };
+  const tally = {};
+  for (const kind of found) tally[kind] = (tally[kind] ?? 0) + 1;
+  return { count, low, kinds: tally };
 }
 
 async function openSettings(tab) {
@@ -160,23 +248,11 @@ function popupWindows() {
     .filter((w) => w.width > 20 && /IsViewable/.test(execFileSync('xwininfo', ['-id', w.id], { encoding: 'utf8' })));
 }
 
-/** Where the page's (0, 0) lies on the display: the real pointer moved once, its page position read. */
-async function pageOrigin() {
-  const id = xdotool('search', '--onlyvisible', '--name', '^Harrowmint$').split('\n').at(-1);
-  const geometry = Object.fromEntries(xdotool('getwindowgeometry', '--shell', id).split('\n').map((l) => l.split('=')));
-  await session().execute(`window.__hmPointer = null; addEventListener('mousemove', (e) => { window.__hmPointer = [e.clientX, e.clientY]; }, { capture: true, once: true }); return null;`);
-  const at = [Number(geometry.X) + 400, Number(geometry.Y) + 400];
-  xdotool('mousemove', '--sync', String(at[0] + 1), String(at[1]));
-  xdotool('mousemove', '--sync', String(at[0]), String(at[1]));
-  const client = await waitFor(() => session().execute('return window.__hmPointer;'), { what: 'the pointer in the page' });
-  return { x: at[0] - client[0], y: at[1] - client[1] };
-}
-
 const overlaps = (a, b) => a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 
 test('the new-terminal button\'s tooltip never covers its menu, and the first item takes a real click', async () => {
   await switchTo('main');
-  const origin = await pageOrigin();
+  const origin = await pageOrigin(session());
   const button = await session().execute(`const r = document.querySelector('button[aria-label="New terminal"]').getBoundingClientRect(); return { x: r.left, y: r.top, width: r.width, height: r.height };`);
   const centre = (r) => [String(Math.round(origin.x + r.x + r.width / 2)), String(Math.round(origin.y + r.y + r.height / 2))];
   const tabs = async () => (await hook(session(), 'state')).tabCount;
@@ -276,7 +352,7 @@ async function checkFeedbackDialog(language) {
     assert.ok(fit.scrollWidth <= fit.clientWidth, `${code}: scrollWidth ${fit.scrollWidth} > clientWidth ${fit.clientWidth}`);
     assert.deepEqual(fit.over, []);
     assert.equal(fit.within, true);
-    const { low } = await lowContrastControls('.hm-feedback-dialog');
+    const { low } = await lowContrastControls('.hm-feedback-dialog', { kinds: ['text', 'placeholder'] });
     assert.deepEqual(low, []);
     await shoot(`feedback-${code}`);
     await session().execute(`document.querySelector('.hm-feedback-dialog').dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true })); return null;`);
@@ -286,18 +362,43 @@ async function checkFeedbackDialog(language) {
 
 // --- the settings and AI Help windows ----------------------------------------------------------
 
-test('every select and field of the settings window reads at 4.5:1 or more on its field, on all eight pages', async () => {
+// The looks measured: the default one the app starts in, the house theme basic2 (dark) and the
+// light house theme neon-inverse, each with its dimmed groups shown dimmed (their switches off).
+const LOOKS = [
+  ['the default look', null, true],
+  ['basic2', 'basic2', true],
+  ['neon-inverse', 'neon-inverse', false],
+];
+const houseTheme = (id) => JSON.parse(readFileSync(new URL(`../../src/config/themes/house/${id}.json`, import.meta.url), 'utf8'));
+const DIMMED = { effects: { hsyncEnabled: false, simpleNoiseIdleEnabled: false }, layout: { leftPresetDockAutoHide: false } };
+
+test('every control of the settings window is readable on all eight pages in three looks: texts at 4.5:1, check boxes at 3:1', async () => {
+  await switchTo('main');
+  const start = await hook(session(), 'config');
   const low = [];
-  let measured = 0;
-  for (const tab of SETTINGS_TABS) {
-    await openSettings(tab);
-    await session().execute(`document.querySelector('.hm-settings-content').scrollTop = 0; return null;`);
-    await shoot(`settings-${tab}`);
-    const page = await lowContrastControls('.hm-settings-content', tab === 'fonts' ? 12 : 6);
-    measured += page.count;
-    low.push(...page.low.map((l) => `${tab}: ${l}`));
+  const measured = { text: 0, placeholder: 0, label: 0, check: 0 };
+  try {
+    for (const [look, id, dark] of LOOKS) {
+      await switchTo('main');
+      const doc = id ? houseTheme(id) : null;
+      const patch = doc ? { theme: { mode: doc.theme.mode, app: doc.theme.app, typography: doc.theme.typography }, effects: doc.effects } : {};
+      await hook(session(), 'updateConfig', { ...patch, effects: { ...patch.effects, ...DIMMED.effects }, layout: DIMMED.layout }, { persist: false });
+      for (const tab of SETTINGS_TABS) {
+        await openSettings(tab);
+        const background = (doc ?? start).theme.app.settings.background;
+        await waitFor(async () => (await hook(session(), 'config')).theme.app.settings.background === background, { what: `${look} in Settings` });
+        await session().execute(`document.querySelector('.hm-settings-content').scrollTop = 0; return null;`);
+        if (!id) await shoot(`settings-${tab}`);
+        const page = await lowContrastControls('.hm-settings-content', { dark });
+        for (const [kind, n] of Object.entries(page.kinds)) measured[kind] += n;
+        low.push(...page.low.map((l) => `${look}, ${tab}: ${l}`));
+      }
+    }
+  } finally {
+    await switchTo('main');
+    await hook(session(), 'updateConfig', { theme: start.theme, effects: start.effects, layout: start.layout }, { persist: false });
   }
-  assert.ok(measured >= 30, `only ${measured} controls measured`);
+  assert.ok(Object.values(measured).every((n) => n >= 6), `measured too few: ${JSON.stringify(measured)}`);
   assert.deepEqual(low, []);
 });
 
@@ -309,6 +410,6 @@ test('AI Help\'s settings panel, its Provider select included, reads at 4.5:1 or
     if (!b) return false; if (!document.querySelector('.assistant-settings-panel')) b.click(); return !!document.querySelector('.assistant-settings-panel select');`),
     { what: 'the AI Help settings panel' });
   await shoot('ai-help-settings');
-  const { low } = await lowContrastControls('.assistant-settings-panel');
+  const { low } = await lowContrastControls('.assistant-settings-panel', { kinds: ['text'] });
   assert.deepEqual(low, []);
 });

@@ -2,12 +2,16 @@
 // (WebGL) renderer: cleared rows and left full-screen programs leave no pixels behind, and
 // the cursor leaves no blocks where it was. The shell's size follows every layout change;
 // characters take the cells of Unicode 11's width table; after a click on the chrome the
-// keys go back to the terminal. A layout opened over the control API logs no error.
+// keys go back to the terminal. A font chosen in Settings redraws the open panes, a glyph
+// wider than its cell stays inside it (both in WebGL and in the canvas add-on), the grid
+// keeps clear of the close button, and "AI Debug" when on is filled. A layout opened over
+// the control API logs no error.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync, readFileSync } from 'node:fs';
-import { join } from 'node:path';
-import { captureDisplay, invoke, waitFor, ELEMENT } from '../harness.mjs';
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { join, resolve } from 'node:path';
+import { activateWindow, captureDisplay, invoke, pageOrigin, switchToWindow, waitFor, ELEMENT } from '../harness.mjs';
 import { hook, launchSeeded, waitForTestHook } from '../fixtures/seededProfile.mjs';
 
 const ENTER = '\uE007';
@@ -231,6 +235,257 @@ test('after a click on zoom, the renderer menu or a tab the keys go to the termi
   await click(null, null, { using: 'xpath', value: "//*[@role='dialog']//button[normalize-space()='Cancel']" });
   await waitFor(() => session.execute('return !document.querySelector("[role=dialog]") && !!document.activeElement?.closest(".xterm");'),
     { what: 'the keys back in the terminal after the dialog closed' });
+});
+
+// --- drawing read from the display: fonts, glyph widths, the pane's padding, the status bar ------
+
+/** The visible pane's screen: where it lies on the display, its cell size and its grid. */
+async function screenBox() {
+  const origin = await pageOrigin(session);
+  const box = await session.execute(`const pane = document.querySelector('.hm-terminal-pane[data-visible="true"]');
+    const r = pane.querySelector('.xterm-screen').getBoundingClientRect();
+    const t = window.__HARROWMINT_TEST__.terminalPane(pane.dataset.tabId);
+    return { x: r.left, y: r.top, cellW: r.width / t.cols, cellH: r.height / t.rows, cols: t.cols, rows: t.rows, tabId: pane.dataset.tabId };`);
+  return { ...box, x: box.x + origin.x, y: box.y + origin.y, origin };
+}
+
+/** The pixels of `width` cells from (row, col) of the visible pane, as read from the display. */
+function cellPixels(box, row, col, width = 1, shot = captureDisplay()) {
+  const pixels = [];
+  const x0 = Math.round(box.x + col * box.cellW);
+  const y0 = Math.round(box.y + row * box.cellH);
+  for (let y = y0; y < Math.round(y0 + box.cellH); y += 1) {
+    for (let x = x0; x < Math.round(x0 + width * box.cellW); x += 1) pixels.push(shot.pixel(x, y));
+  }
+  return pixels;
+}
+
+/** The share of pixels that differ by more than a few steps in some channel. */
+function difference(a, b) {
+  if (a.length !== b.length) return 1;
+  let differ = 0;
+  for (let i = 0; i < a.length; i += 1) {
+    const [p, q] = [a[i], b[i]];
+    if ([16, 8, 0].some((shift) => Math.abs(((p >> shift) & 255) - ((q >> shift) & 255)) > 8)) differ += 1;
+  }
+  return differ / a.length;
+}
+
+const SAMPLE = 'Sphinx of black quartz, judge my vow: 0123456789 {}[]@#&';
+
+/** Shows the sample on the first row of a tab's screen (its shell clears the screen first). */
+async function showSample(tabId) {
+  await hook(session, 'writeToTab', tabId, `clear; printf '%s\\n' '${SAMPLE}'\r`);
+  await screenShows(new RegExp(`^${SAMPLE.replace(/[[\]{}]/g, '\\$&')}\\s*$`, 'm'), `the sample in ${tabId}`, tabId);
+}
+
+/** The sample's row as the display shows it in the active tab, once two readings agree. */
+async function sampleRow(tabId) {
+  await hook(session, 'focusTab', tabId);
+  let last = null;
+  return waitFor(async () => {
+    const box = await screenBox();
+    if (box.tabId !== tabId) return null;
+    const now = cellPixels(box, 0, 0, SAMPLE.length);
+    const same = last && difference(last, now) === 0;
+    last = now;
+    return same ? now : null;
+  }, { what: `the sample drawn in ${tabId}` });
+}
+
+/** A picture of the visible pane's first rows from the display. */
+async function sampleShot() {
+  const box = await screenBox();
+  return captureDisplay().png({ x: box.x - 6, y: box.y - 6, width: (SAMPLE.length + 4) * box.cellW, height: 3 * box.cellH + 6 });
+}
+
+async function chooseInSettings(selector, value) {
+  const option = await waitFor(async () => (await session.cmd('POST', '/elements', { using: 'css selector', value: `${selector} option[value="${value}"]` }))[0]?.[ELEMENT],
+    { what: `${value} in ${selector}` });
+  await session.cmd('POST', `/element/${option}/click`, {});
+  await waitFor(() => session.execute(`return document.querySelector(${JSON.stringify(selector)}).value === ${JSON.stringify(value)};`), { what: `${value} chosen` });
+}
+
+/** Every tab of `tabIds` draws the sample as a tab opened now does, and its shell has its size. */
+async function drawsAsNewTab(tabIds, what, opened) {
+  const reference = await hook(session, 'terminalOpenTab', '/bin/bash');
+  opened.push(reference);
+  await waitFor(() => pane(reference).then((p) => p?.binding === 'attached'), { what: 'a new tab' });
+  await showSample(reference);
+  const wanted = await sampleRow(reference);
+  for (const tabId of tabIds) {
+    let seen = 1;
+    await hook(session, 'focusTab', tabId);
+    await waitFor(async () => {
+      const box = await screenBox();
+      return box.tabId === tabId && (seen = difference(cellPixels(box, 0, 0, SAMPLE.length), wanted)) < 0.005;
+    }, { timeout: 10000, what: `${tabId} in ${what}` }).catch((e) => {
+      throw new Error(`${e.message}: ${Math.round(seen * 1000) / 10} % of the sample's pixels differ from a new tab's`);
+    });
+    await shellHasPaneSize(tabId, `in ${what}`);
+  }
+  return wanted;
+}
+
+test('a terminal font chosen in Settings redraws every open pane at once, in both renderers; so does a new size', async () => {
+  const config = await hook(session, 'config');
+  const original = { fontFamily: config.theme.terminal.fontFamily, fontSize: config.theme.terminal.fontSize, fontWeight: config.theme.terminal.fontWeight };
+  const shown = await hook(session, 'activeTabId');
+  const hidden = await hook(session, 'terminalOpenTab', '/bin/bash');
+  const opened = [hidden];
+  try {
+    await waitFor(() => pane(hidden).then((p) => p?.binding === 'attached'), { what: 'the second tab' });
+    // Families whose faces this window has not loaded yet (the chosen weight snaps to their 400).
+    for (const [renderer, family] of [['webgl', 'Daddy Time Mono Bundled'], ['canvas', 'Commit Mono Bundled']]) {
+      await hook(session, 'updateConfig', { features: { gpuAcceleration: renderer === 'webgl' } }, { persist: false });
+      for (const tabId of [shown, hidden]) {
+        await waitFor(async () => (await pane(tabId))?.renderer === renderer, { what: `${renderer} in ${tabId}` });
+        await showSample(tabId);
+      }
+      const before = await sampleRow(shown);
+      const shots = process.env.HARROWMINT_SCREENSHOTS && renderer === 'webgl' ? { before: await sampleShot() } : null;
+
+      await hook(session, 'openSettingsWindow', 'fonts');
+      await switchToWindow(session, 'settings');
+      await waitForTestHook(session);
+      await chooseInSettings('[data-testid="font-terminal"]', family);
+      await session.run(() => window.__HARROWMINT__.invoke('plugin:window|request_close', { label: 'settings' }));
+      await switchToWindow(session, 'main');
+      activateWindow('^Harrowmint$');
+
+      const wanted = await drawsAsNewTab([shown, hidden], `${family} (${renderer})`, opened);
+      assert.ok(difference(before, wanted) > 0.05, `${family} draws like the font before it`);
+      if (shots) {
+        // The Fonts change as the display shows it in the tab that was open, before and after.
+        await hook(session, 'focusTab', shown);
+        await sampleRow(shown);
+        const dir = resolve(process.env.HARROWMINT_SCREENSHOTS);
+        mkdirSync(dir, { recursive: true });
+        writeFileSync(join(dir, 'fonts-change-before.png'), shots.before);
+        writeFileSync(join(dir, 'fonts-change-after.png'), await sampleShot());
+      }
+      if (renderer === 'webgl') {
+        await hook(session, 'focusTab', shown);
+        await click('button[aria-label="Zoom in terminal text"]');
+        await drawsAsNewTab([shown, hidden], `${family} a size larger`, opened);
+      }
+    }
+  } finally {
+    for (const tabId of opened) await hook(session, 'removeTab', tabId);
+    await hook(session, 'focusTab', shown);
+    await hook(session, 'updateConfig', { features: { gpuAcceleration: true }, theme: { terminal: original, typography: { terminal: original } } }, { persist: false });
+  }
+});
+
+test('a glyph wider than its one cell is drawn inside it, in both renderers: the next cell is untouched', async () => {
+  const tabId = await hook(session, 'activeTabId');
+  try {
+    for (const renderer of ['webgl', 'canvas']) {
+      await hook(session, 'updateConfig', { features: { gpuAcceleration: renderer === 'webgl' } }, { persist: false });
+      await waitFor(async () => (await pane(tabId))?.renderer === renderer, { what: renderer });
+      // The cells each takes, as wcwidth and bash count them: the heart and the sign one, the flag
+      // two (a regional indicator each).
+      const glyphs = [['the heart', '\u2764\ufe0f', 1], ['the warning sign', '\u26a0\ufe0f', 1], ['the flag', '\u{1F1E9}\u{1F1EA}', 2]];
+      const widths = [];
+      for (const [, text] of glyphs) {
+        await hook(session, 'terminalWriteDirect', tabId, [`\r${text}`]);
+        widths.push((await pane(tabId)).cursorX);
+      }
+      await hook(session, 'terminalWriteDirect', tabId, ['\r\x1b[K']);
+      assert.deepEqual(widths, glyphs.map(([, , cells]) => cells));
+      // Each followed by "|", then the same "|" after blanks to compare with.
+      await hook(session, 'writeToTab', tabId, "clear; printf '\\u2764\\ufe0f|\\n\\u26a0\\ufe0f|\\n\\U0001F1E9\\U0001F1EA|\\n |\\n  |\\n'\r");
+      await screenShows(/^ {2}\|\s*$/m, 'the glyph rows');
+      const box = await screenBox();
+      let problems = [];
+      await waitFor(() => {
+        const shot = captureDisplay();
+        const bar = { 1: cellPixels(box, 3, 1, 1, shot), 2: cellPixels(box, 4, 2, 1, shot) };
+        const blank = cellPixels(box, 3, 0, 1, shot)[0];
+        problems = glyphs.flatMap(([what, , cells], row) => {
+          const inked = cellPixels(box, row, 0, cells, shot).filter((p) => p !== blank).length;
+          const changed = difference(cellPixels(box, row, cells, 1, shot), bar[cells]);
+          return [
+            ...(inked > 10 ? [] : [`${what} is not drawn`]),
+            ...(changed === 0 ? [] : [`${what} reaches into the "|" after it (${Math.round(changed * 100)} % of its cell)`]),
+          ];
+        });
+        return problems.length === 0;
+      }, { timeout: 10000, what: `the glyphs inside their cells (${renderer})` }).catch((e) => {
+        throw new Error(`${e.message}: ${problems.join('; ')}`);
+      });
+    }
+  } finally {
+    await hook(session, 'updateConfig', { features: { gpuAcceleration: true } }, { persist: false });
+  }
+});
+
+test('in single view the grid lies inside the pane\'s padding and clear of the close button', async () => {
+  const tabId = await hook(session, 'activeTabId');
+  const second = await hook(session, 'terminalOpenTab', '/bin/bash'); // with two tabs the "×" is enabled
+  try {
+    await hook(session, 'focusTab', tabId);
+    // The first two rows red from edge to edge.
+    await hook(session, 'writeToTab', tabId, "clear; printf '\\e[41m\\e[K\\n\\e[K\\e[0m\\n'\r");
+    const { origin } = await screenBox();
+    const layout = await session.execute(`const pane = document.querySelector('.hm-terminal-pane[data-visible="true"]');
+      const rect = (e) => { const r = e.getBoundingClientRect(); return { left: r.left, top: r.top, right: r.right, bottom: r.bottom }; };
+      return { pane: rect(pane), button: rect(pane.querySelector('button.hm-terminal-pane-close')) };`);
+    const onScreen = (r) => ({ left: r.left + origin.x, top: r.top + origin.y, right: r.right + origin.x, bottom: r.bottom + origin.y });
+    const [frame, button] = [onScreen(layout.pane), onScreen(layout.button)];
+    let red = null;
+    await waitFor(() => {
+      const shot = captureDisplay();
+      red = { left: Infinity, top: Infinity, right: -1, bottom: -1 };
+      for (let y = Math.floor(frame.top); y < frame.top + 80; y += 1) {
+        for (let x = Math.floor(frame.left); x < frame.right; x += 1) {
+          if (shot.pixel(x, y) !== RED) continue;
+          red = { left: Math.min(red.left, x), top: Math.min(red.top, y), right: Math.max(red.right, x + 1), bottom: Math.max(red.bottom, y + 1) };
+        }
+      }
+      return red.right > 0;
+    }, { what: 'the red rows on the display' });
+    assert.ok(red.right <= button.left, `the rows reach x ${red.right}, under the "×" from x ${button.left}`);
+    assert.ok(red.left >= frame.left + 4 && red.top >= frame.top + 4, `the grid starts at ${red.left},${red.top}, the pane at ${frame.left},${frame.top}`);
+    await hook(session, 'writeToTab', tabId, 'clear\r');
+  } finally {
+    await hook(session, 'removeTab', second);
+  }
+});
+
+test('"AI Debug" when on is filled in orange, also under the pointer that switched it on', async () => {
+  const { origin } = await screenBox();
+  const rect = await session.execute(`const b = [...document.querySelectorAll('.hm-status-bar button')].find((e) => e.textContent.trim() === 'AI Debug');
+    const r = b.getBoundingClientRect(); return { x: r.left, y: r.top, width: r.width, height: r.height };`);
+  const centre = [Math.round(origin.x + rect.x + rect.width / 2), Math.round(origin.y + rect.y + rect.height / 2)];
+  const xdotool = (...args) => execFileSync('xdotool', args);
+  const orange = () => {
+    const shot = captureDisplay();
+    let lit = 0;
+    let all = 0;
+    // The button's inside, its text's rows left out.
+    for (const y of [Math.round(origin.y + rect.y + 3), Math.round(origin.y + rect.y + rect.height - 4)]) {
+      for (let x = Math.round(origin.x + rect.x + 3); x < origin.x + rect.x + rect.width - 3; x += 1) {
+        const p = shot.pixel(x, y);
+        all += 1;
+        if (((p >> 16) & 255) > 200 && ((p >> 8) & 255) > 60 && ((p >> 8) & 255) < 140 && (p & 255) < 60) lit += 1;
+      }
+    }
+    return lit / all;
+  };
+  xdotool('mousemove', '--sync', ...centre.map(String));
+  xdotool('click', '1');
+  try {
+    await waitFor(async () => (await hook(session, 'config')).features.assistantDebugPanel === true, { what: 'AI Debug on' });
+    let share = 0;
+    await waitFor(() => (share = orange()) > 0.8, { what: 'an orange fill' }).catch((e) => {
+      throw new Error(`${e.message}: ${Math.round(share * 100)} % of the button's inside is orange`);
+    });
+  } finally {
+    xdotool('click', '1');
+    await waitFor(async () => (await hook(session, 'config')).features.assistantDebugPanel === false, { what: 'AI Debug off' });
+    xdotool('mousemove', '--sync', '0', '0');
+  }
 });
 
 test('a layout of four opened over the control API shows four fitted panes and logs no error', async () => {

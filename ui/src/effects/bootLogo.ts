@@ -244,8 +244,10 @@ void main() {
   }
   float split = u_chromaticAberration * (a * 0.35 + 1.5);
 
+  // The logo is placed in the fragment's own coordinates (origin at the bottom left);
+  // logoUv flips y once, so the image's first row (its top) lands at the top.
   vec2 centre = u_resolution * 0.5;
-  vec2 local = (vec2(canvasX, canvasY) - centre) / max(u_logoScale, 0.001);
+  vec2 local = (gl_FragCoord.xy - centre) / max(u_logoScale, 0.001);
   float c = cos(-u_logoRotation);
   float s = sin(-u_logoRotation);
   vec2 point = centre + vec2(c * local.x - s * local.y, s * local.x + c * local.y);

@@ -7,6 +7,7 @@ import type { EffectsSettings } from '../config/types';
 import { ShaderLabCard } from '../shaders/ShaderLabCard';
 import { useConfigStore } from '../stores/configStore';
 import { Check, EffectCard, Slider, updateEffects, useEffectsSettings } from '../effects/controls';
+import { InactiveGroup } from './InactiveGroup';
 import '../effects/effects.css';
 
 export function HSyncCard() {
@@ -16,13 +17,13 @@ export function HSyncCard() {
   return (
     <EffectCard id="hsync" title={t('effects.hsync.title')} summary={on ? t('effects.hsync.summaryOn') : t('effects.hsync.disabled')}>
       <Check name="hsyncEnabled" label={t('effects.hsync.enable')} checked={on} onChange={(v) => updateEffects({ hsyncEnabled: v })} />
-      <div className="hm-effect-controls" style={{ opacity: on ? 1 : 0.5 }}>
+      <InactiveGroup className="hm-effect-controls" active={on} opacity={0.5}>
         <Slider name="hsyncShiftRange" label={t('effects.hsync.shift', { n: effects.hsyncShiftRange })} value={effects.hsyncShiftRange} min={0} max={80} onChange={(v) => updateEffects({ hsyncShiftRange: v })} />
         <Slider name="hsyncWavePeriod" label={t('effects.hsync.period', { n: effects.hsyncWavePeriod })} value={effects.hsyncWavePeriod} min={12} max={240} onChange={(v) => updateEffects({ hsyncWavePeriod: v })} />
         <Slider name="hsyncSpeed" label={t('effects.hsync.speed', { n: effects.hsyncSpeed.toFixed(1) })} value={effects.hsyncSpeed} min={0} max={100} step={0.1} onChange={(v) => updateEffects({ hsyncSpeed: v })} />
         <Check name="hsyncUseGpu" label={t('effects.hsync.useGpu')} checked={effects.hsyncUseGpu !== false} onChange={(v) => updateEffects({ hsyncUseGpu: v })} />
         <Check name="hsyncDebugPanel" label={t('effects.hsync.debugPanel')} checked={effects.hsyncDebugPanel === true} onChange={(v) => updateEffects({ hsyncDebugPanel: v })} />
-      </div>
+      </InactiveGroup>
       <p className="hm-effect-note">{t('effects.hsync.note')}</p>
     </EffectCard>
   );
@@ -58,11 +59,11 @@ export function NoiseCard() {
         onChange={(v) => updateEffects({ simpleNoiseFps: v })}
       />
       <Check name="simpleNoiseIdleEnabled" label={t('effects.noise.idleEnable')} checked={effects.simpleNoiseIdleEnabled} onChange={(v) => updateEffects({ simpleNoiseIdleEnabled: v })} />
-      <div className="hm-effect-controls" style={{ opacity: effects.simpleNoiseIdleEnabled ? 1 : 0.4 }}>
+      <InactiveGroup className="hm-effect-controls" active={effects.simpleNoiseIdleEnabled} opacity={0.4}>
         <Slider name="simpleNoiseIdleAmount" label={t('effects.noise.idleAmount', { n: effects.simpleNoiseIdleAmount })} value={effects.simpleNoiseIdleAmount} min={0} max={100} onChange={(v) => idle({ simpleNoiseIdleAmount: v })} />
         <Slider name="simpleNoiseIdleDelaySeconds" label={t('effects.noise.idleDelay', { n: effects.simpleNoiseIdleDelaySeconds })} value={effects.simpleNoiseIdleDelaySeconds} min={1} max={300} onChange={(v) => idle({ simpleNoiseIdleDelaySeconds: v })} />
         <Slider name="simpleNoiseIdleRampSeconds" label={t('effects.noise.idleRamp', { n: effects.simpleNoiseIdleRampSeconds })} value={effects.simpleNoiseIdleRampSeconds} min={1} max={120} onChange={(v) => idle({ simpleNoiseIdleRampSeconds: v })} />
-      </div>
+      </InactiveGroup>
       <p className="hm-effect-note">{t('effects.noise.note')}</p>
     </EffectCard>
   );

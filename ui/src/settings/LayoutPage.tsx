@@ -3,6 +3,7 @@
 import type { PanelDensity } from '../config/types';
 import { useConfigStore } from '../stores/configStore';
 import { CheckField, NumberField, Section, SelectField } from './controls';
+import { InactiveGroup } from './InactiveGroup';
 
 export const LAYOUT_RULES = {
   tabHeight: { fallback: 36, integer: true },
@@ -19,7 +20,6 @@ export function LayoutPage() {
   const app = useConfigStore((s) => s.config.theme.app);
   const layout = useConfigStore((s) => s.config.layout);
   const { updateAppTheme, updateConfig } = useConfigStore.getState();
-  const dim = layout.leftPresetDockAutoHide ? undefined : { opacity: 0.5 };
   return (
     <div className="hm-settings-page" data-page="layout">
       <Section title="Tab Styling">
@@ -52,10 +52,10 @@ export function LayoutPage() {
           checked={layout.leftPresetDockAutoHide}
           onChange={(v) => updateConfig({ layout: { leftPresetDockAutoHide: v } })}
         />
-        <div style={dim}>
+        <InactiveGroup active={layout.leftPresetDockAutoHide} opacity={0.5}>
           <NumberField label="Idle before fade (ms)" min={500} max={30000} step={250} value={layout.leftPresetDockAutoHideMs} rule={LAYOUT_RULES.autoHideMs} onChange={(v) => updateConfig({ layout: { leftPresetDockAutoHideMs: v } })} />
           <NumberField label="Rest-state opacity" min={0.2} max={1} step={0.05} value={layout.leftPresetDockOpacity} rule={LAYOUT_RULES.opacity} onChange={(v) => updateConfig({ layout: { leftPresetDockOpacity: v } })} />
-        </div>
+        </InactiveGroup>
       </Section>
     </div>
   );

@@ -83,6 +83,7 @@ export function TerminalPane({ tabId, ptyId, isVisible, isFocused }: TerminalPan
       data-tab-id={tabId}
       data-pty-id={String(ptyId)}
       data-visible={isVisible ? 'true' : 'false'}
+      data-close-button={showCloseButton ? 'true' : undefined}
       onMouseDown={onMouseDown}
       onContextMenu={onContextMenu}
     >

@@ -13,9 +13,15 @@ const bridge = vi.hoisted(() => ({
   softwareGl: false,
 }));
 const views = vi.hoisted(() => [] as unknown[]);
+// Font faces load when a test lets them (`loads` holds the waits); by default at once.
+const faces = vi.hoisted(() => ({ hold: false, loads: [] as Array<{ family: string; weight: number; done: () => void }> }));
 
 vi.mock('../backend', async (original) => ({ ...(await original<object>()), ...backend }));
 vi.mock('../bridge', async (original) => ({ ...(await original<object>()), listen: bridge.listen, softwareGlOnly: () => bridge.softwareGl }));
+vi.mock('../fonts/loading', () => ({
+  waitForFontStack: (family: string, weight: number) =>
+    faces.hold ? new Promise<void>((done) => faces.loads.push({ family, weight, done })) : Promise.resolve(),
+}));
 vi.mock('./terminalView', () => {
   class FakeTerminal {
     dataHandlers: Array<(data: string) => void> = [];
@@ -99,7 +105,10 @@ vi.mock('./terminalView', () => {
     applySettings() {
       this.calls.push('settings');
     }
-    applyFont() {}
+    fonts: string[] = [];
+    applyFont(font: { fontFamily: string; fontSize: number; fontWeight: number; fontWeightBold: number }) {
+      this.fonts.push(`${font.fontFamily} ${font.fontSize}px ${font.fontWeight}/${font.fontWeightBold}`);
+    }
     serialize() {
       return `snapshot of ${this.written.join('')}`;
     }
@@ -132,6 +141,7 @@ type FakeView = {
   };
   calls: string[];
   written: string[];
+  fonts: string[];
 };
 
 const clock: FrameClock = {
@@ -168,6 +178,8 @@ beforeEach(() => {
     return () => bridge.handlers.delete(event);
   });
   for (const fn of Object.values(backend)) fn.mockClear();
+  faces.hold = false;
+  faces.loads.length = 0;
   host = document.createElement('div');
   document.body.appendChild(host);
 });
@@ -324,6 +336,45 @@ describe('pane controller', () => {
       expect(terminalRegistry.getRuntime('tab')!.webglRequested).toBe(true);
     } finally {
       bridge.softwareGl = false;
+    }
+  });
+
+  it('a new font reaches the view once its faces at both weights have loaded, the newest asked for winning', async () => {
+    const { view } = await mount();
+    await vi.advanceTimersByTimeAsync(0);
+    const first = view.fonts.slice();
+    expect(first).toHaveLength(1);
+    faces.hold = true;
+    const terminalFont = (patch: object) =>
+      useConfigStore.getState().updateTerminalFontSettings(patch, { persist: false, broadcast: false });
+    terminalFont({ fontFamily: "'Fira Code Bundled', monospace", fontWeight: 400 });
+    useConfigStore.getState().updateConfig({ theme: { terminal: { fontWeightBold: 600 } } }, { persist: false, broadcast: false });
+    expect(faces.loads.map((l) => `${l.family} ${l.weight}`)).toEqual([
+      "'Fira Code Bundled', monospace 400", "'Fira Code Bundled', monospace 700",
+      "'Fira Code Bundled', monospace 400", "'Fira Code Bundled', monospace 600",
+    ]);
+    // Until the faces are there the pane keeps its font; the older request, once done, changes nothing.
+    for (const load of faces.loads.slice(0, 2)) load.done();
+    await vi.advanceTimersByTimeAsync(0);
+    expect(view.fonts).toEqual(first);
+    for (const load of faces.loads.slice(2)) load.done();
+    await vi.advanceTimersByTimeAsync(0);
+    expect(view.fonts).toEqual([...first, "'Fira Code Bundled', monospace 14px 400/600"]);
+    // A change beside the font (a colour) leaves the font as it is.
+    useConfigStore.getState().updateConfig({ theme: { terminal: { foreground: '#ffffff' } } }, { persist: false, broadcast: false });
+    await vi.advanceTimersByTimeAsync(0);
+    expect(faces.loads).toHaveLength(4);
+    expect(view.fonts).toHaveLength(2);
+  });
+
+  it('a pane opened in a font the page has loaded already leaves its glyphs as they are', async () => {
+    Object.defineProperty(document, 'fonts', { configurable: true, value: { check: () => true } });
+    try {
+      const { view } = await mount();
+      await vi.advanceTimersByTimeAsync(0);
+      expect(view.fonts).toEqual([]);
+    } finally {
+      delete (document as { fonts?: unknown }).fonts;
     }
   });
 

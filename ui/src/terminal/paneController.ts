@@ -35,7 +35,7 @@ import { ScreenFeed } from './screenFeed';
 import { spawnTabShell } from './tabShell';
 import { terminalRegistry, type TerminalPaneActions, type TerminalRenderer } from '../stores/terminalRegistry';
 import { waitForFontStack } from '../fonts/loading';
-import { TerminalView } from './terminalView';
+import { TerminalView, type TerminalFont } from './terminalView';
 
 const SCOPE = 'terminal';
 export const SINGLE_VIEW_RESIZE_WAIT_MS = 50;
@@ -79,12 +79,32 @@ function sleep(ms: number): Promise<void> {
   return new Promise((resolve) => setTimeout(resolve, ms));
 }
 
-/** Waits until the configured font can be drawn (its built-in faces loaded); failures are logged, never thrown. */
-async function fontReady(family: string, _size: number, weight: number): Promise<void> {
+/** Waits until the font can be drawn at its weights (its built-in faces loaded); failures are logged, never thrown. */
+async function fontReady(font: TerminalFont): Promise<void> {
   try {
-    await waitForFontStack(family, weight);
+    await Promise.all([...new Set([font.fontWeight, font.fontWeightBold])].map((weight) => waitForFontStack(font.fontFamily, weight)));
   } catch (error) {
-    logWarn(SCOPE, 'Font readiness check failed', { family, error: errorText(error) });
+    logWarn(SCOPE, 'Font readiness check failed', { family: font.fontFamily, error: errorText(error) });
+  }
+}
+
+function terminalFont(cfg: AppConfig): TerminalFont {
+  const { fontFamily, fontSize, fontWeight, fontWeightBold } = terminalViewOptions(cfg.theme.terminal);
+  return { fontFamily, fontSize, fontWeight, fontWeightBold };
+}
+
+function fontKey(font: TerminalFont): string {
+  return JSON.stringify([font.fontFamily, font.fontSize, font.fontWeight, font.fontWeightBold]);
+}
+
+/** Whether the page can already draw the font at both weights (false where it cannot tell). */
+function fontLoaded(font: TerminalFont): boolean {
+  const fonts = typeof document !== 'undefined' ? document.fonts : undefined;
+  if (!fonts || typeof fonts.check !== 'function') return false;
+  try {
+    return [font.fontWeight, font.fontWeightBold].every((weight) => fonts.check(`${weight} ${font.fontSize}px ${font.fontFamily}`));
+  } catch {
+    return false;
   }
 }
 
@@ -126,6 +146,12 @@ export class PaneController {
   /** The key of a pass that could not start, so unrelated changes do not retry it. */
   private refusedPostProcessKey = '';
   private cleanups: Array<() => void> = [];
+  /**
+   * The font last asked for (the view is given it once its faces load), and the one the view was
+   * created with when the page could already draw it (nothing to redraw for that one).
+   */
+  private font = { key: '', generation: 0 };
+  private readonly drawnFontKey: string;
   private writeObservers = new Set<(text: string) => void>();
 
   constructor(options: PaneControllerOptions) {
@@ -139,6 +165,8 @@ export class PaneController {
     this.platform = options.platform ?? currentPlatform();
     const cfg = config();
     this.webglWanted = gpuWanted(cfg);
+    const font = terminalFont(cfg);
+    this.drawnFontKey = fontLoaded(font) ? fontKey(font) : '';
     this.view = new TerminalView(
       {
         view: terminalViewOptions(cfg.theme.terminal),
@@ -154,6 +182,7 @@ export class PaneController {
           });
         },
         rendererChanged: (renderer, reason, error) => this.rendererChanged(renderer, reason, error),
+        warn: (message, error) => logWarn(SCOPE, message, { error: errorText(error) }),
       },
     );
     this.fits = new FitScheduler((reason) => this.fitNow(reason), () => this.view.terminal.focus(), isSplitView, this.clock);
@@ -543,11 +572,22 @@ export class PaneController {
     this.cleanups.push(() => observer.disconnect());
   }
 
+  /**
+   * The configured font reaches the view once its faces are loaded, then the pane refits: the
+   * cell size may change, and with it the columns and rows the shell is told. Until then the
+   * pane keeps drawing in the font it had. A newer font asked for meanwhile wins.
+   */
   private applyFont(): void {
-    const terminal = config().theme.terminal;
-    this.view.applyFont(terminalViewOptions(terminal));
-    void fontReady(terminal.fontFamily, terminal.fontSize, terminal.fontWeight).then(() => {
-      if (!this.disposed) this.fits.schedule('font ready', false);
+    const font = terminalFont(config());
+    const key = fontKey(font);
+    if (key === this.font.key) return;
+    const generation = this.font.generation + 1;
+    this.font = { key, generation };
+    void fontReady(font).then(() => {
+      if (this.disposed || this.font.generation !== generation) return;
+      // The font the view was created in, already loaded then, is drawn right as it is.
+      if (generation > 1 || key !== this.drawnFontKey) this.view.applyFont(font);
+      this.fits.schedule('font ready', false);
     });
   }
 

@@ -1,6 +1,6 @@
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import type { WebglAddon } from '@xterm/addon-webgl';
-import { clearEachWebglFrame } from './terminalView';
+import { TerminalView, clearEachWebglFrame, type TerminalViewSettings } from './terminalView';
 
 function fakeAddon(renderer: unknown): WebglAddon {
   return { _renderer: renderer } as unknown as WebglAddon;
@@ -38,5 +38,28 @@ describe('clearEachWebglFrame', () => {
     ['no context', { renderRows() {} }],
   ])('refuses an add-on with %s', (_what, renderer) => {
     expect(() => clearEachWebglFrame(fakeAddon(renderer))).toThrow('cannot clear its frames');
+  });
+});
+
+describe('TerminalView.applyFont', () => {
+  const settings = {
+    view: {
+      theme: { background: 'rgba(0, 0, 0, 0)', foreground: '#cccccc', cursor: '#ffffff', cursorAccent: '#000000', selectionBackground: '#264f78' },
+      fontFamily: 'monospace', fontSize: 14, fontWeight: 300, fontWeightBold: 700, cursorBlink: false, drawBoldTextInBrightColors: true,
+    },
+    ignoreBracketedPasteMode: false, cols: 80, rows: 24, platform: 'linux',
+  } as unknown as TerminalViewSettings;
+  const hooks = { openLink() {}, rendererChanged() {} };
+
+  it('sets the font and has every live view of the page draw its glyphs anew, the disposed ones left out', () => {
+    const views = [new TerminalView(settings, hooks), new TerminalView(settings, hooks), new TerminalView(settings, hooks)];
+    const cleared = views.map((view) => vi.spyOn(view.terminal, 'clearTextureAtlas'));
+    views[2]!.dispose();
+    views[0]!.applyFont({ fontFamily: "'Fira Code Bundled', monospace", fontSize: 16, fontWeight: 400, fontWeightBold: 600 });
+    const { fontFamily, fontSize, fontWeight, fontWeightBold } = views[0]!.terminal.options;
+    expect([fontFamily, fontSize, fontWeight, fontWeightBold]).toEqual(["'Fira Code Bundled', monospace", 16, 400, 600]);
+    expect(views[1]!.terminal.options.fontFamily).toBe('monospace');
+    expect(cleared.map((spy) => spy.mock.calls.length)).toEqual([1, 1, 0]);
+    views.slice(0, 2).forEach((view) => view.dispose());
   });
 });

@@ -11,11 +11,14 @@ import { WebLinksAddon } from '@xterm/addon-web-links';
 import { WebglAddon } from '@xterm/addon-webgl';
 import { Terminal, type ITerminalInitOnlyOptions, type ITerminalOptions } from '@xterm/xterm';
 import '@xterm/xterm/css/xterm.css';
+import { fitCanvasGlyphs, fitWebglGlyphs } from './glyphFit';
 import type { TerminalViewOptions } from './terminalOptions';
 import type { InputPlatform } from './platform';
 import type { TerminalRenderer } from '../stores/terminalRegistry';
 
 export const SCROLLBACK_LINES = 10_000;
+
+export type TerminalFont = Pick<TerminalViewOptions, 'fontFamily' | 'fontSize' | 'fontWeight' | 'fontWeightBold'>;
 
 export interface TerminalViewSettings {
   view: TerminalViewOptions;
@@ -30,6 +33,8 @@ export interface TerminalViewHooks {
   openLink(uri: string): void;
   /** The renderer changed (WebGL loaded, or a fall back to the canvas add-on). */
   rendererChanged(renderer: TerminalRenderer, reason: string, error?: unknown): void;
+  /** Something the view could not do and went on without. */
+  warn?(message: string, error: unknown): void;
 }
 
 export function terminalOptions(settings: TerminalViewSettings): ITerminalOptions & ITerminalInitOnlyOptions {
@@ -43,6 +48,8 @@ export function terminalOptions(settings: TerminalViewSettings): ITerminalOption
     fontWeightBold: view.fontWeightBold as ITerminalOptions['fontWeightBold'],
     cursorBlink: view.cursorBlink,
     drawBoldTextInBrightColors: view.drawBoldTextInBrightColors,
+    // Text glyphs wider than their one cell are narrowed to it; glyphFit.ts does the rest.
+    rescaleOverlappingGlyphs: true,
     ignoreBracketedPasteMode: settings.ignoreBracketedPasteMode,
     scrollback: SCROLLBACK_LINES,
     allowProposedApi: true,
@@ -97,6 +104,9 @@ function disposeQuietly(addon: { dispose(): void } | null): void {
   }
 }
 
+/** The views of this page that are not disposed (they may share glyph atlases). */
+const liveViews = new Set<TerminalView>();
+
 export class TerminalView {
   readonly terminal: Terminal;
   private readonly fitAddon = new FitAddon();
@@ -120,6 +130,7 @@ export class TerminalView {
     // Unicode 11 widths, as the shells and full-screen programs count them: emoji take two cells.
     this.terminal.loadAddon(new Unicode11Addon());
     this.terminal.unicode.activeVersion = '11';
+    liveViews.add(this);
   }
 
   open(host: HTMLElement): void {
@@ -156,17 +167,29 @@ export class TerminalView {
     options.cursorBlink = view.cursorBlink;
     options.drawBoldTextInBrightColors = view.drawBoldTextInBrightColors;
     options.ignoreBracketedPasteMode = ignoreBracketedPasteMode;
-    this.applyFont(view);
   }
 
-  applyFont(view: Pick<TerminalViewOptions, 'fontFamily' | 'fontSize' | 'fontWeight' | 'fontWeightBold'>): void {
+  /**
+   * Sets the font, once its faces can be drawn (the caller waits for them). Both renderers
+   * measure the cell only when the font options change, and keep the glyphs they drew in an
+   * atlas that xterm.js shares between the terminals of one font: a family set while its face
+   * was still loading (a pane opened meanwhile) stays measured and drawn in the fallback font.
+   * So the cell is measured again and the glyphs of every terminal of the page are drawn anew,
+   * all in one go: a WebGL terminal whose shared atlas another one emptied would otherwise draw
+   * from where its glyphs used to be.
+   */
+  applyFont(font: TerminalFont): void {
+    if (this.disposed) return;
     const options = this.terminal.options;
-    if (options.fontFamily !== view.fontFamily) options.fontFamily = view.fontFamily;
-    if (options.fontSize !== view.fontSize) options.fontSize = view.fontSize;
-    if (options.fontWeight !== view.fontWeight) options.fontWeight = view.fontWeight as ITerminalOptions['fontWeight'];
-    if (options.fontWeightBold !== view.fontWeightBold) {
-      options.fontWeightBold = view.fontWeightBold as ITerminalOptions['fontWeightBold'];
+    if (options.fontFamily !== font.fontFamily) options.fontFamily = font.fontFamily;
+    if (options.fontSize !== font.fontSize) options.fontSize = font.fontSize;
+    if (options.fontWeight !== font.fontWeight) options.fontWeight = font.fontWeight as ITerminalOptions['fontWeight'];
+    if (options.fontWeightBold !== font.fontWeightBold) {
+      options.fontWeightBold = font.fontWeightBold as ITerminalOptions['fontWeightBold'];
     }
+    const core = (this.terminal as unknown as { _core?: { _charSizeService?: { measure?: () => void } } })._core;
+    core?._charSizeService?.measure?.();
+    for (const view of liveViews) view.terminal.clearTextureAtlas();
   }
 
   /** Fits to the host element; false when it has no size or the terminal refused. */
@@ -198,6 +221,7 @@ export class TerminalView {
       return 'canvas';
     }
     this.webgl = addon;
+    this.fitGlyphs(() => fitWebglGlyphs(addon));
     addon.onContextLoss(() => {
       if (this.webgl !== addon) return;
       this.dropWebgl();
@@ -233,6 +257,17 @@ export class TerminalView {
     } catch (error) {
       // xterm.js keeps its DOM renderer.
       this.hooks.rendererChanged('canvas', 'canvas load failed', error);
+      return;
+    }
+    this.fitGlyphs(() => fitCanvasGlyphs(addon));
+  }
+
+  /** Glyphs held to their cells; a renderer that cannot do it still draws. */
+  private fitGlyphs(install: () => void): void {
+    try {
+      install();
+    } catch (error) {
+      this.hooks.warn?.('Terminal glyphs are not fitted to their cells', error);
     }
   }
 
@@ -267,6 +302,7 @@ export class TerminalView {
   dispose(): void {
     if (this.disposed) return;
     this.disposed = true;
+    liveViews.delete(this);
     this.dropWebgl();
     this.disposeCanvas();
     this.host = null;

@@ -6,6 +6,7 @@ import type { AppConfig, TerminalTheme } from '../config/types';
 import { webFontStylesheetUrl } from '../config/serviceHosts';
 import { loadBundledFamily, firstFamilyOf, findRegistryFamily } from '../fonts/loading';
 import { logDebug } from '../reporting/logger';
+import { controlColourVariables } from './readableColours';
 
 // --- colours ------------------------------------------------------------------
 
@@ -153,6 +154,8 @@ export function themeVariables(config: Pick<AppConfig, 'theme'>): Vars {
     ['--font-settings', stack(type.settings.fontFamily)],
     ['--font-terminal', stack(type.terminal.fontFamily)],
   ];
+  // Check box outlines and placeholders at the ratios that keep them readable on this theme.
+  entries.push(...Object.entries(controlColourVariables(app)));
   for (const [zone, name] of FONT_ZONE_VARS) {
     const record = type[zone];
     entries.push(

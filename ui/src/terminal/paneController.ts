@@ -18,15 +18,18 @@ import { clipboard, primarySelection } from './clipboard';
 import { choosePostProcess, paneEffects, postProcessKey, type PostProcessKind, type PostProcessRenderer } from './effects';
 import { FitScheduler, browserClock, type FrameClock } from './fitScheduler';
 import {
+  PendingInput,
   SlowPaster,
   handleTerminalKey,
   isPrimaryPasteClick,
   planPaste,
   runPaste,
   shouldBracket,
+  typeHeldKey,
   type InputSource,
   type PasteIO,
 } from './input';
+import { receiveHeldKeys } from './keyHandoff';
 import { currentPlatform, type InputPlatform } from './platform';
 import { previewDataUrl } from './preview';
 import { outputFlow } from './outputFlow';
@@ -127,6 +130,8 @@ export class PaneController {
   private refusedPostProcessKey = '';
   private cleanups: Array<() => void> = [];
   private writeObservers = new Set<(text: string) => void>();
+  /** Input made before the shell runs waits here. */
+  private readonly pendingInput = new PendingInput();
 
   constructor(options: PaneControllerOptions) {
     this.tabId = options.tabId;
@@ -236,6 +241,7 @@ export class PaneController {
       if (text) primarySelection.offer(text);
     });
     this.cleanups.push(() => onData.dispose(), () => onResize.dispose(), () => onRender.dispose(), () => onSelection.dispose());
+    this.receiveHeldKeys();
 
     this.listen(this.host, 'paste', (event) => this.onPasteEvent(event as ClipboardEvent), true);
     // The middle button's release: ours, never the web view's own paste (which would paste
@@ -271,7 +277,12 @@ export class PaneController {
     terminalRegistry.register(this.tabId, this.actions());
     this.updatePostProcess();
     if (this.visible) this.fits.schedule(this.focused ? 'visible focus' : 'visible render', this.focused);
-    await this.binding.start();
+    try {
+      await this.binding.start();
+    } finally {
+      if (this.binding.attached) this.pendingInput.open();
+      else this.pendingInput.close();
+    }
   }
 
   setVisibility(visible: boolean, focused: boolean): void {
@@ -304,7 +315,7 @@ export class PaneController {
   /** Sends input to the PTY (not awaited): the tab's last input, and a snapshot. */
   sendInput(text: string, _source: InputSource, recordInput = true): void {
     if (this.disposed || !text) return;
-    writeToPty(this.ptyId, text, { recordInput }).catch((error: unknown) => {
+    this.pendingInput.whenOpen(() => writeToPty(this.ptyId, text, { recordInput })).catch((error: unknown) => {
       logError(SCOPE, 'Failed to write input to PTY', { ptyId: this.ptyId, error: errorText(error) });
     });
     this.inputCompleted(text);
@@ -358,6 +369,7 @@ export class PaneController {
     if (this.disposed) return;
     this.keepSnapshot();
     this.disposed = true;
+    this.pendingInput.close();
     this.slowPaster.cancel();
     this.binding.dispose();
     this.feed.dispose();
@@ -428,12 +440,27 @@ export class PaneController {
 
   private pasteIO(): PasteIO {
     return {
-      write: (data) => writeToPty(this.ptyId, data, { recordInput: false }),
+      write: (data) => this.pendingInput.whenOpen(() => writeToPty(this.ptyId, data, { recordInput: false })),
       sleep,
       completed: (payload) => this.inputCompleted(payload),
       redraw: () => this.clock.requestFrame(() => this.view.redraw()),
       logError: (message, error) => logError(SCOPE, message, { ptyId: this.ptyId, error: errorText(error) }),
     };
+  }
+
+  /**
+   * Keys typed while this pane's tab was being opened are typed into its terminal now (and
+   * any more at once) until the terminal has the keyboard itself.
+   */
+  private receiveHeldKeys(): void {
+    const input = this.view.terminal.textarea;
+    if (!input) return;
+    const stop = receiveHeldKeys(this.tabId, (key) => {
+      if (!this.disposed) typeHeldKey(input, key);
+    });
+    this.cleanups.push(stop);
+    if (input.ownerDocument.activeElement === input) stop();
+    else this.listen(input, 'focus', stop);
   }
 
   private spawn(id: number, cols: number, rows: number): Promise<void> {

@@ -1,14 +1,17 @@
 // What the terminal shows, read from the X display of the real app with the default
 // (WebGL) renderer: cleared rows and left full-screen programs leave no pixels behind, and
 // the cursor leaves no blocks where it was. The shell's size follows every layout change;
-// characters take the cells of Unicode 11's width table; after a click on the chrome the
-// keys go back to the terminal. A layout opened over the control API logs no error.
+// characters take the cells of Unicode 11's width table; after a click on the chrome, and after
+// Escape closes a menu or a dialog (real X keys, the page stalled), the keys go back to the
+// terminal. A layout opened over the control API logs no error.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { captureDisplay, invoke, waitFor, ELEMENT } from '../harness.mjs';
+import { activateWindow, captureDisplay, invoke, waitFor, ELEMENT } from '../harness.mjs';
 import { hook, launchSeeded, waitForTestHook } from '../fixtures/seededProfile.mjs';
+import { click as clickAt, pageScreen, xdotool } from '../fixtures/xInput.mjs';
+import { setTimeout as sleep } from 'node:timers/promises';
 
 const ENTER = '\uE007';
 const CTRL = '\uE009';
@@ -231,6 +234,33 @@ test('after a click on zoom, the renderer menu or a tab the keys go to the termi
   await click(null, null, { using: 'xpath', value: "//*[@role='dialog']//button[normalize-space()='Cancel']" });
   await waitFor(() => session.execute('return !document.querySelector("[role=dialog]") && !!document.activeElement?.closest(".xterm");'),
     { what: 'the keys back in the terminal after the dialog closed' });
+});
+
+test('after Escape closes the renderer menu, a tab\'s menu or the rename dialog, the keys typed next reach the shell, on a slow page too', async () => {
+  const tabId = await hook(session, 'activeTabId');
+  await run('clear');
+  activateWindow('^Harrowmint$');
+  const page = pageScreen(session);
+  const tabMenu = `.hm-tab[data-tab-id="${tabId}"] .hm-tab-actions`;
+  const cases = [
+    ['the renderer menu', ['button[aria-label="Choose terminal renderer"]'], '[role="menu"]'],
+    ["the tab's menu", [tabMenu], '[role="menu"]'],
+    ['the rename dialog', [tabMenu, '[role="menu"] [data-menu-key="rename"]'], '[role="dialog"]'],
+  ];
+  const open = (selector) => session.execute(`return !!document.querySelector('${selector}');`);
+  for (const [i, [what, clicks, opened]] of cases.entries()) {
+    clickAt(await page.centre(`.hm-terminal-pane[data-tab-id="${tabId}"] .xterm-screen`));
+    for (const selector of clicks) clickAt(await page.centre(selector));
+    await waitFor(() => open(opened), { what: `${what} open` });
+    // The page is held from just before Escape: the keys typed after it wait behind it.
+    await hook(session, 'stallPage', 1000, 100);
+    await sleep(200);
+    xdotool('key', 'Escape');
+    xdotool('type', '--delay', 12, `echo esc-${i}`);
+    xdotool('key', 'Return');
+    await screenShows(new RegExp(`^esc-${i}\\s*$`, 'm'), `the keys typed after Escape closed ${what}`);
+    assert.equal(await open(opened), false, `${what} closed`);
+  }
 });
 
 test('a layout of four opened over the control API shows four fitted panes and logs no error', async () => {

@@ -61,7 +61,7 @@ void free_events(const std::vector<void*>& events) {
   for (void* event : events) gdk_event_free(static_cast<GdkEvent*>(event));
 }
 
-void ask_page(const OrderRef& state);
+void ask_page(const OrderRef& state, unsigned question);
 
 // The page has dealt with the last event: the next waiting one goes on.
 void page_settled(const OrderRef& state) {
@@ -74,11 +74,10 @@ void page_settled(const OrderRef& state) {
   gdk_event_free(next);
   if (state->gone) return;
   state->order.handed_on();
-  ask_page(state);
+  ask_page(state, ++state->question);
 }
 
-void ask_page(const OrderRef& state) {
-  unsigned question = ++state->question;
+void ask_page(const OrderRef& state, unsigned question) {
   webkit_web_view_call_async_javascript_function(
       state->view, kAskPage, -1, nullptr, kWorld, nullptr, nullptr,
       [](GObject* source, GAsyncResult* result, gpointer data) {
@@ -121,7 +120,7 @@ void on_event_after(GtkWidget*, GdkEvent* event, gpointer data) {
   if (!kind) return;
   if (*kind == InputKind::Key) state->order.remember(stamp_of(event));
   state->order.handed_on();
-  ask_page(state);
+  ask_page(state, ++state->question);
 }
 
 void on_process_gone(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer data) {
@@ -130,7 +129,27 @@ void on_process_gone(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer
   free_events(state->order.reset());
 }
 
+const char kStateKey[] = "harrowmint-input-order";
+
 }  // namespace
+
+void hold_input_for_page(WebKitWebView* view) {
+  auto* found = static_cast<OrderRef*>(g_object_get_data(G_OBJECT(view), kStateKey));
+  if (!found) return;
+  const OrderRef& state = *found;
+  // Older answers no longer count: the page has not seen what is being sent now.
+  unsigned question = ++state->question;
+  state->order.handed_on();
+  // Asked at a lower priority than the turn's event flush, so that the question follows what the flush sends.
+  g_idle_add_full(
+      G_PRIORITY_LOW,
+      [](gpointer data) -> gboolean {
+        auto* asked = static_cast<std::pair<OrderRef, unsigned>*>(data);
+        if (!asked->first->gone && asked->second == asked->first->question) ask_page(asked->first, asked->second);
+        return G_SOURCE_REMOVE;
+      },
+      new std::pair<OrderRef, unsigned>(state, question), [](gpointer data) { delete static_cast<std::pair<OrderRef, unsigned>*>(data); });
+}
 
 void keep_input_order(WebKitWebView* view) {
   auto* state = new OrderRef(std::make_shared<ViewOrder>());
@@ -139,7 +158,7 @@ void keep_input_order(WebKitWebView* view) {
   g_signal_connect(view, "event-after", G_CALLBACK(on_event_after), state);
   g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_process_gone), state);
   // The view's last reference holds the state: answers still on their way find it gone.
-  g_object_set_data_full(G_OBJECT(view), "harrowmint-input-order", state, [](gpointer data) {
+  g_object_set_data_full(G_OBJECT(view), kStateKey, state, [](gpointer data) {
     std::unique_ptr<OrderRef> state(static_cast<OrderRef*>(data));
     (*state)->gone = true;
     free_events((*state)->order.reset());

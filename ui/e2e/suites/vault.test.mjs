@@ -110,13 +110,17 @@ test('the set-up fields keep every key typed into them with the keyboard, in ord
   xdotool('type', '--delay', 20, ' hunter22 ');
   clickAt(confirm);
   xdotool('type', '--delay', 20, ' hunter22 ');
-  await waitFor(async () => (await values()).join('|').length >= 21, { what: 'both codes typed' }).catch(() => {});
-  assert.deepEqual(await values(), [' hunter22 ', ' hunter22 ']);
-  for (const point of [choose, confirm]) {
-    clickAt(point);
-    xdotool('key', 'ctrl+a', 'BackSpace');
+  try {
+    await waitFor(async () => (await values()).join('|').length >= 21, { what: 'both codes typed' }).catch(() => {});
+    assert.deepEqual(await values(), [' hunter22 ', ' hunter22 ']);
+  } finally {
+    // Emptied again for the test that makes the vault.
+    for (const point of [choose, confirm]) {
+      clickAt(point);
+      xdotool('key', 'ctrl+a', 'BackSpace');
+    }
+    await waitFor(async () => (await values()).every((v) => v === ''), { what: 'the fields emptied again' });
   }
-  await waitFor(async () => (await values()).every((v) => v === ''), { what: 'the fields emptied again' });
 });
 
 test('a vault made in the panel types its secret into a shell that reads it silently, and no control record holds it', async () => {

@@ -97,6 +97,7 @@ void ask_page(const OrderRef& state, unsigned question) {
 gboolean on_event(GtkWidget*, GdkEvent* event, gpointer data) {
   const OrderRef& state = *static_cast<OrderRef*>(data);
   if (event == state->handing_on) return FALSE;
+  state->not_new = nullptr;
   std::optional<InputKind> kind = kind_of(event);
   if (!kind) return FALSE;
   if (*kind == InputKind::Key && state->order.coming_back(stamp_of(event))) {

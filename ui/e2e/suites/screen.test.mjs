@@ -248,10 +248,16 @@ test('after Escape closes the renderer menu, a tab\'s menu or the rename dialog,
     ['the rename dialog', [tabMenu, '[role="menu"] [data-menu-key="rename"]'], '[role="dialog"]'],
   ];
   const open = (selector) => session.execute(`return !!document.querySelector('${selector}');`);
+  const terminal = await page.centre(`.hm-terminal-pane[data-tab-id="${tabId}"] .xterm-screen`);
+  const trigger = { renderer: await page.centre(cases[0][1][0]), tab: await page.centre(tabMenu) };
   for (const [i, [what, clicks, opened]] of cases.entries()) {
-    clickAt(await page.centre(`.hm-terminal-pane[data-tab-id="${tabId}"] .xterm-screen`));
-    for (const selector of clicks) clickAt(await page.centre(selector));
+    // The terminal, then at once the menu: the terminal's own refits after the click must not take the keys back.
+    clickAt(terminal);
+    clickAt(i === 0 ? trigger.renderer : trigger.tab);
+    if (clicks[1]) clickAt(await page.centre(clicks[1]));
     await waitFor(() => open(opened), { what: `${what} open` });
+    await sleep(300);
+    assert.equal(await session.execute('return !!document.activeElement?.closest(".xterm");'), false, `${what} keeps the keys while open`);
     // The page is held from just before Escape: the keys typed after it wait behind it.
     await hook(session, 'stallPage', 1000, 100);
     await sleep(200);

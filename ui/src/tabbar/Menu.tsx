@@ -61,9 +61,10 @@ export function MenuButton({ label, tooltip, className, disabled, active, entrie
       if (menu.current?.contains(target) || trigger.current?.contains(target)) return;
       close(false);
     };
-    // Escape closes the menu wherever the focus is (the menu's own keys stop it there first).
+    // Escape closes the menu also while the keys are elsewhere (its own keys stop it there
+    // first), and leaves the focus where it is.
     const onKey = (event: KeyboardEvent) => {
-      if (event.key === 'Escape') close(true);
+      if (event.key === 'Escape') close(false);
     };
     document.addEventListener('pointerdown', onPointer, true);
     document.addEventListener('keydown', onKey);

@@ -161,7 +161,7 @@ export class PaneController {
         rendererChanged: (renderer, reason, error) => this.rendererChanged(renderer, reason, error),
       },
     );
-    this.fits = new FitScheduler((reason) => this.fitNow(reason), () => this.view.terminal.focus(), isSplitView, this.clock);
+    this.fits = new FitScheduler((reason) => this.fitNow(reason), () => this.focusUnlessTaken(), isSplitView, this.clock);
     this.slowPaster = new SlowPaster(this.pasteIO());
     this.feed = new ScreenFeed(this.view, {
       acknowledge: (length) => outputFlow.acknowledge(this.ptyId, length),
@@ -446,6 +446,17 @@ export class PaneController {
       redraw: () => this.clock.requestFrame(() => this.view.redraw()),
       logError: (message, error) => logError(SCOPE, message, { ptyId: this.ptyId, error: errorText(error) }),
     };
+  }
+
+  /**
+   * The focus a fit was asked for: the fits repeat after frames and a pause, and by then the
+   * user may have gone on to a menu, a dialog or a field, which keep the keys. Only from no one
+   * or from a terminal does this one take them.
+   */
+  private focusUnlessTaken(): void {
+    const active = this.host.ownerDocument.activeElement;
+    if (active && active !== this.host.ownerDocument.body && !active.closest('.xterm')) return;
+    this.view.terminal.focus();
   }
 
   /**

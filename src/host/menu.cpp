@@ -3,6 +3,7 @@
 #include "host/menu_gtk.h"
 
 #include "host/app_impl.h"
+#include "host/input_order_gtk.h"
 
 #include <nlohmann/json.hpp>
 
@@ -191,6 +192,8 @@ std::optional<std::string> App::set_menu_bar(const MenuBar& bar) { return set_ap
 void App::Impl::install_menu() {
   install_menu_action(gtk_app, [this](const std::string& id) {
     if (menu_handler) menu_handler(*self, id);
+    // What is typed after a choice (a new tab, a paste) belongs after it in every window.
+    for (auto& [label, w] : windows) hold_input_for_page(w->view);
   });
   disable_menu_bar_key();
   if (config.automation)

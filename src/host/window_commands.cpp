@@ -2,6 +2,7 @@
 #include "host/app_impl.h"
 
 #include "host/gl_probe.h"
+#include "host/input_order_gtk.h"
 #include "host/log.h"
 #include "host/windows.h"
 
@@ -77,6 +78,7 @@ Window* App::Impl::build_window(const NewWindow& nw) {
     webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
 
   connect_navigation_policy(w);
+  keep_input_order(w->view);
 
   w->window = gtk_application_window_new(gtk_app);
   // The application's menu bar shows in the main window only.

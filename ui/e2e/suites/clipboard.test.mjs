@@ -9,6 +9,7 @@ import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { activateWindow, invoke, waitFor } from '../harness.mjs';
 import { hook, launchSeeded, waitForTestHook } from '../fixtures/seededProfile.mjs';
+import { moveTo, pageScreen, xdotool } from '../fixtures/xInput.mjs';
 
 let app;
 let session;
@@ -94,17 +95,7 @@ test('a clipboard call without the window key is never answered', async () => {
 
 // ---- the pane, driven with X input ----
 
-function xdotool(...args) {
-  return execFileSync('xdotool', args.map(String), { encoding: 'utf8' }).trim();
-}
-
 const pane = () => hook(session, 'terminalPane');
-
-/** Moves the pointer and waits until it is there (a synced move to where it already is would wait for nothing). */
-function moveTo(x, y) {
-  const at = Object.fromEntries(xdotool('getmouselocation', '--shell').split('\n').map((line) => line.split('=')));
-  if (Number(at.X) !== x || Number(at.Y) !== y) xdotool('mousemove', '--sync', x, y);
-}
 
 async function screenShows(pattern, what) {
   let last = '';
@@ -115,28 +106,10 @@ async function screenShows(pattern, what) {
   }
 }
 
-/** Where the page's client point (x, y) is on the X screen: measured once with a real pointer move. */
-let pageOrigin = null;
-async function toScreen(x, y) {
-  if (!pageOrigin) {
-    await session.execute(`window.__lastMove = null;
-      window.addEventListener('mousemove', (e) => { window.__lastMove = { x: e.clientX, y: e.clientY, sx: e.screenX, sy: e.screenY }; }, true);`);
-    const geometry = Object.fromEntries(xdotool('getwindowgeometry', '--shell', xdotool('search', '--onlyvisible', '--name', '^Harrowmint$').split('\n').pop())
-      .split('\n').map((line) => line.split('=')));
-    const probe = { x: Number(geometry.X) + 200, y: Number(geometry.Y) + Math.round(Number(geometry.HEIGHT) / 2) };
-    moveTo(probe.x, probe.y);
-    moveTo(probe.x + 1, probe.y);
-    const move = await waitFor(() => session.execute('return window.__lastMove;'), { what: 'the pointer move in the page' });
-    pageOrigin = { x: probe.x + 1 - move.x, y: probe.y - move.y };
-  }
-  return { x: Math.round(pageOrigin.x + x), y: Math.round(pageOrigin.y + y) };
-}
-
-/** The page's client point at screen point `p` (the inverse of toScreen, once it has measured). */
-async function toPage(p) {
-  await toScreen(0, 0);
-  return { x: p.x - pageOrigin.x, y: p.y - pageOrigin.y };
-}
+/** Where the page is on the X screen, measured once the first time it is needed. */
+let page = null;
+const toScreen = (x, y) => (page ??= pageScreen(session)).toScreen(x, y);
+const toPage = (p) => (page ??= pageScreen(session)).toPage(p);
 
 /** The screen point in the middle of the pane's cell (row, column); a fractional column moves within the row. */
 async function cell(row, column) {

@@ -1,6 +1,7 @@
 // The native menu bar of the real app, driven through its GTK widgets with real pointer
 // and key input (xdotool on the test's X display): its labels and languages, items that
-// reach the main window as "menu-event", F10 left to the page, and Exit.
+// reach the main window as "menu-event", keys typed at once after New Tab reaching the new
+// tab (the page stalled), F10 left to the page, and Exit.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -158,18 +159,51 @@ test('choosing items by pointer reaches the main window as "menu-event", which a
   await waitFor(async () => (await workspace()).split === start.split, { what: 'the single view' });
 });
 
+/** Clicks into the pane of `tabId` and waits until it has the keys. */
+async function clickPane(tabId) {
+  const bar = (await widgets()).menus[0];
+  const pane = await app.session.execute(`const r = document.querySelector('.hm-terminal-pane[data-tab-id="${tabId}"]').getBoundingClientRect();
+    return { x: r.x, y: r.y, width: r.width, height: r.height };`);
+  // The page starts right under the menu bar.
+  await clickAt({ x: bar.x + pane.x, y: bar.y + bar.height + pane.y, width: pane.width, height: pane.height });
+  await waitFor(() => app.session.execute(`return !!document.activeElement?.closest('.hm-terminal-pane[data-tab-id="${tabId}"]')`),
+    { what: 'the pane to take focus' });
+}
+
+const screenOf = async (tabId) => (await hook(app.session, 'terminalPane', tabId))?.screenText ?? '';
+
+test('keys typed at once after New Tab, while the old tab still has the keyboard, all reach the new shell, on a slow page too', async () => {
+  const { activeTabId: old, tabs } = await workspace();
+  await hook(app.session, 'writeToTab', old, '\x15clear\r');
+  await waitFor(async () => /^\S.*[$#] *$/.test((await screenOf(old)).trim()), { what: 'the old tab cleared' });
+  await clickPane(old);
+  const menu = await openMenu('Archivo');
+  // The page is held while the item is chosen and the keys typed: the menu's event and the
+  // keys reach it one after the other, while the old tab's terminal still has the keyboard.
+  await hook(app.session, 'stallPage', 1500, 100);
+  await sleep(150);
+  await clickAt(menu.items.find((i) => i.label === 'Nueva pestana'));
+  // Once GTK has let the keyboard go from the closing menu (which does not wait for the page).
+  await sleep(250);
+  xdotool('type', '--delay', '12', 'echo K2abc');
+  xdotool('key', 'Return');
+  const added = await waitFor(async () => {
+    const w = await workspace();
+    return w.tabs.length === tabs.length + 1 ? w.tabs.at(-1) : null;
+  }, { what: 'the new tab' });
+  let last = '';
+  await waitFor(async () => /^K2abc\s*$/m.test((last = await screenOf(added.id))), { timeout: 15000, what: 'the command run in the new shell' })
+    .catch(async (e) => { throw new Error(`${e.message}\n--- new tab ---\n${last}\n--- old tab ---\n${await screenOf(old)}`); });
+  assert.match((await screenOf(old)).trim(), /^\S.*[$#]$/, 'nothing typed reached the old tab');
+  await hook(app.session, 'removeTab', added.id);
+});
+
 test('F10 typed in a terminal reaches the shell; the menu bar stays closed', async () => {
   const w = await workspace();
   const tab = w.tabs.find((t) => t.id === w.activeTabId);
   await hook(app.session, 'writeToTab', tab.id, 'cat -v\r');
   await sleep(300);
-  // Click into the active pane: the page starts right under the menu bar.
-  const bar = (await widgets()).menus[0];
-  const pane = await app.session.execute(`const r = document.querySelector('.hm-terminal-pane[data-tab-id="${tab.id}"]').getBoundingClientRect();
-    return { x: r.x, y: r.y, width: r.width, height: r.height };`);
-  await clickAt({ x: bar.x + pane.x, y: bar.y + bar.height + pane.y, width: pane.width, height: pane.height });
-  await waitFor(() => app.session.execute(`return !!document.activeElement?.closest('.hm-terminal-pane[data-tab-id="${tab.id}"]')`),
-    { what: 'the pane to take focus' });
+  await clickPane(tab.id);
   xdotool('key', 'F10');
   await waitFor(async () => (await hook(app.session, 'sessionText', tab.id)).includes('^[[21~'),
     { what: 'F10 in the shell' });

@@ -1,11 +1,11 @@
 // What the terminal shows, read from the X display of the real app with the default
 // (WebGL) renderer: cleared rows and left full-screen programs leave no pixels behind, and
 // the cursor leaves no blocks where it was. The shell's size follows every layout change;
-// characters take the cells of Unicode 11's width table; after a click on the chrome the
-// keys go back to the terminal. A font chosen in Settings redraws the open panes, a glyph
-// wider than its cell stays inside it (both in WebGL and in the canvas add-on), the grid
-// keeps clear of the close button, and "AI Debug" when on is filled. A layout opened over
-// the control API logs no error.
+// characters take the cells of Unicode 11's width table; after a click on the chrome, and after
+// Escape closes a menu or a dialog (real X keys, the page stalled), the keys go back to the
+// terminal. A font chosen in Settings redraws the open panes, a glyph wider than its cell stays
+// inside it (both in WebGL and in the canvas add-on), the grid keeps clear of the close button,
+// and "AI Debug" when on is filled. A layout opened over the control API logs no error.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -13,6 +13,8 @@ import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { activateWindow, captureDisplay, invoke, pageOrigin, switchToWindow, waitFor, ELEMENT } from '../harness.mjs';
 import { hook, launchSeeded, waitForTestHook } from '../fixtures/seededProfile.mjs';
+import { click as clickAt, pageScreen, xdotool } from '../fixtures/xInput.mjs';
+import { setTimeout as sleep } from 'node:timers/promises';
 
 const ENTER = '\uE007';
 const CTRL = '\uE009';
@@ -485,6 +487,39 @@ test('"AI Debug" when on is filled in orange, also under the pointer that switch
     xdotool('click', '1');
     await waitFor(async () => (await hook(session, 'config')).features.assistantDebugPanel === false, { what: 'AI Debug off' });
     xdotool('mousemove', '--sync', '0', '0');
+  }
+});
+
+test('after Escape closes the renderer menu, a tab\'s menu or the rename dialog, the keys typed next reach the shell, on a slow page too', async () => {
+  const tabId = await hook(session, 'activeTabId');
+  await run('clear');
+  activateWindow('^Harrowmint$');
+  const page = pageScreen(session);
+  const tabMenu = `.hm-tab[data-tab-id="${tabId}"] .hm-tab-actions`;
+  const cases = [
+    ['the renderer menu', ['button[aria-label="Choose terminal renderer"]'], '[role="menu"]'],
+    ["the tab's menu", [tabMenu], '[role="menu"]'],
+    ['the rename dialog', [tabMenu, '[role="menu"] [data-menu-key="rename"]'], '[role="dialog"]'],
+  ];
+  const open = (selector) => session.execute(`return !!document.querySelector('${selector}');`);
+  const terminal = await page.centre(`.hm-terminal-pane[data-tab-id="${tabId}"] .xterm-screen`);
+  const trigger = { renderer: await page.centre(cases[0][1][0]), tab: await page.centre(tabMenu) };
+  for (const [i, [what, clicks, opened]] of cases.entries()) {
+    // The terminal, then at once the menu: the terminal's own refits after the click must not take the keys back.
+    clickAt(terminal);
+    clickAt(i === 0 ? trigger.renderer : trigger.tab);
+    if (clicks[1]) clickAt(await page.centre(clicks[1]));
+    await waitFor(() => open(opened), { what: `${what} open` });
+    await sleep(300);
+    assert.equal(await session.execute('return !!document.activeElement?.closest(".xterm");'), false, `${what} keeps the keys while open`);
+    // The page is held from just before Escape: the keys typed after it wait behind it.
+    await hook(session, 'stallPage', 1000, 100);
+    await sleep(200);
+    xdotool('key', 'Escape');
+    xdotool('type', '--delay', 12, `echo esc-${i}`);
+    xdotool('key', 'Return');
+    await screenShows(new RegExp(`^esc-${i}\\s*$`, 'm'), `the keys typed after Escape closed ${what}`);
+    assert.equal(await open(opened), false, `${what} closed`);
   }
 });
 

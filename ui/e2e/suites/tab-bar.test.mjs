@@ -2,15 +2,19 @@
 // menu with a chosen shell, the rename dialog reaching the control API, arranging three
 // tabs left/right and collapsing, a display tab whose embedded page from a local server
 // cannot reach the bridge or move the main window (not on load, not by a click on a link
-// aimed at the top window), and the stall-recovery switch.
+// aimed at the top window), and the stall-recovery switch. Then with real X keys and clicks
+// on a page stalled for a second or two (as a busy machine stalls it): keys typed at once into
+// a new tab, keys typed just before a click on another pane, and just after a click on another
+// tab, each reach the shell they were typed into.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { createServer } from 'node:http';
 import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
-import { launch, waitFor, ELEMENT } from '../harness.mjs';
+import { activateWindow, launch, waitFor, ELEMENT } from '../harness.mjs';
 import { hook, seededHome, waitForTestHook } from '../fixtures/seededProfile.mjs';
+import { click as clickAt, pageScreen, xdotool } from '../fixtures/xInput.mjs';
 
 const ENTER = '\uE007';
 
@@ -284,4 +288,118 @@ test('the stall-recovery item in the tab menu flips the switch for that tab', as
   await chooseFromMenu(name, 'Disable stall recovery');
   await waitFor(async () => (await hook(session, 'windowBridgeTabSettings'))[first.id]?.idleDetectionEnabled === false,
     { what: 'the switch off' });
+});
+
+// ---- real X input on a slow page ----
+
+/** Types `text` and Return with X keys, 12 ms apart as xdotool types by default. */
+function typeLine(text) {
+  xdotool('type', '--delay', 12, text);
+  xdotool('key', 'Return');
+}
+
+async function screenShows(tabId, pattern, what) {
+  let last = '';
+  await waitFor(async () => pattern.test((last = await screen(tabId))), { timeout: 15000, what })
+    .catch((e) => { throw new Error(`${e.message}\n--- screen ---\n${last}`); });
+}
+
+/** The screen's last line that is not blank (the prompt, and what was typed after it). */
+const lastLine = async (tabId) => (await screen(tabId)).split('\n').filter((line) => line.trim()).pop() ?? '';
+
+/** One bash tab left in single view, its screen cleared, the window holding the X keyboard; answers the tab. */
+async function oneClearedTab() {
+  const { tabs, split } = await workspace();
+  if (split) await click(await byCss('button[aria-label="Collapse pane layout"]'));
+  const [first, ...rest] = tabs.filter((t) => t.kind === 'terminal');
+  for (const tab of [...rest, ...tabs.filter((t) => t.kind !== 'terminal')]) await hook(session, 'removeTab', tab.id);
+  await hook(session, 'focusTab', first.id);
+  await waitFor(async () => (await workspace()).tabs.length === 1, { what: 'one tab left' });
+  await clearedShells([first.id]);
+  activateWindow('^Harrowmint$');
+  return first;
+}
+
+/** New bash tabs, `count` of them, attached, their screens cleared. */
+async function newTabs(count) {
+  const ids = [];
+  for (let i = 0; i < count; i += 1) ids.push(await hook(session, 'terminalOpenTab', '/bin/bash'));
+  for (const id of ids) await attached(id);
+  return ids;
+}
+
+async function clearedShells(ids) {
+  for (const id of ids) await hook(session, 'writeToTab', id, '\x15clear\r');
+  for (const id of ids) await waitFor(async () => /^\S.*[$#] *$/.test(await lastLine(id)) && !/clear/.test(await screen(id)), { what: `${id} cleared` });
+}
+
+/** Where the X pointer clicks into the terminal of `tabId`. */
+const terminalPoint = (page, tabId) => page.centre(`.hm-pane-slot[data-tab-id="${tabId}"] .xterm-screen`);
+
+const hasKeys = (tabId) => session.execute(`return !!document.activeElement?.closest('.hm-pane-slot[data-tab-id="${tabId}"] .xterm');`);
+
+/** Holds the page's thread for `ms` from `afterMs` from now, as a busy machine does (answers at once). */
+const stall = (ms, afterMs) => hook(session, 'stallPage', ms, afterMs);
+
+test('keys typed at once after choosing "New terminal (Login Shell)" all reach the new shell, none the old one, on a slow page too', async () => {
+  const old = await oneClearedTab();
+  const page = pageScreen(session);
+  clickAt(await terminalPoint(page, old.id));
+  await waitFor(() => hasKeys(old.id), { what: 'the old tab holding the keys' });
+  clickAt(await page.centre('button[aria-label="New terminal"]'));
+  const item = await page.centre('[role="menu"] [data-menu-key="new-default"]');
+  // The page is held from just before the choice: the keys that follow wait for it as the
+  // new tab is made, its pane mounted and its shell started.
+  await stall(1000, 100);
+  await sleep(200);
+  clickAt(item);
+  typeLine('echo K1abc');
+  await waitFor(async () => (await workspace()).tabs.length === 2, { what: 'the new tab' });
+  const { tabs, activeTabId } = await workspace();
+  assert.equal(activeTabId, tabs[1].id);
+  await screenShows(tabs[1].id, /^K1abc\s*$/m, 'the typed command run in the new shell');
+  assert.match(await lastLine(old.id), /[$#] *$/, 'nothing typed reached the old tab');
+});
+
+test('keys typed in one pane of a grid just before a click on another all reach the first shell, on a slow page too', async () => {
+  const first = await oneClearedTab();
+  const ids = [first.id, ...(await newTabs(3))];
+  assert.equal(await hook(session, 'arrangeTabIds', ids, 'grid'), true);
+  await waitFor(async () => (await workspace()).visibleTabIds.length === 4, { what: 'the grid of four' });
+  await clearedShells(ids);
+  const page = pageScreen(session);
+  // Top left and top right by where the panes are.
+  const places = await session.execute(`return [...document.querySelectorAll('.hm-pane-slot[data-tab-id]')]
+    .map((slot) => { const r = slot.getBoundingClientRect(); return { id: slot.dataset.tabId, x: r.left, y: r.top }; });`);
+  places.sort((a, b) => a.y - b.y || a.x - b.x);
+  const [topLeft, topRight] = places.map((p) => p.id);
+  clickAt(await terminalPoint(page, topLeft));
+  await waitFor(() => hasKeys(topLeft), { what: 'the top-left pane holding the keys' });
+  const other = await terminalPoint(page, topRight);
+  await stall(2000, 100);
+  await sleep(200);
+  typeLine('echo TL-grid-done');
+  await sleep(800);
+  clickAt(other);
+  await screenShows(topLeft, /^TL-grid-done\s*$/m, 'the whole command run in the top-left shell');
+  await waitFor(() => hasKeys(topRight), { what: 'the top-right pane holding the keys after the click' });
+  assert.match(await lastLine(topRight), /[$#] *$/, 'nothing typed before the click reached the top-right shell');
+});
+
+test('keys typed just after a click on another tab all reach that tab\'s shell, on a slow page too', async () => {
+  const first = await oneClearedTab();
+  const [second] = await newTabs(1);
+  await hook(session, 'focusTab', first.id);
+  await clearedShells([first.id, second]);
+  const page = pageScreen(session);
+  clickAt(await terminalPoint(page, first.id));
+  await waitFor(() => hasKeys(first.id), { what: 'the first tab holding the keys' });
+  const tab = await page.centre(`.hm-tab[data-tab-id="${second}"] [role="tab"]`);
+  await stall(2000, 100);
+  await sleep(200);
+  clickAt(tab);
+  await sleep(1000);
+  typeLine('echo R1x');
+  await screenShows(second, /^R1x\s*$/m, 'the command run in the clicked tab');
+  assert.match(await lastLine(first.id), /[$#] *$/, 'nothing typed after the click reached the first tab');
 });

@@ -1,13 +1,16 @@
-// Quick Secrets in the real app: a vault made and used through its panel in the left dock, a
-// secret typed into a shell that reads it without echo, kept out of the control records, never
-// found in clear in HOME or in the program's output, locked again after a restart.
+// Quick Secrets in the real app: the set-up fields keep every key typed into them with real X
+// keys on a stalled page; a vault made and used through its panel in the left dock, a secret
+// typed into a shell that reads it without echo, kept out of the control records, never found
+// in clear in HOME or in the program's output, locked again after a restart.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { createDecipheriv, createHash, pbkdf2Sync, randomBytes } from 'node:crypto';
 import { chmodSync, existsSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { appBinary, findElement as findAny, launch, tempDir, removeDir, waitFor } from '../harness.mjs';
+import { activateWindow, appBinary, findElement as findAny, launch, tempDir, removeDir, waitFor } from '../harness.mjs';
+import { setTimeout as sleep } from 'node:timers/promises';
 import { hook, seededHome, waitForTestHook } from '../fixtures/seededProfile.mjs';
+import { click as clickAt, pageScreen, xdotool } from '../fixtures/xInput.mjs';
 
 const PANEL = `//section[@data-testid='vault-panel']`;
 const tag = randomBytes(6).toString('hex');
@@ -92,6 +95,33 @@ function holders(files, texts) {
     return needles.some((n) => bytes.includes(n));
   });
 }
+
+test('the set-up fields keep every key typed into them with the keyboard, in order, on a slow page too', async () => {
+  await waitStatus('setup');
+  activateWindow('^Harrowmint$');
+  const page = pageScreen(session);
+  const fields = [1, 2].map((n) => `[data-testid="vault-panel"] label:nth-of-type(${n}) input`);
+  const values = () => session.execute(`return [...document.querySelectorAll('[data-testid="vault-panel"] input[type=password]')].map((f) => f.value);`);
+  const [choose, confirm] = [await page.centre(fields[0]), await page.centre(fields[1])];
+  clickAt(choose);
+  // Typed at 20 ms a key while the page is held; the click into the second field comes right after the first code.
+  await hook(session, 'stallPage', 1500, 100);
+  await sleep(200);
+  xdotool('type', '--delay', 20, ' hunter22 ');
+  clickAt(confirm);
+  xdotool('type', '--delay', 20, ' hunter22 ');
+  try {
+    await waitFor(async () => (await values()).join('|').length >= 21, { what: 'both codes typed' }).catch(() => {});
+    assert.deepEqual(await values(), [' hunter22 ', ' hunter22 ']);
+  } finally {
+    // Emptied again for the test that makes the vault.
+    for (const point of [choose, confirm]) {
+      clickAt(point);
+      xdotool('key', 'ctrl+a', 'BackSpace');
+    }
+    await waitFor(async () => (await values()).every((v) => v === ''), { what: 'the fields emptied again' });
+  }
+});
 
 test('a vault made in the panel types its secret into a shell that reads it silently, and no control record holds it', async () => {
   await waitStatus('setup');

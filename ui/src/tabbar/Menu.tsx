@@ -61,10 +61,24 @@ export function MenuButton({ label, tooltip, className, disabled, active, entrie
       if (menu.current?.contains(target) || trigger.current?.contains(target)) return;
       close(false);
     };
+    // Escape closes the menu also while the keys are elsewhere (its own keys stop it there
+    // first), and leaves the focus where it is.
+    const onKey = (event: KeyboardEvent) => {
+      if (event.key === 'Escape') close(false);
+    };
     document.addEventListener('pointerdown', onPointer, true);
-    menu.current?.querySelector<HTMLButtonElement>(ITEM_SELECTOR)?.focus();
-    return () => document.removeEventListener('pointerdown', onPointer, true);
+    document.addEventListener('keydown', onKey);
+    return () => {
+      document.removeEventListener('pointerdown', onPointer, true);
+      document.removeEventListener('keydown', onKey);
+    };
   }, [open, close]);
+
+  // The first item takes the keys once the menu is placed (an element still hidden cannot).
+  const placed = open && position !== null;
+  useEffect(() => {
+    if (placed) menu.current?.querySelector<HTMLButtonElement>(ITEM_SELECTOR)?.focus();
+  }, [placed]);
 
   useEffect(() => {
     if (disabled && open) setOpen(false);

@@ -179,6 +179,12 @@ describe('tab list', () => {
     await openMenu('Open actions for term1');
     fireEvent.pointerDown(document.body);
     expect(screen.queryByRole('menu')).toBeNull();
+    // Escape closes it also while the keys are still on its trigger.
+    await openMenu('Open actions for term1');
+    const trigger = screen.getByRole('button', { name: 'Open actions for term1' });
+    trigger.focus();
+    fireEvent.keyDown(trigger, { key: 'Escape' });
+    expect(screen.queryByRole('menu')).toBeNull();
   });
 
   it('closes a tab from its menu', async () => {
@@ -305,7 +311,7 @@ describe('new-terminal menu', () => {
       outside.focus();
       const addTab = vi.spyOn(ws(), 'addTab');
       fireEvent.click(within(screen.getByRole('menu')).getByRole('menuitem', { name: 'New terminal (zsh)' }));
-      expect(addTab).toHaveBeenCalledWith(undefined);
+      expect(addTab).toHaveBeenCalledWith(undefined, undefined, expect.any(Function));
       expect(document.activeElement).toBe(document.body);
       await act(async () => {});
       outside.focus();

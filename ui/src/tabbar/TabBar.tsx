@@ -16,6 +16,7 @@ import type { TabsChrome } from '../config/types';
 import { useConfigStore } from '../stores/configStore';
 import { isIdleDetectionEnabled, useWindowBridgeStore } from '../stores/windowBridgeStore';
 import { useWorkspaceStore, type SplitOrientation, type WorkspaceTab } from '../stores/workspaceStore';
+import { addTabWithKeys } from '../terminal/keyHandoff';
 import { MenuButton, type MenuEntry } from './Menu';
 import { RenameDialog } from './RenameDialog';
 import { defaultShellLabel, mergeShellOptions } from './shellOptions';
@@ -168,8 +169,7 @@ function NewTerminalMenu({ onWebPage }: { onWebPage(): void }) {
 
   const newTerminal = (shell?: string) => {
     releaseFocusOutsidePanes();
-    workspace()
-      .addTab(shell)
+    addTabWithKeys(shell)
       .then(
         () => setTimeout(() => releaseFocusOutsidePanes(), FOCUS_RELEASE_DELAY_MS),
         (error: unknown) => {

@@ -3,6 +3,8 @@ import { ClipboardHelper, type SystemClipboard } from './clipboard';
 import {
   BRACKETED_PASTE_END as END,
   BRACKETED_PASTE_START as START,
+  PendingInput,
+  SHELL_NOT_STARTED,
   SlowPaster,
   handleTerminalKey,
   isChord,
@@ -305,5 +307,35 @@ describe('clipboard helper', () => {
     system = 'changed';
     expect(await helper.readText()).toBe('changed');
     expect(helper.lastText()).toBe('changed');
+  });
+});
+
+describe('input made before the shell runs', () => {
+  const writer = () => {
+    const written: string[] = [];
+    return { written, write: (data: string) => () => Promise.resolve(void written.push(data)) };
+  };
+
+  it('waits, and is written in the order it came once the shell runs; later input goes at once', async () => {
+    const pending = new PendingInput();
+    const { written, write } = writer();
+    const done = [pending.whenOpen(write('e')), pending.whenOpen(write('cho')), pending.whenOpen(write('\r'))];
+    await Promise.resolve();
+    expect(written).toEqual([]);
+    pending.open();
+    void pending.whenOpen(write('ls'));
+    await Promise.all(done);
+    expect(written).toEqual(['e', 'cho', '\r', 'ls']);
+  });
+
+  it('is refused, with what waited, when the shell cannot start', async () => {
+    const pending = new PendingInput();
+    const { written, write } = writer();
+    const waited = pending.whenOpen(write('e'));
+    pending.close();
+    await expect(waited).rejects.toThrow(SHELL_NOT_STARTED);
+    await expect(pending.whenOpen(write('x'))).rejects.toThrow(SHELL_NOT_STARTED);
+    pending.open();
+    expect(written).toEqual([]);
   });
 });

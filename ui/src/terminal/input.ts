@@ -249,3 +249,92 @@ export class SlowPaster {
     return true;
   }
 }
+
+export const SHELL_NOT_STARTED = 'The shell did not start, so the input was not written.';
+
+/**
+ * Input made before the pane's shell runs (typed into a new tab at once, or while the pane
+ * attaches to its shell) waits here and is written, in order, as soon as the shell runs: a
+ * write to a PTY that is not there yet would be refused and the keys lost. Once open, writes
+ * go through at once; once closed (the shell could not start, the pane went), they are refused.
+ */
+export class PendingInput {
+  private waiting: Array<() => void> | null = [];
+  private closed = false;
+
+  /** Runs `write` now when the shell runs, else once it does; rejects when it never will. */
+  whenOpen<T>(write: () => Promise<T>): Promise<T> {
+    if (this.closed) return Promise.reject(new Error(SHELL_NOT_STARTED));
+    if (this.waiting === null) return write();
+    return new Promise<T>((resolve, reject) => {
+      this.waiting!.push(() => {
+        if (this.closed) reject(new Error(SHELL_NOT_STARTED));
+        else write().then(resolve, reject);
+      });
+    });
+  }
+
+  /** The shell runs: what waited is written now, in the order it came. */
+  open(): void {
+    const waiting = this.waiting;
+    if (waiting === null || this.closed) return;
+    this.waiting = null;
+    for (const write of waiting) write();
+  }
+
+  /** The shell will not run here: what waited is refused, and so is anything later. */
+  close(): void {
+    this.closed = true;
+    const waiting = this.waiting ?? [];
+    this.waiting = null;
+    for (const write of waiting) write();
+  }
+}
+
+/** A key press kept to be typed into another terminal than the one (or the nothing) it reached. */
+export interface HeldKey {
+  key: string;
+  code: string;
+  keyCode: number;
+  location: number;
+  repeat: boolean;
+  ctrlKey: boolean;
+  shiftKey: boolean;
+  altKey: boolean;
+  metaKey: boolean;
+}
+
+export function heldKey(event: KeyboardEvent): HeldKey {
+  const { key, code, keyCode, location, repeat, ctrlKey, shiftKey, altKey, metaKey } = event;
+  return { key, code, keyCode, location, repeat, ctrlKey, shiftKey, altKey, metaKey };
+}
+
+/** Whether the key alone types its own text (the page's input event carries it after the key). */
+export function typesText(key: HeldKey): boolean {
+  return [...key.key].length === 1 && !key.ctrlKey && !key.altKey && !key.metaKey;
+}
+
+/**
+ * Types `key` into a terminal's input element as the keyboard would: the key press first (the
+ * terminal's own key handling and the pane's chords see it), then, when the terminal left the
+ * key's text to the input that follows it, that text.
+ */
+export function typeHeldKey(input: HTMLElement, key: HeldKey): void {
+  typingHeldKey = true;
+  try {
+    const press = new KeyboardEvent('keydown', { ...key, which: key.keyCode, bubbles: true, cancelable: true } as KeyboardEventInit);
+    input.dispatchEvent(press);
+    if (!press.defaultPrevented && typesText(key)) {
+      input.dispatchEvent(new InputEvent('input', { data: key.key, inputType: 'insertText', bubbles: true, cancelable: true }));
+    }
+  } finally {
+    typingHeldKey = false;
+  }
+}
+
+let typingHeldKey = false;
+
+/** Whether the key event being dispatched now is one `typeHeldKey` types (not the keyboard's). */
+export function isTypingHeldKey(): boolean {
+  return typingHeldKey;
+}

@@ -378,6 +378,51 @@ describe('pane controller', () => {
     }
   });
 
+  it('a fit that wanted the focus takes it from no one or another terminal, never from a menu opened since', async () => {
+    const { view } = await mount();
+    const focus = vi.spyOn(view.terminal as unknown as { focus(): void }, 'focus');
+    const elsewhere = document.body.appendChild(document.createElement('div'));
+    elsewhere.innerHTML = '<div class="xterm"><textarea id="other"></textarea></div><button id="item" role="menuitem">Rename</button>';
+    const cases = [
+      ['no one', () => (document.activeElement as HTMLElement | null)?.blur(), 1],
+      ['another terminal', () => document.getElementById('other')!.focus(), 1],
+      ['a menu item', () => document.getElementById('item')!.focus(), 0],
+    ] as const;
+    try {
+      for (const [what, place, times] of cases) {
+        place();
+        focus.mockClear();
+        window.dispatchEvent(new Event('focus'));
+        await vi.runAllTimersAsync();
+        expect(focus.mock.calls.length > 0 ? 1 : 0, what).toBe(times);
+      }
+    } finally {
+      elsewhere.remove();
+    }
+  });
+
+  it('keys typed before the shell runs are written once it does, in order', async () => {
+    let started!: () => void;
+    backend.spawnPty.mockImplementationOnce(() => new Promise<void>((resolve) => (started = resolve)));
+    useWorkspaceStore.setState({
+      tabs: [{ id: 'tab', kind: 'terminal', ptyId: 4, title: 'Terminal 1', shell: 'default', displayContent: null }],
+      activeTabId: 'tab',
+      workspaceLayout: null,
+    });
+    const controller = new PaneController({ tabId: 'tab', ptyId: 4, host, visible: true, focused: true, clock, platform: 'linux' });
+    controllers.push(controller);
+    const running = controller.start();
+    await vi.advanceTimersByTimeAsync(0);
+    const view = views.at(-1) as FakeView;
+    for (const key of ['e', 'c', 'h', 'o']) view.terminal.dataHandlers[0]!(key);
+    expect(backend.writeToPty).not.toHaveBeenCalled();
+    started();
+    await running;
+    view.terminal.dataHandlers[0]!('\r');
+    await vi.advanceTimersByTimeAsync(0);
+    expect(backend.writeToPty.mock.calls.map((call) => (call as unknown[])[1])).toEqual(['e', 'c', 'h', 'o', '\r']);
+  });
+
   it('unmounting removes the listeners and the registry entry, and stops a slow paste', async () => {
     const { controller, view } = await mount();
     const slow = controller.pasteSlowly('s'.repeat(3_000));

@@ -18,15 +18,18 @@ import { clipboard, primarySelection } from './clipboard';
 import { choosePostProcess, paneEffects, postProcessKey, type PostProcessKind, type PostProcessRenderer } from './effects';
 import { FitScheduler, browserClock, type FrameClock } from './fitScheduler';
 import {
+  PendingInput,
   SlowPaster,
   handleTerminalKey,
   isPrimaryPasteClick,
   planPaste,
   runPaste,
   shouldBracket,
+  typeHeldKey,
   type InputSource,
   type PasteIO,
 } from './input';
+import { receiveHeldKeys } from './keyHandoff';
 import { currentPlatform, type InputPlatform } from './platform';
 import { previewDataUrl } from './preview';
 import { outputFlow } from './outputFlow';
@@ -153,6 +156,8 @@ export class PaneController {
   private font = { key: '', generation: 0 };
   private readonly drawnFontKey: string;
   private writeObservers = new Set<(text: string) => void>();
+  /** Input made before the shell runs waits here. */
+  private readonly pendingInput = new PendingInput();
 
   constructor(options: PaneControllerOptions) {
     this.tabId = options.tabId;
@@ -185,7 +190,7 @@ export class PaneController {
         warn: (message, error) => logWarn(SCOPE, message, { error: errorText(error) }),
       },
     );
-    this.fits = new FitScheduler((reason) => this.fitNow(reason), () => this.view.terminal.focus(), isSplitView, this.clock);
+    this.fits = new FitScheduler((reason) => this.fitNow(reason), () => this.focusUnlessTaken(), isSplitView, this.clock);
     this.slowPaster = new SlowPaster(this.pasteIO());
     this.feed = new ScreenFeed(this.view, {
       acknowledge: (length) => outputFlow.acknowledge(this.ptyId, length),
@@ -265,6 +270,7 @@ export class PaneController {
       if (text) primarySelection.offer(text);
     });
     this.cleanups.push(() => onData.dispose(), () => onResize.dispose(), () => onRender.dispose(), () => onSelection.dispose());
+    this.receiveHeldKeys();
 
     this.listen(this.host, 'paste', (event) => this.onPasteEvent(event as ClipboardEvent), true);
     // The middle button's release: ours, never the web view's own paste (which would paste
@@ -300,7 +306,12 @@ export class PaneController {
     terminalRegistry.register(this.tabId, this.actions());
     this.updatePostProcess();
     if (this.visible) this.fits.schedule(this.focused ? 'visible focus' : 'visible render', this.focused);
-    await this.binding.start();
+    try {
+      await this.binding.start();
+    } finally {
+      if (this.binding.attached) this.pendingInput.open();
+      else this.pendingInput.close();
+    }
   }
 
   setVisibility(visible: boolean, focused: boolean): void {
@@ -333,7 +344,7 @@ export class PaneController {
   /** Sends input to the PTY (not awaited): the tab's last input, and a snapshot. */
   sendInput(text: string, _source: InputSource, recordInput = true): void {
     if (this.disposed || !text) return;
-    writeToPty(this.ptyId, text, { recordInput }).catch((error: unknown) => {
+    this.pendingInput.whenOpen(() => writeToPty(this.ptyId, text, { recordInput })).catch((error: unknown) => {
       logError(SCOPE, 'Failed to write input to PTY', { ptyId: this.ptyId, error: errorText(error) });
     });
     this.inputCompleted(text);
@@ -387,6 +398,7 @@ export class PaneController {
     if (this.disposed) return;
     this.keepSnapshot();
     this.disposed = true;
+    this.pendingInput.close();
     this.slowPaster.cancel();
     this.binding.dispose();
     this.feed.dispose();
@@ -457,12 +469,38 @@ export class PaneController {
 
   private pasteIO(): PasteIO {
     return {
-      write: (data) => writeToPty(this.ptyId, data, { recordInput: false }),
+      write: (data) => this.pendingInput.whenOpen(() => writeToPty(this.ptyId, data, { recordInput: false })),
       sleep,
       completed: (payload) => this.inputCompleted(payload),
       redraw: () => this.clock.requestFrame(() => this.view.redraw()),
       logError: (message, error) => logError(SCOPE, message, { ptyId: this.ptyId, error: errorText(error) }),
     };
+  }
+
+  /**
+   * The focus a fit was asked for: the fits repeat after frames and a pause, and by then the
+   * user may have gone on to a menu, a dialog or a field, which keep the keys. Only from no one
+   * or from a terminal does this one take them.
+   */
+  private focusUnlessTaken(): void {
+    const active = this.host.ownerDocument.activeElement;
+    if (active && active !== this.host.ownerDocument.body && !active.closest('.xterm')) return;
+    this.view.terminal.focus();
+  }
+
+  /**
+   * Keys typed while this pane's tab was being opened are typed into its terminal now (and
+   * any more at once) until the terminal has the keyboard itself.
+   */
+  private receiveHeldKeys(): void {
+    const input = this.view.terminal.textarea;
+    if (!input) return;
+    const stop = receiveHeldKeys(this.tabId, (key) => {
+      if (!this.disposed) typeHeldKey(input, key);
+    });
+    this.cleanups.push(stop);
+    if (input.ownerDocument.activeElement === input) stop();
+    else this.listen(input, 'focus', stop);
   }
 
   private spawn(id: number, cols: number, rows: number): Promise<void> {

@@ -53,3 +53,42 @@ describe('focus back to the terminal after a click on the chrome', () => {
     expect(clickReturnsFocus(CHROME, '#zoom', onClick)).toBe(false);
   });
 });
+
+/** Renders `html`, presses Escape on `selector` (whose handler runs `onEscape`) and answers whether the terminal got the keys. */
+function escapeReturnsFocus(html: string, selector: string, onEscape?: () => void): boolean {
+  document.body.innerHTML = html;
+  let returned = false;
+  const pending: Array<() => void> = [];
+  const stop = installFocusReturn({ focusActiveTerminal: () => (returned = true), later: (run) => pending.push(run) });
+  const target = document.querySelector<HTMLElement>(selector)!;
+  target.addEventListener('keydown', (event) => {
+    if (event.key === 'Escape') onEscape?.();
+  });
+  target.focus();
+  target.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true }));
+  for (const run of pending) run();
+  stop();
+  return returned;
+}
+
+const TRIGGER = '<button id="trigger" data-keeps-focus="true">+</button>';
+const closeMenu = () => {
+  document.getElementById('menu')!.remove();
+  document.getElementById('trigger')!.focus();
+};
+
+describe('focus back to the terminal after Escape closes a menu or a dialog', () => {
+  it.each([
+    ['a menu, the focus handed back to its trigger', CHROME + TRIGGER + MENU, '#item', closeMenu, true],
+    ['a dialog', CHROME + DIALOG, '#in-dialog', () => document.querySelector('[role="dialog"]')!.remove(), true],
+    ['not when a dialog stays open under the closed menu', CHROME + TRIGGER + MENU + DIALOG, '#item', closeMenu, false],
+    ['not when the closed dialog gives the focus to a field', CHROME + DIALOG, '#in-dialog', () => {
+      document.querySelector('[role="dialog"]')!.remove();
+      document.getElementById('field')!.focus();
+    }, false],
+    ['not for an Escape typed into the terminal', CHROME + MENU, '.xterm-helper-textarea', () => document.getElementById('menu')!.remove(), false],
+    ['not for an Escape with nothing open', CHROME, '#zoom', undefined, false],
+  ])('%s', (_what, html, selector, onEscape, expected) => {
+    expect(escapeReturnsFocus(html, selector, onEscape)).toBe(expected);
+  });
+});

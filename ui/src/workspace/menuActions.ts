@@ -10,6 +10,7 @@ import { showNotification, type NotificationColor } from '../reporting/notificat
 import { openSettingsWindow } from '../services/windows';
 import { useWorkspaceStore, type WorkspaceState } from '../stores/workspaceStore';
 import { clipboard as sharedClipboard } from '../terminal/clipboard';
+import { addTabWithKeys } from '../terminal/keyHandoff';
 import { terminalRegistry } from '../stores/terminalRegistry';
 import { zoomIn, zoomOut, zoomReset } from '../terminal/zoom';
 
@@ -132,7 +133,7 @@ export function defaultMenuActionDeps(clipboard: ClipboardAccess = sharedClipboa
   const workspace = () => useWorkspaceStore.getState();
   return {
     activeTabId: () => workspace().activeTabId,
-    addTab: () => workspace().addTab(),
+    addTab: () => addTabWithKeys(),
     toggleSplit: () => workspace().toggleSplit(),
     openDisplayTab: (options) => workspace().openDisplayTab(options),
     panes: {

@@ -67,6 +67,10 @@ using MenuHandler = std::function<void(AppHandle&, const std::string& id)>;
 // Runs on the main thread with the label of every window that goes, however it goes (its own
 // close, the window manager, quitting), after its page's close handshake.
 using WindowClosedHandler = std::function<void(AppHandle&, const std::string& label)>;
+// Runs on the main thread with the label of an app window whose page has gone: its web process
+// ended, a new document replaced it (a reload loses every listener), or the window was
+// destroyed. Known from the web view's own signals, never from a timer.
+using PageGoneHandler = std::function<void(AppHandle&, const std::string& label)>;
 
 // Time stamps for the start-up figure.
 struct StartupTimes {
@@ -86,6 +90,7 @@ class App : public AppHandle {
   void set_setup_hook(SetupHook hook);
   void set_menu_handler(MenuHandler handler);
   void set_window_closed_handler(WindowClosedHandler handler);
+  void set_page_gone_handler(PageGoneHandler handler);
   CommandTable& commands();
 
   // Connects to the display and creates the web context. Returns the error text on failure.

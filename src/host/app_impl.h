@@ -43,6 +43,8 @@ struct Window {
   int min_width = 0;
   int min_height = 0;
   // The close handshake: asked and not yet answered; what runs once it ends.
+  // Documents committed in the view so far (the first is the window's own page).
+  int documents = 0;
   bool close_pending = false;
   unsigned close_timeout = 0;
   std::vector<std::function<void()>> after_close_handshake;
@@ -104,6 +106,7 @@ struct App::Impl {
   RunEventHook on_event;
   MenuHandler menu_handler;
   WindowClosedHandler window_closed;
+  PageGoneHandler page_gone;
   std::unique_ptr<Runtime> runtime;
   std::unique_ptr<PageEvents> events;
   GtkApplication* gtk_app = nullptr;
@@ -137,6 +140,8 @@ struct App::Impl {
   // after kCloseHandshakeMs, or at once for other windows and pages without the bridge.
   void close_handshake(Window* w, std::function<void()> then);
   void finish_close_handshake(Window* w);
+  // An app window's page has gone (page_gone, on the main thread).
+  void page_went(Window* w, const char* why);
   // The handshake, then the window is destroyed.
   void close_window(Window* w);
   // The handshake with every window, then the main loop ends; a second call ends it at once.

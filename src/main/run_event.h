@@ -13,4 +13,8 @@ void handle_run_event(hm::host::AppHandle& app, hm::host::RunEvent event);
 // A window went: the assistant streams it started stop.
 void handle_window_closed(hm::host::AppHandle& app, const std::string& label);
 
+// A window's page went: the terminals it took the output of are released (read on, kept
+// within bounds, nothing sent) until a page takes them again.
+void handle_page_gone(hm::host::AppHandle& app, const std::string& label);
+
 }  // namespace hm::app

@@ -244,9 +244,16 @@ void register_test_commands(hm::host::CommandTable& table) {
     auto flow = call.state<hm::pty::PtyManager>("state")->output_flow(call.u32("id"));
     if (!flow) throw CommandError(hm::pty::kPtyNotFound);
     const auto& w = flow->window;
-    return json{{"bytesRead", flow->bytes_read}, {"delivered", w.delivered},   {"acknowledged", w.acknowledged},
-                {"unacknowledged", w.unacknowledged}, {"consumer", w.consumer}, {"held", w.held},
-                {"holds", w.holds},                {"leasesLost", w.leases_lost}};
+    return json{{"bytesRead", flow->bytes_read},
+                {"delivered", w.delivered},
+                {"acknowledged", w.acknowledged},
+                {"unacknowledged", w.unacknowledged},
+                {"held", w.held},
+                {"holds", w.holds},
+                {"writeOffs", w.write_offs},
+                {"mode", hm::pty::output_mode_name(flow->mode)},
+                {"consumer", flow->consumer},
+                {"keptDropped", flow->kept_dropped}};
   });
   table.add_sync("bench_startup", [](const Call& call) -> json {
     auto times = gtk_app(call).startup_times();

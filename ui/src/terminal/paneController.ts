@@ -3,7 +3,7 @@
 // component creates it when its element exists, passes the visible and focused flags
 // on, and disposes it when it unmounts.
 
-import { openExternalLink, resizePty, writeToPty } from '../backend';
+import { openExternalLink, resizePty, showPtyOutput, writeToPty } from '../backend';
 import { listen, softwareGlOnly } from '../bridge';
 import type { AppConfig } from '../config/types';
 import { appI18n } from '../i18n/instance';
@@ -127,6 +127,8 @@ export class PaneController {
   private refusedPostProcessKey = '';
   private cleanups: Array<() => void> = [];
   private writeObservers = new Set<(text: string) => void>();
+  /** What the native side was last told: the output shown here, or kept there (null: nothing yet). */
+  private outputShown: boolean | null = null;
 
   constructor(options: PaneControllerOptions) {
     this.tabId = options.tabId;
@@ -160,7 +162,6 @@ export class PaneController {
     this.slowPaster = new SlowPaster(this.pasteIO());
     this.feed = new ScreenFeed(this.view, {
       acknowledge: (length) => outputFlow.acknowledge(this.ptyId, length),
-      hidden: () => typeof document !== 'undefined' && document.visibilityState === 'hidden',
       parsed: (text) => {
         for (const observer of this.writeObservers) observer(text);
       },
@@ -251,6 +252,7 @@ export class PaneController {
     this.listen(document, 'visibilitychange', () => {
       if (document.visibilityState === 'hidden') this.view.releaseWebgl();
       else this.wake();
+      this.syncOutputShown();
     });
     this.listen(window, 'focus', () => this.wake());
     this.cleanups.push(
@@ -272,6 +274,7 @@ export class PaneController {
     this.updatePostProcess();
     if (this.visible) this.fits.schedule(this.focused ? 'visible focus' : 'visible render', this.focused);
     await this.binding.start();
+    this.syncOutputShown();
   }
 
   setVisibility(visible: boolean, focused: boolean): void {
@@ -280,6 +283,7 @@ export class PaneController {
     this.visible = visible;
     this.focused = focused;
     if (!changed || this.disposed) return;
+    this.syncOutputShown();
     this.updatePostProcess();
     if (becameShown && visible) {
       this.fits.schedule(focused ? 'visible focus' : 'visible render', focused);
@@ -358,6 +362,7 @@ export class PaneController {
     if (this.disposed) return;
     this.keepSnapshot();
     this.disposed = true;
+    this.syncOutputShown();
     this.slowPaster.cancel();
     this.binding.dispose();
     this.feed.dispose();
@@ -447,14 +452,30 @@ export class PaneController {
     this.changed();
   }
 
+  /** The session record gets the output from the tab's output consumer (../workspace/terminalOutputConsumer). */
   private onOutput(text: string): void {
     this.chunkCount += 1;
     if (shouldLogChunk(this.chunkCount)) {
       logDebug(SCOPE, 'Received PTY output chunk', { ptyId: this.ptyId, chunk: this.chunkCount, length: text.length });
     }
-    useTerminalSessionStore.getState().appendOutput(this.tabId, text);
     terminalRegistry.recordOutput(this.tabId, text.length);
     this.changed();
+  }
+
+  /**
+   * Tells the native side whether this pane shows the output: a hidden tab (or a hidden page)
+   * takes none in, so a busy terminal behind it costs the page nothing; shown again, the pane
+   * gets what it missed. Only for a PTY that runs; told once at least by every pane, since the
+   * pane before it may have left the terminal parked.
+   */
+  private syncOutputShown(): void {
+    const shown = !this.disposed && this.visible && (typeof document === 'undefined' || document.visibilityState !== 'hidden');
+    if (shown === this.outputShown || !spawnedPtys.has(this.ptyId)) return;
+    if (!this.disposed && !this.binding.attached) return;
+    this.outputShown = shown;
+    showPtyOutput(this.ptyId, shown).catch((error: unknown) => {
+      logDebug(SCOPE, 'Could not tell whether the terminal is shown', { ptyId: this.ptyId, shown, error: errorText(error) });
+    });
   }
 
   private onMouseUp(event: MouseEvent): void {

@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { WebglAddon } from '@xterm/addon-webgl';
-import { clearEachWebglFrame } from './terminalView';
+import type { Terminal } from '@xterm/xterm';
+import { clearEachWebglFrame, keepViewportFollowing } from './terminalView';
 
 function fakeAddon(renderer: unknown): WebglAddon {
   return { _renderer: renderer } as unknown as WebglAddon;
@@ -38,5 +39,34 @@ describe('clearEachWebglFrame', () => {
     ['no context', { renderRows() {} }],
   ])('refuses an add-on with %s', (_what, renderer) => {
     expect(() => clearEachWebglFrame(fakeAddon(renderer))).toThrow('cannot clear its frames');
+  });
+});
+
+describe('keepViewportFollowing', () => {
+  // A viewport whose refresh moves the scroll position by itself (the browser's clamp) or not.
+  function fakeTerminal(moves: boolean) {
+    const element = { scrollTop: 4000 };
+    const viewport = {
+      _viewportElement: element,
+      _ignoreNextScrollEvent: false,
+      _innerRefresh() {
+        if (moves) element.scrollTop = 0;
+      },
+    };
+    return { terminal: { _core: { viewport } } as unknown as Terminal, viewport };
+  }
+
+  it.each([
+    ['a refresh that moved the position', true, true],
+    ['a refresh that left it', false, false],
+  ])('%s: its scroll event is the viewport\'s own: %s', (_what, moves, ignored) => {
+    const { terminal, viewport } = fakeTerminal(moves);
+    keepViewportFollowing(terminal);
+    viewport._innerRefresh();
+    expect(viewport._ignoreNextScrollEvent).toBe(ignored);
+  });
+
+  it('refuses a terminal without that viewport', () => {
+    expect(() => keepViewportFollowing({ _core: {} } as unknown as Terminal)).toThrow('cannot be kept following');
   });
 });

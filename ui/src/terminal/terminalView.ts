@@ -78,6 +78,37 @@ export function clearEachWebglFrame(addon: WebglAddon): void {
   };
 }
 
+interface ViewportInternals {
+  _viewportElement?: HTMLElement;
+  _innerRefresh?: () => void;
+  _ignoreNextScrollEvent?: boolean;
+}
+
+/**
+ * xterm.js's viewport sets the scroll area's height for the buffer and then the scroll
+ * position of the line shown, and takes the scroll event that follows as its own. When the
+ * area shrinks (the scrollback was cleared: `clear`, `reset`), the browser clamps the position
+ * by itself; when that clamp already is the position xterm.js wants, xterm.js sets nothing and
+ * expects no event, so the clamp's event reaches it as a user's scroll. By then a burst of output
+ * has moved the buffer on: xterm.js scrolls back to the clamped line and stops following the
+ * output, and the view stays there until a key brings it back. This marks every scroll event of
+ * a refresh that moved the position as the viewport's own. Throws when the viewport does not
+ * have the shape this relies on.
+ */
+export function keepViewportFollowing(terminal: Terminal): void {
+  const viewport = (terminal as unknown as { _core?: { viewport?: ViewportInternals } })._core?.viewport;
+  const element = viewport?._viewportElement;
+  const refresh = viewport?._innerRefresh;
+  if (!viewport || !element || typeof refresh !== 'function' || typeof viewport._ignoreNextScrollEvent !== 'boolean') {
+    throw new Error('the terminal viewport cannot be kept following its output');
+  }
+  viewport._innerRefresh = function refreshMarkingItsScroll(this: ViewportInternals) {
+    const before = element.scrollTop;
+    refresh.call(this);
+    if (element.scrollTop !== before) this._ignoreNextScrollEvent = true;
+  };
+}
+
 /** Runs `callback` after the next animation frame and the timeouts queued before it. */
 function afterQueuedSyncs(callback: () => void): void {
   if (typeof requestAnimationFrame !== 'function') {
@@ -125,6 +156,11 @@ export class TerminalView {
   open(host: HTMLElement): void {
     this.host = host;
     this.terminal.open(host);
+    try {
+      keepViewportFollowing(this.terminal);
+    } catch {
+      // Another xterm.js: its own viewport rules apply.
+    }
   }
 
   get renderer(): TerminalRenderer {

@@ -127,7 +127,6 @@ void KeptScreen::start(const ScreenModes& shown) {
   cut_ = shown_;
   text_.clear();
   dropped_any_ = false;
-  dropped_ = 0;
 }
 
 void KeptScreen::add(std::string_view text) {

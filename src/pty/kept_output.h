@@ -56,7 +56,7 @@ class KeptScreen {
   // What the screen needs to catch up: the modes the output that gave way changed, then the
   // output kept. Empties it.
   std::string take();
-  // Bytes that gave way since keeping started.
+  // Bytes that gave way, in all.
   uint64_t dropped() const { return dropped_; }
 
  private:

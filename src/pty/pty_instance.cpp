@@ -288,7 +288,6 @@ class TerminalThread {
   void catch_up() {
     if (!kept_tail_.empty()) send_tail();
     if (kept_screen_.empty()) return;
-    t_.kept_dropped_.fetch_add(kept_screen_.dropped(), std::memory_order_relaxed);
     std::string replay = kept_screen_.take();
     if (replay.empty()) return;
     uint64_t units = utf16_length(replay);
@@ -452,6 +451,7 @@ class TerminalThread {
       }
       kept_screen_.add(text);
       kept_tail_.add(text);
+      t_.kept_dropped_.store(kept_screen_.dropped(), std::memory_order_relaxed);
     }
     maybe_send_tail();
   }

@@ -554,8 +554,8 @@ async function peerFloods(sess, tabs) {
         await typeLine(`flood ${i}`);
       }
     },
-    () => waitFor(() => terminalProcesses(sess.pids, { shells: true }).filter((p) => p.name === 'bash').length === 10,
-      { timeout: 30000, what: 'ten shells' }),
+    () => waitFor(() => terminalProcesses(sess.pids, { shells: true }).filter((p) => p.name === 'bash').length >= 10,
+      { timeout: 60000, what: 'ten shells' }),
   );
 }
 
@@ -625,8 +625,8 @@ async function appFloods(s, sess) {
       tabs = await waitFor(() => tabsAttached(s, 10), { timeout: 60000, what: 'ten panes' });
       for (const [i, tab] of tabs.entries()) await hook(s, 'writeToTab', tab.id, `flood ${i}\r`);
     },
-    () => waitFor(() => terminalProcesses(sess.pids, { shells: true }).filter((p) => p.name === 'bash').length === 10,
-      { timeout: 30000, what: 'ten shells' }),
+    () => waitFor(() => terminalProcesses(sess.pids, { shells: true }).filter((p) => p.name === 'bash').length >= 10,
+      { timeout: 60000, what: 'ten shells' }),
   );
 }
 
@@ -659,23 +659,24 @@ try {
   for (const name of Object.keys(results)) {
     const t = terminals[name];
     const res = results[name];
-    if (name === 'harrowmint') {
-      res.keysYes = await appSession(t, appKeysBesideYes);
-      res.yes4 = await appSession(t, appYes4);
-      loadUnder.push(loadavg()[0]);
-      res.tabs10 = await appSession(t, appFloods);
-    } else if (t.tabs) {
-      res.keysYes = await peerTabs(name, t, peerKeysBesideYes);
-      res.yes4 = await peerTabs(name, t, peerYes4);
-      loadUnder.push(loadavg()[0]);
-      res.tabs10 = await peerTabs(name, t, peerFloods);
-    } else {
-      continue;
-    }
+    const app = name === 'harrowmint';
+    if (!app && !t.tabs) continue;
+    // One failed measurement leaves its rows empty, not the whole run.
+    const measure = async (key, appJob, peerJob) => {
+      try {
+        res[key] = app ? await appSession(t, appJob) : await peerTabs(name, t, peerJob);
+      } catch (e) {
+        note(`${name}: ${key} failed: ${e.message}`);
+      }
+    };
+    await measure('keysYes', appKeysBesideYes, peerKeysBesideYes);
+    await measure('yes4', appYes4, peerYes4);
+    loadUnder.push(loadavg()[0]);
+    await measure('tabs10', appFloods, peerFloods);
     load.push(loadavg()[0]);
-    note(`${name}: keys idle ${f(median(res.keysYes.idle), 2)} / beside yes ${f(median(res.keysYes.yes), 2)} ms; ` +
-      `yes x4 RSS ${f(res.yes4.start.rss, 0)} -> peak ${f(res.yes4.peak.rss, 0)} -> ${f(res.yes4.after.rss, 0)} MiB; ` +
-      `10 tabs ${f(res.tabs10.idle.pss, 0)} MiB PSS, floods ${f(res.tabs10.seconds)} s, peak RSS ${f(res.tabs10.peak.rss, 0)}, after ${f(res.tabs10.after.rss, 0)} MiB`);
+    note(`${name}: keys idle ${f(median(res.keysYes?.idle), 2)} / beside yes ${f(median(res.keysYes?.yes), 2)} ms; ` +
+      `yes x4 RSS ${f(res.yes4?.start.rss, 0)} -> peak ${f(res.yes4?.peak.rss, 0)} -> ${f(res.yes4?.after.rss, 0)} MiB; ` +
+      `10 tabs ${f(res.tabs10?.idle.pss, 0)} MiB PSS, floods ${f(res.tabs10?.seconds)} s, peak RSS ${f(res.tabs10?.peak.rss, 0)}, after ${f(res.tabs10?.after.rss, 0)} MiB`);
   }
 } finally {
   await terminals.harrowmint.fixture?.remove();

@@ -77,17 +77,21 @@ class PageEvents : public EventSink {
     if (!is_valid_event_name(event)) return invalid_event_name_error(event);
     return push_item({}, "[\"" + std::string(event) + "\"," + json_text + "]");
   }
+  std::optional<std::string> emit_text(std::string_view event, std::string text) override;
   void set_batching(bool on) { batching_ = on; }
   void flush();
 
  private:
   struct Pending {
     std::string label;  // empty: every window
-    std::string item;   // the JSON text [name, payload]
+    std::string item;   // the JSON text [name, payload]; for a text event, its name
+    bool text = false;  // a text event: `payload` is the text itself
+    std::string payload;
   };
   std::optional<std::string> push(std::string label, std::string_view event, const nlohmann::json& payload);
   // `item` is the JSON text [name, payload].
   std::optional<std::string> push_item(std::string label, std::string item);
+  std::optional<std::string> push_pending(Pending pending);
 
   App::Impl& app_;
   std::mutex mutex_;
@@ -127,6 +131,8 @@ struct App::Impl {
 
   // Hands one batch of events to the window's page (events.cpp).
   void deliver(Window* w, const std::string& batch);
+  // Hands one event whose payload is a text to the window's page, as two plain string arguments.
+  void deliver_text(Window* w, const std::string& event, const std::string& text);
 
   void handle_message(Window* w, JSCValue* message, WebKitScriptMessageReply* reply);
   void serve_asset(WebKitURISchemeRequest* request);

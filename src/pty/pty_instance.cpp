@@ -446,7 +446,7 @@ class TerminalThread {
       if (mode_ == OutputMode::shown) {
         // Counted before it goes, so an acknowledgement can never come first.
         if (t_.window_.delivered(utf16_length(text), life_ == Life::open)) output_ = Output::held;
-        (void)events_.emit(output_event_, nlohmann::json(std::move(text)));
+        (void)events_.emit_text(output_event_, std::move(text));
         return;
       }
       kept_screen_.add(text);

@@ -111,7 +111,7 @@ vi.mock('./terminalView', () => {
       this.calls.push('dispose');
     }
   }
-  return { TerminalView: FakeTerminalView };
+  return { TerminalView: FakeTerminalView, paceRendering: () => {} };
 });
 
 import { resetConfigStore, useConfigStore } from '../stores/configStore';

@@ -35,11 +35,15 @@ import { ScreenFeed } from './screenFeed';
 import { spawnTabShell } from './tabShell';
 import { terminalRegistry, type TerminalPaneActions, type TerminalRenderer } from '../stores/terminalRegistry';
 import { waitForFontStack } from '../fonts/loading';
-import { TerminalView } from './terminalView';
+import { TerminalView, paceRendering } from './terminalView';
 
 const SCOPE = 'terminal';
 export const SINGLE_VIEW_RESIZE_WAIT_MS = 50;
 export const SPLIT_VIEW_RESIZE_WAIT_MS = 120;
+/** Output waiting in xterm.js that makes a flood: while there is this much, the pane draws ... */
+export const FLOOD_UNITS = 128 * 1024;
+/** ... at most once in this many milliseconds. */
+export const FLOOD_FRAME_MS = 50;
 
 function errorText(error: unknown): string {
   return error instanceof Error ? error.message : String(error);
@@ -204,6 +208,11 @@ export class PaneController {
   async start(): Promise<void> {
     const term = this.view.terminal;
     this.view.open(this.host);
+    try {
+      paceRendering(term, () => this.feed.queued.inView >= FLOOD_UNITS, FLOOD_FRAME_MS);
+    } catch (error) {
+      logDebug(SCOPE, 'Rendering is not paced', { error: errorText(error) });
+    }
     this.fitNow('initial open');
     this.applyFont();
 

@@ -1,7 +1,7 @@
-import { describe, expect, it } from 'vitest';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { WebglAddon } from '@xterm/addon-webgl';
 import type { Terminal } from '@xterm/xterm';
-import { clearEachWebglFrame, keepViewportFollowing } from './terminalView';
+import { clearEachWebglFrame, keepViewportFollowing, paceRendering } from './terminalView';
 
 function fakeAddon(renderer: unknown): WebglAddon {
   return { _renderer: renderer } as unknown as WebglAddon;
@@ -68,5 +68,35 @@ describe('keepViewportFollowing', () => {
 
   it('refuses a terminal without that viewport', () => {
     expect(() => keepViewportFollowing({ _core: {} } as unknown as Terminal)).toThrow('cannot be kept following');
+  });
+});
+
+describe('paceRendering', () => {
+  afterEach(() => vi.useRealTimers());
+
+  it('draws at most once an interval while busy, and at once otherwise', () => {
+    vi.useFakeTimers({ toFake: ['performance', 'requestAnimationFrame', 'setTimeout'] });
+    const drawn: number[] = [];
+    const debouncer = {
+      _animationFrame: undefined as number | undefined,
+      _innerRefresh() {
+        drawn.push(performance.now());
+      },
+    };
+    let busy = true;
+    paceRendering({ _core: { _renderService: { _renderDebouncer: debouncer } } } as unknown as Terminal, () => busy, 50);
+    debouncer._innerRefresh(); // the first frame draws
+    for (let i = 0; i < 10; i += 1) {
+      vi.advanceTimersByTime(10);
+      debouncer._innerRefresh();
+    }
+    vi.advanceTimersByTime(100);
+    // A flood: every 50 ms, the frames between ask again.
+    expect(drawn.length).toBeGreaterThanOrEqual(3);
+    expect(drawn.length).toBeLessThanOrEqual(4);
+    busy = false;
+    const before = drawn.length;
+    debouncer._innerRefresh();
+    expect(drawn.length).toBe(before + 1); // not busy: at once
   });
 });

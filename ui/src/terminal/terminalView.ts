@@ -109,6 +109,38 @@ export function keepViewportFollowing(terminal: Terminal): void {
   };
 }
 
+interface RenderDebouncerInternals {
+  _innerRefresh?: () => void;
+  _animationFrame?: number;
+}
+
+/**
+ * Draws at most once every `intervalMs` while `busy()` says a flood is being parsed, and on
+ * every frame otherwise. A frame of a screen full of long lines costs the page's one thread
+ * as much as parsing a good part of a chunk; during a flood nobody reads the frames in
+ * between, and the time goes to the parser instead. Keys and short output draw at once.
+ * Throws when the renderer does not have the shape this relies on.
+ */
+export function paceRendering(terminal: Terminal, busy: () => boolean, intervalMs: number): void {
+  const core = (terminal as unknown as { _core?: { _renderService?: { _renderDebouncer?: RenderDebouncerInternals } } })._core;
+  const debouncer = core?._renderService?._renderDebouncer;
+  const refresh = debouncer?._innerRefresh;
+  if (!debouncer || typeof refresh !== 'function' || typeof requestAnimationFrame !== 'function') {
+    throw new Error('the terminal renderer cannot be paced');
+  }
+  let last = -Infinity;
+  debouncer._innerRefresh = function pacedRefresh(this: RenderDebouncerInternals) {
+    const now = performance.now();
+    if (now - last < intervalMs && busy()) {
+      // Not yet: the rows stay marked, and the next frame asks again.
+      this._animationFrame = requestAnimationFrame(() => this._innerRefresh?.());
+      return;
+    }
+    last = now;
+    refresh.call(this);
+  };
+}
+
 /** Runs `callback` after the next animation frame and the timeouts queued before it. */
 function afterQueuedSyncs(callback: () => void): void {
   if (typeof requestAnimationFrame !== 'function') {

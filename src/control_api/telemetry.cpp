@@ -1,17 +1,87 @@
 #include "control_api/telemetry.h"
 
+#include <algorithm>
 #include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <deque>
+#include <mutex>
+#include <optional>
 
 namespace hm::control_api {
 
-TelemetrySender::TelemetrySender(hm::host::EventSink& sink, boost::asio::any_io_executor executor,
-                                 size_t max_pending, size_t max_per_second, Clock clock)
-    : shared_(std::make_shared<Shared>()),
-      executor_(std::move(executor)),
-      max_pending_(max_pending),
-      max_per_second_(max_per_second),
-      clock_(std::move(clock)) {
+namespace {
+
+struct Entry {
+  nlohmann::ordered_json event;  // {name, props}
+  size_t count = 1;
+};
+
+}  // namespace
+
+struct TelemetrySender::Shared : std::enable_shared_from_this<TelemetrySender::Shared> {
+  hm::host::EventSink* sink = nullptr;
+  boost::asio::any_io_executor executor;
+  size_t max_pending = kMaxPendingTelemetry;
+  std::chrono::milliseconds interval = kTelemetryInterval;
+
+  mutable std::mutex mutex;
+  std::deque<Entry> entries;
+  size_t pending = 0;          // events in `entries` and in a delivery on its way
+  size_t dropped_since = 0;    // dropped since the last delivery
+  size_t dropped_total = 0;
+  bool scheduled = false;
+  std::optional<std::chrono::steady_clock::time_point> last_delivery;
+
+  // Called with `mutex` held, once something is queued and no delivery is scheduled.
+  void schedule_locked() {
+    scheduled = true;
+    auto now = std::chrono::steady_clock::now();
+    auto delay = std::chrono::steady_clock::duration::zero();
+    if (last_delivery && *last_delivery + interval > now) delay = *last_delivery + interval - now;
+    auto self = shared_from_this();
+    if (delay == std::chrono::steady_clock::duration::zero()) {
+      boost::asio::post(executor, [self] { self->deliver(); });
+      return;
+    }
+    auto timer = std::make_shared<boost::asio::steady_timer>(executor, delay);
+    timer->async_wait([self, timer](const boost::system::error_code&) { self->deliver(); });
+  }
+
+  void deliver() {
+    std::deque<Entry> taken;
+    size_t dropped_now;
+    size_t count = 0;
+    {
+      std::lock_guard lock(mutex);
+      taken.swap(entries);
+      dropped_now = dropped_since;
+      dropped_since = 0;
+      scheduled = false;
+      last_delivery = std::chrono::steady_clock::now();
+    }
+    if (!taken.empty() || dropped_now > 0) {
+      nlohmann::json list = nlohmann::json::array();
+      for (auto& entry : taken) {
+        nlohmann::json item(std::move(entry.event));
+        item["count"] = entry.count;
+        count += entry.count;
+        list.push_back(std::move(item));
+      }
+      // Failures (no main window, a closed page) are dropped on purpose.
+      (void)sink->emit_to("main", kTelemetryEvent, nlohmann::json{{"events", std::move(list)}, {"dropped", dropped_now}});
+    }
+    std::lock_guard lock(mutex);
+    pending -= std::min(pending, count);
+  }
+};
+
+TelemetrySender::TelemetrySender(hm::host::EventSink& sink, boost::asio::any_io_executor executor, size_t max_pending,
+                                 std::chrono::milliseconds interval)
+    : shared_(std::make_shared<Shared>()) {
   shared_->sink = &sink;
+  shared_->executor = std::move(executor);
+  shared_->max_pending = std::max<size_t>(1, max_pending);
+  shared_->interval = interval;
 }
 
 nlohmann::ordered_json telemetry_payload(const std::string& name, const nlohmann::ordered_json& props) {
@@ -25,34 +95,49 @@ nlohmann::ordered_json telemetry_payload(const std::string& name, const nlohmann
   return payload;
 }
 
-bool TelemetrySender::emit(const std::string& name, nlohmann::ordered_json props) {
-  {
-    std::lock_guard lock(window_mutex_);
-    const auto now = clock_();
-    if (window_count_ == 0 || now - window_start_ >= std::chrono::seconds(1)) {
-      window_start_ = now;
-      window_count_ = 0;
+void TelemetrySender::emit(const std::string& name, nlohmann::ordered_json props) {
+  auto event = telemetry_payload(name, props);
+  auto& s = *shared_;
+  std::lock_guard lock(s.mutex);
+  if (!s.entries.empty() && s.entries.back().event == event) {
+    ++s.entries.back().count;
+  } else {
+    s.entries.push_back({std::move(event), 1});
+    if (s.entries.size() > s.max_pending) {
+      const size_t gone = s.entries.front().count;
+      s.entries.pop_front();
+      s.pending -= gone;
+      s.dropped_since += gone;
+      s.dropped_total += gone;
     }
-    if (window_count_ >= max_per_second_) {
-      shared_->dropped.fetch_add(1);
-      return false;
-    }
-    ++window_count_;
   }
-  size_t now = shared_->pending.load();
-  do {
-    if (now >= max_pending_) {
-      shared_->dropped.fetch_add(1);
-      return false;
-    }
-  } while (!shared_->pending.compare_exchange_weak(now, now + 1));
-  auto payload = telemetry_payload(name, props);
-  boost::asio::post(executor_, [shared = shared_, payload = std::move(payload)]() mutable {
-    // Failures (no main window, a closed page) are dropped on purpose.
-    (void)shared->sink->emit_to("main", kTelemetryEvent, nlohmann::json(payload));
-    shared->pending.fetch_sub(1);
-  });
-  return true;
+  ++s.pending;
+  if (!s.scheduled) s.schedule_locked();
+}
+
+size_t TelemetrySender::pending() const {
+  std::lock_guard lock(shared_->mutex);
+  return shared_->pending;
+}
+
+size_t TelemetrySender::dropped() const {
+  std::lock_guard lock(shared_->mutex);
+  return shared_->dropped_total;
+}
+
+std::vector<nlohmann::json> unpack_telemetry_delivery(const nlohmann::json& delivery, size_t limit) {
+  std::vector<nlohmann::json> out;
+  if (!delivery.is_object() || !delivery.contains("events") || !delivery["events"].is_array()) return out;
+  const auto& list = delivery["events"];
+  // Newest first up to the limit, then turned around.
+  for (auto it = list.rbegin(); it != list.rend() && out.size() < limit; ++it) {
+    if (!it->is_object()) continue;
+    size_t count = it->contains("count") && (*it)["count"].is_number_unsigned() ? (*it)["count"].get<size_t>() : 1;
+    nlohmann::json event = {{"name", it->value("name", nlohmann::json())}, {"props", it->value("props", nlohmann::json::object())}};
+    for (size_t i = 0; i < count && out.size() < limit; ++i) out.push_back(event);
+  }
+  std::reverse(out.begin(), out.end());
+  return out;
 }
 
 }  // namespace hm::control_api

@@ -1,62 +1,60 @@
 #pragma once
 // Usage events of the control API, sent to the main window. Best effort: a route never
-// waits for delivery, and when too many events are still pending the new one is dropped.
+// waits for delivery. Events are gathered and handed to the page a few times a second, many
+// in one delivery, so that no rate of requests floods the page (its event path has no
+// back-pressure): one delivery is
+//   {"events": [{"name": ..., "props": {"surface": "control-cli", ...}, "count": n}, ...],
+//    "dropped": d}
+// oldest first; `count` events in a row that were the same are one entry, and `dropped`
+// events older than the entries kept were let go (the page would have let them go too: its
+// queue keeps the newest events only).
 
 #include <utility>  // must precede Asio with GCC 12 and Boost 1.74
 
-#include <atomic>
-#include <chrono>
-#include <functional>
-#include <mutex>
 #include <boost/asio/any_io_executor.hpp>
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "host/event_sink.h"
 
 namespace hm::control_api {
 
 inline constexpr const char* kTelemetryEvent = "harrowmint:control-telemetry";
-inline constexpr size_t kMaxPendingTelemetry = 256;
-// Events handed to the windows per second at most: a client hammering the API must not
-// flood the main window's page (the page's event path has no back-pressure).
-inline constexpr size_t kMaxTelemetryPerSecond = 200;
+// Entries kept between two deliveries; the page's usage-event queue holds as many events.
+inline constexpr size_t kMaxPendingTelemetry = 400;
+// At most one delivery per interval: a few a second however many requests arrive.
+inline constexpr std::chrono::milliseconds kTelemetryInterval{250};
 
 class TelemetrySender {
  public:
-  // Events are handed to `sink` on `executor`, so a slow sink never holds up a route.
-  using Clock = std::function<std::chrono::steady_clock::time_point()>;
+  // Deliveries are handed to `sink` on `executor`, so a slow sink never holds up a route.
   TelemetrySender(hm::host::EventSink& sink, boost::asio::any_io_executor executor,
-                  size_t max_pending = kMaxPendingTelemetry, size_t max_per_second = kMaxTelemetryPerSecond,
-                  Clock clock = [] { return std::chrono::steady_clock::now(); });
+                  size_t max_pending = kMaxPendingTelemetry, std::chrono::milliseconds interval = kTelemetryInterval);
 
-  // Sends {name, props} to "main"; `props` gets "surface": "control-cli" first.
-  // Returns false when the event was dropped: the queue was full or this second's share
-  // was used up.
-  bool emit(const std::string& name, nlohmann::ordered_json props);
+  // Queues {name, props} for "main"; `props` gets "surface": "control-cli" first. An event
+  // after the interval since the last delivery goes out at once (with whatever joins it on
+  // the way); later ones wait for the next delivery.
+  void emit(const std::string& name, nlohmann::ordered_json props);
 
-  size_t pending() const { return shared_->pending.load(); }
-  size_t dropped() const { return shared_->dropped.load(); }
+  // Events queued and not delivered yet, and events dropped so far.
+  size_t pending() const;
+  size_t dropped() const;
+
+  struct Shared;
 
  private:
-  struct Shared {
-    hm::host::EventSink* sink;
-    std::atomic<size_t> pending{0};
-    std::atomic<size_t> dropped{0};
-  };
   std::shared_ptr<Shared> shared_;
-  boost::asio::any_io_executor executor_;
-  size_t max_pending_;
-  size_t max_per_second_;
-  Clock clock_;
-  std::mutex window_mutex_;
-  std::chrono::steady_clock::time_point window_start_{};
-  size_t window_count_ = 0;
 };
 
-// The event's payload: {"name": name, "props": {"surface": "control-cli", ...props}}.
+// The event's payload entry: {"name": name, "props": {"surface": "control-cli", ...props}}.
 nlohmann::ordered_json telemetry_payload(const std::string& name, const nlohmann::ordered_json& props);
+
+// The events one delivery stands for, oldest first, each {"name", "props"} (an entry of count n
+// is n events), at most the newest `limit`. For windows that count events one by one.
+std::vector<nlohmann::json> unpack_telemetry_delivery(const nlohmann::json& delivery, size_t limit = SIZE_MAX);
 
 }  // namespace hm::control_api

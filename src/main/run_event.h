@@ -6,11 +6,13 @@
 
 namespace hm::app {
 
-// Acts on the exit event only: removes the control API's connection file (added with
-// the control server). Every other event is ignored.
+// Acts on the exit event only: writes the configuration document a window handed over and
+// no save carried, then removes the control API's connection file (added with the control
+// server). Every other event is ignored.
 void handle_run_event(hm::host::AppHandle& app, hm::host::RunEvent event);
 
-// A window went: the assistant streams it started stop.
+// A window went: the assistant streams it started stop, and a configuration it handed over
+// but never wrote is written.
 void handle_window_closed(hm::host::AppHandle& app, const std::string& label);
 
 // A window's page went: the terminals it took the output of are released (read on, kept

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "assistant/assistant.h"
+#include "profiles/held_config.h"
 #include "pty/pty_manager.h"
 #include "pty/shells.h"
 
@@ -13,6 +14,8 @@ void create_shared_objects(hm::host::ManagedState& state) {
   state.manage(std::make_shared<hm::pty::PtyManager>());
   state.manage(std::make_shared<hm::pty::ShellInfoCache>());
   hm::assistant::manage_assistant_state(state);
+  // The configuration a window handed over and has not written yet (written at exit).
+  hm::profiles::manage_held_config(state);
 }
 
 }  // namespace hm::app

@@ -1,6 +1,10 @@
 #include "pty/commands.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include "control_state/control_state.h"
+#include "pty/native_thread.h"
 #include "pty/pty_manager.h"
 #include "pty/shells.h"
 
@@ -58,6 +62,29 @@ void register_pty_commands(hm::host::CommandTable& table) {
                            if (record) control->session.record_tab_input(id, recorded);
                            responder.ok(nullptr);
                          });
+  });
+
+  // Answered once the shell just spawned has ended, or shows it runs, or after `timeoutMs`
+  // (at most 10 s): {"state": "running"} or {"state": "exited", "exitCode", "signal",
+  // "output"} (the last of what the terminal printed). Waits on a thread of its own.
+  table.add_deferred("wait_for_shell_start", [](const Call& call, Responder responder) {
+    uint32_t id = call.u32("id");
+    uint32_t timeout = std::min<uint32_t>(call.u32("timeoutMs"), 10'000);
+    auto manager = call.state<PtyManager>("state");
+    spawn_detached_thread([manager, id, timeout, responder] {
+      try {
+        ShellStart start = manager->wait_for_shell_start(id, std::chrono::milliseconds(timeout));
+        if (!start.exit) return responder.ok(nlohmann::json{{"state", "running"}});
+        nlohmann::ordered_json answer;
+        answer["state"] = "exited";
+        answer["exitCode"] = start.exit->exit_code ? nlohmann::ordered_json(*start.exit->exit_code) : nullptr;
+        answer["signal"] = start.exit->signal ? nlohmann::ordered_json(*start.exit->signal) : nullptr;
+        answer["output"] = std::move(start.exit->output);
+        responder.ok_json_text(answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+      } catch (const PtyError& e) {
+        responder.fail(e.what());
+      }
+    });
   });
 
   table.add_sync("resize_pty", [](const Call& call) -> nlohmann::json {

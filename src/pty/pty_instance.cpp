@@ -80,10 +80,8 @@ WriteTicket PtyInstance::queue(std::string bytes, WriteDone done) {
   std::optional<std::string> refused;
   {
     std::lock_guard lock(mutex_);
-    if (hangup_) {
-      refused = kPtyNotFound;
-    } else if (ended_) {
-      refused = end_error_;
+    if (hangup_ || ended_) {
+      refused = kPtyNotFound;  // hung up, or its shell and output have ended
     } else {
       writes_.push_back({std::move(bytes), 0, std::move(done), withdrawn});
     }
@@ -152,6 +150,12 @@ bool PtyInstance::release_consumer(const std::string& consumer) {
   }
   wake();
   return true;
+}
+
+std::optional<ShellExit> PtyInstance::wait_for_exit(std::chrono::steady_clock::time_point until) const {
+  std::unique_lock lock(exit_mutex_);
+  exit_cv_.wait_until(lock, until, [this] { return exit_.has_value(); });
+  return exit_;
 }
 
 PtyOutputFlow PtyInstance::output_flow() const {
@@ -431,7 +435,9 @@ class TerminalThread {
       }
       if (w < 0 && errno == EINTR) continue;
       if (w < 0 && errno == EAGAIN) return;
-      return answer(current_, errno_text(w < 0 ? errno : EIO));
+      // EIO: the terminal's other side is gone (the shell and everything that held it ended).
+      if (w < 0 && errno != EIO) return answer(current_, errno_text(errno));
+      return answer(current_, std::string(kPtyNotFound));
     }
   }
 
@@ -468,17 +474,14 @@ class TerminalThread {
   // The terminal has ended: nothing more is written.
   void finish() {
     std::deque<WriteJob> left_over;
-    bool hung_up;
     bool superseded;
     {
       std::lock_guard lock(t_.mutex_);
       t_.ended_ = true;
-      t_.end_error_ = errno_text(EIO);
-      hung_up = t_.hangup_;
       superseded = t_.superseded_;
       left_over.swap(t_.writes_);
     }
-    const std::string refusal = hung_up ? std::string(kPtyNotFound) : errno_text(EIO);
+    const std::string refusal = kPtyNotFound;
     answer(current_, refusal);
     for (auto& job : left_over) answer(job, withdrawn(job) ? std::string(kWriteWithdrawn) : refusal);
 
@@ -486,13 +489,22 @@ class TerminalThread {
     hand_on();
     // A hidden tab's screen gets what it missed before the exit line.
     if (mode_ == OutputMode::parked) catch_up();
+    ShellExit end;
     if (!superseded) {
       // A terminal replaced by a later spawn on its id leaves the id's record and events
       // to the new terminal.
+      end.output = control_->session.output_tail(t_.id_, kShellExitOutputChars).value_or("");
       control_->session.remove_session_tab(t_.id_);
       (void)events_.emit(exit_event_, nullptr);
     }
     reap_before_leaving();
+    end.exit_code = exit_code_;
+    end.signal = exit_signal_;
+    {
+      std::lock_guard lock(t_.exit_mutex_);
+      t_.exit_ = std::move(end);
+    }
+    t_.exit_cv_.notify_all();
   }
 
   void try_reap() {
@@ -501,6 +513,10 @@ class TerminalThread {
     std::memset(&info, 0, sizeof info);
     int rc = waitid(static_cast<idtype_t>(P_PIDFD), static_cast<id_t>(t_.pidfd_.get()), &info, WEXITED | WNOHANG);
     if ((rc == 0 && info.si_pid != 0) || (rc < 0 && errno == ECHILD)) reaped_ = true;
+    if (rc == 0 && info.si_pid != 0) {
+      if (info.si_code == CLD_EXITED) exit_code_ = info.si_status;
+      else if (info.si_code == CLD_KILLED || info.si_code == CLD_DUMPED) exit_signal_ = info.si_status;
+    }
   }
   void signal_shell(int sig) {
     if (reaped_) return;
@@ -570,6 +586,8 @@ class TerminalThread {
   pid_t foreground_ = 0;
   std::chrono::steady_clock::time_point kill_at_;
   bool reaped_ = false;
+  std::optional<int> exit_code_;    // the shell's, once reaped here
+  std::optional<int> exit_signal_;
 };
 
 void PtyInstance::run(hm::host::EventSink& events, std::shared_ptr<hm::control::ControlState> control,

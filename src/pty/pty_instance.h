@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -68,6 +69,11 @@ class PtyInstance : public std::enable_shared_from_this<PtyInstance> {
   bool release_consumer(const std::string& consumer);
   PtyOutputFlow output_flow() const;
 
+  // How the shell ended, once the terminal has ended and its shell was reaped (or left to
+  // a reaper of its own); waits until then or `until`.
+  std::optional<ShellExit> wait_for_exit(std::chrono::steady_clock::time_point until) const;
+  uint64_t bytes_read() const { return bytes_read_.load(std::memory_order_relaxed); }
+
   // The terminal's thread; returns when the terminal has ended.
   void run(hm::host::EventSink& events, std::shared_ptr<hm::control::ControlState> control,
            std::chrono::milliseconds grace);
@@ -98,7 +104,10 @@ class PtyInstance : public std::enable_shared_from_this<PtyInstance> {
   bool hangup_ = false;
   bool superseded_ = false;
   bool ended_ = false;
-  std::string end_error_;
+
+  mutable std::mutex exit_mutex_;  // the shell's end, set once by the terminal's thread
+  mutable std::condition_variable exit_cv_;
+  std::optional<ShellExit> exit_;
 
   std::mutex delivery_mutex_;  // held while a chunk goes to the record and the events
   bool delivering_ = true;

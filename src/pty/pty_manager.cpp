@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <future>
@@ -43,6 +44,29 @@ std::optional<pid_t> PtyManager::shell_pid(uint32_t id) const {
   auto instance = find_pty(id);
   if (!instance) return std::nullopt;
   return instance->pid();
+}
+
+ShellStart PtyManager::wait_for_shell_start(uint32_t id, std::chrono::milliseconds limit,
+                                            std::chrono::milliseconds quiet) const {
+  auto instance = find_pty(id);
+  if (!instance) throw PtyError(kPtyNotFound);
+  using Clock = std::chrono::steady_clock;
+  constexpr auto kLook = std::chrono::milliseconds(20);  // how often the output is looked at
+  const auto deadline = Clock::now() + limit;
+  uint64_t seen = instance->bytes_read();
+  bool printed = seen > 0;
+  auto changed_at = Clock::now();
+  for (;;) {
+    if (auto end = instance->wait_for_exit(std::min(deadline, Clock::now() + kLook))) return {std::move(end)};
+    const auto now = Clock::now();
+    const uint64_t read = instance->bytes_read();
+    if (read != seen) {
+      seen = read;
+      printed = true;
+      changed_at = now;
+    }
+    if ((printed && now - changed_at >= quiet) || now >= deadline) return {};
+  }
 }
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -65,6 +66,24 @@ struct SpawnOptions {
   // The page that takes the output in (its window's label); the page-gone signals name it.
   std::string consumer;
 };
+
+// How a terminal's shell ended: its exit status, or the signal that ended it (neither when it
+// outlived its terminal and was not reaped in time), and the last of what the terminal printed.
+struct ShellExit {
+  std::optional<int> exit_code;
+  std::optional<int> signal;
+  std::string output;
+};
+
+// What wait_for_shell_start saw: the shell ended (`exit`), or it runs.
+struct ShellStart {
+  std::optional<ShellExit> exit;
+};
+
+// Characters of a terminal's last output that ShellExit keeps.
+inline constexpr std::size_t kShellExitOutputChars = 2000;
+// A shell that printed something and then nothing for this long counts as started.
+inline constexpr std::chrono::milliseconds kShellStartQuiet{200};
 
 // A failed PTY operation; the message is the text answered to the caller.
 struct PtyError : std::runtime_error {
@@ -130,6 +149,13 @@ class PtyManager {
   // window closed): its terminals are released. Answers how many were.
   int release_consumer(const std::string& consumer);
   std::optional<PtyOutputFlow> output_flow(uint32_t id) const;
+
+  // Waits, at most `limit`, until a shell just spawned either has ended (it could not run
+  // what it was given, say) or shows it runs: it printed something and then nothing for
+  // `quiet`. Blocks the calling thread (never the main thread). Throws PtyError("PTY not
+  // found").
+  ShellStart wait_for_shell_start(uint32_t id, std::chrono::milliseconds limit,
+                                  std::chrono::milliseconds quiet = kShellStartQuiet) const;
 
   bool has_pty(uint32_t id) const;
   // The shell's process id (tests and diagnostics).

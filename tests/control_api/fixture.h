@@ -78,13 +78,14 @@ class ControlServerTest : public ::testing::Test {
     return post(target, body, headers);
   }
 
-  // Telemetry sent to "main" once every pending event was handed over.
+  // Telemetry sent to "main" once every pending event was handed over, one entry per event.
   std::vector<hm::host::RecordingEventSink::Event> telemetry() {
-    for (int i = 0; i < 200 && server.telemetry->pending() > 0; ++i)
+    for (int i = 0; i < 400 && server.telemetry->pending() > 0; ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     std::vector<hm::host::RecordingEventSink::Event> out;
     for (auto& e : app.recorded().events())
-      if (e.name == "harrowmint:control-telemetry") out.push_back(e);
+      if (e.name == hm::control_api::kTelemetryEvent)
+        for (auto& event : hm::control_api::unpack_telemetry_delivery(e.payload)) out.push_back({e.label, e.name, event, ""});
     return out;
   }
 

@@ -1,8 +1,12 @@
-// Readers of the request parts outside the body, and the telemetry queue's bound.
+// Readers of the request parts outside the body, and how telemetry is gathered into deliveries.
 
 #include <gtest/gtest.h>
 
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
+#include <chrono>
+#include <mutex>
+#include <thread>
 
 #include "control_api/http_readers.h"
 #include "control_api/telemetry.h"
@@ -82,39 +86,81 @@ TEST(Utf8Lossy, ReplacesEachInvalidSequence) {
   EXPECT_EQ(api::utf8_lossy("\xE2\x82\xAC"), "\xE2\x82\xAC");
 }
 
-TEST(Telemetry, AtMostTheBoundIsPendingTheRestIsDropped) {
-  boost::asio::io_context io;  // not running yet: nothing is delivered
+TEST(Telemetry, ManyEventsGoInOneDeliveryNewestKeptEqualNeighboursCounted) {
+  boost::asio::io_context io;  // not running yet: everything waits for one delivery
   hm::host::RecordingEventSink sink;
-  api::TelemetrySender sender(sink, io.get_executor(), 4, 1000);
-  int accepted = 0;
-  for (int i = 0; i < 10; ++i) accepted += sender.emit("control_cli_tabs", {{"tabCount", i}});
-  EXPECT_EQ(accepted, 4);
-  EXPECT_EQ(sender.dropped(), 6u);
+  api::TelemetrySender sender(sink, io.get_executor(), 400);
+  for (int i = 0; i < 1000; ++i) sender.emit("control_cli_tabs", {{"tabCount", i}});
+  for (int i = 0; i < 5; ++i) sender.emit("control_cli_status", {{"tabCount", 2}});
+  sender.emit("control_cli_key", {});
+  EXPECT_EQ(sender.pending(), 400u + 5 - 2 + 1);  // 398 tab events, 5 status events, 1 key
+  EXPECT_EQ(sender.dropped(), 602u);
   io.run();
   auto events = sink.events();
-  ASSERT_EQ(events.size(), 4u);
-  EXPECT_EQ(events[3].label, "main");
-  EXPECT_EQ(events[3].payload["props"]["tabCount"], 3);
-  EXPECT_EQ(events[3].payload["props"]["surface"], "control-cli");
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].label, "main");
+  EXPECT_EQ(events[0].name, "harrowmint:control-telemetry");
+  const auto& delivery = events[0].payload;
+  EXPECT_EQ(delivery["dropped"], 602);
+  ASSERT_EQ(delivery["events"].size(), 400u);
+  EXPECT_EQ(delivery["events"][0], (nlohmann::json{{"name", "control_cli_tabs"},
+                                                   {"props", {{"surface", "control-cli"}, {"tabCount", 602}}},
+                                                   {"count", 1}}));
+  EXPECT_EQ(delivery["events"][398], (nlohmann::json{{"name", "control_cli_status"},
+                                                     {"props", {{"surface", "control-cli"}, {"tabCount", 2}}},
+                                                     {"count", 5}}));
+  EXPECT_EQ(delivery["events"][399]["count"], 1);
   EXPECT_EQ(sender.pending(), 0u);
-  EXPECT_TRUE(sender.emit("control_cli_tabs", {}));
+
+  auto unpacked = api::unpack_telemetry_delivery(delivery);
+  ASSERT_EQ(unpacked.size(), 398u + 5 + 1);
+  EXPECT_EQ(unpacked[398], unpacked[402]);
+  EXPECT_EQ(unpacked.back(), (nlohmann::json{{"name", "control_cli_key"}, {"props", {{"surface", "control-cli"}}}}));
+  auto newest = api::unpack_telemetry_delivery(delivery, 3);
+  ASSERT_EQ(newest.size(), 3u);
+  EXPECT_EQ(newest[0]["name"], "control_cli_status");
+  EXPECT_EQ(newest[2]["name"], "control_cli_key");
 }
 
-TEST(Telemetry, AtMostSoManyEventsASecond) {
+// Records when each delivery arrives.
+class TimedSink : public hm::host::EventSink {
+ public:
+  std::optional<std::string> emit(std::string_view, nlohmann::json) override { return std::nullopt; }
+  std::optional<std::string> emit_to(std::string_view, std::string_view, nlohmann::json payload) override {
+    std::lock_guard lock(mutex);
+    times.push_back(std::chrono::steady_clock::now());
+    events += payload["dropped"].get<size_t>();
+    for (const auto& e : payload["events"]) events += e["count"].get<size_t>();
+    return std::nullopt;
+  }
+  std::mutex mutex;
+  std::vector<std::chrono::steady_clock::time_point> times;
+  size_t events = 0;
+};
+
+TEST(Telemetry, AStreamOfEventsIsDeliveredAtMostOncePerIntervalAndNoneIsLost) {
   boost::asio::io_context io;
-  hm::host::RecordingEventSink sink;
-  auto now = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
-  api::TelemetrySender sender(sink, io.get_executor(), 1000, 3, [&] { return now; });
-  int accepted = 0;
-  for (int i = 0; i < 5; ++i) accepted += sender.emit("control_cli_status", {});
-  EXPECT_EQ(accepted, 3);
-  now += std::chrono::milliseconds(999);
-  EXPECT_FALSE(sender.emit("control_cli_status", {}));
-  now += std::chrono::milliseconds(1);
-  EXPECT_TRUE(sender.emit("control_cli_status", {}));
-  io.run();
-  EXPECT_EQ(sink.events().size(), 4u);
-  EXPECT_EQ(sender.dropped(), 3u);
+  auto work = boost::asio::make_work_guard(io);
+  std::thread runner([&] { io.run(); });
+  TimedSink sink;
+  constexpr auto interval = std::chrono::milliseconds(100);
+  api::TelemetrySender sender(sink, io.get_executor(), 50, interval);
+  size_t sent = 0;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(700);
+  while (std::chrono::steady_clock::now() < end) {
+    sender.emit("control_cli_send", {{"bytesSent", sent % 7}});
+    ++sent;
+  }
+  for (int i = 0; i < 400 && sender.pending() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  work.reset();
+  runner.join();
+  EXPECT_EQ(sender.pending(), 0u);
+  std::lock_guard lock(sink.mutex);
+  EXPECT_EQ(sink.events, sent) << "every event is delivered or counted as dropped";
+  ASSERT_GE(sink.times.size(), 2u);
+  EXPECT_LE(sink.times.size(), 9u);
+  for (size_t i = 1; i < sink.times.size(); ++i)
+    EXPECT_GE(sink.times[i] - sink.times[i - 1], interval - std::chrono::milliseconds(2)) << "delivery " << i;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <chrono>
 #include <cstring>
 #include <future>
 #include <stdexcept>
@@ -120,11 +121,14 @@ void MainWindowStandIn::deliver(const std::string& event, nlohmann::json payload
   if (event == hm::control_api::kBridgeEvent) {
     post([this, payload = std::move(payload)] { handle_bridge(payload); });
   } else if (event == hm::control_api::kTelemetryEvent) {
+    // One delivery stands for many events: kept one by one, the latest few thousand (benchmarks).
+    auto events = hm::control_api::unpack_telemetry_delivery(payload, kKeptTelemetry);
+    size_t total = payload.value("dropped", size_t{0});
+    for (const auto& e : payload.value("events", nlohmann::json::array())) total += e.value("count", size_t{1});
     std::lock_guard lock(events_mutex_);
-    ++telemetry_count_;
-    telemetry_.push_back(std::move(payload));
-    // A long run (benchmarks) keeps only the latest events.
-    if (telemetry_.size() > kKeptTelemetry) telemetry_.erase(telemetry_.begin(), telemetry_.begin() + kKeptTelemetry / 2);
+    telemetry_count_ += total;
+    for (auto& e : events) telemetry_.push_back(std::move(e));
+    if (telemetry_.size() > kKeptTelemetry) telemetry_.erase(telemetry_.begin(), telemetry_.end() - kKeptTelemetry / 2);
   }
 }
 
@@ -421,6 +425,11 @@ void HeadlessHost::exit() {
 }
 
 void HeadlessHost::request_exit(int) { exit(); }
+
+void HeadlessHost::wait_for_telemetry() {
+  for (int i = 0; i < 400 && server_.telemetry && server_.telemetry->pending() > 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
 
 std::filesystem::path HeadlessHost::base_dir() const { return control_->base_dir(); }
 

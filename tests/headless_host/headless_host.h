@@ -148,6 +148,8 @@ class HeadlessHost : public hm::host::AppHandle {
   HostEventSink& sink() { return events_; }
   std::shared_ptr<hm::control::ControlState> control_state() const { return control_; }
   const hm::control_api::StartedControlServer& server() const { return server_; }
+  // Waits (a few seconds at most) until every telemetry event sent so far reached the stand-in.
+  void wait_for_telemetry();
   std::filesystem::path base_dir() const;
   // The exit step of the program (removes the connection file when it is still this run's).
   void exit();

@@ -184,6 +184,23 @@ TEST_F(TerminalRoutes, RunEndsOnTheMatchedTextOnQuietAndOnTimeout) {
   }
 }
 
+// The shell ended but the window still lists its tab (its next sync makes the record again):
+// typing into it answers that there is no terminal, not the terminal's I/O error.
+TEST_F(TerminalRoutes, TypingIntoATabWhoseShellEndedAnswersPtyNotFound) {
+  auto tab = ready_tab("ended");
+  post_ok("/v1/tabs/ended/send", R"({"text":"exit","enter":true})");
+  ASSERT_TRUE(wait_until([&] { return !host->control_state()->session.summary(tab.pty_id); }));
+  host->main_window().sync();
+  ASSERT_TRUE(host->control_state()->session.summary(tab.pty_id));
+  for (const auto& [route, body] : std::vector<std::pair<std::string, std::string>>{
+           {"key", R"({"key":"ctrl+c"})"}, {"send", R"({"text":"ls","enter":true})"}, {"send", R"({"text":"ab","delivery":"slow-typed","delayMs":1})"},
+           {"run", R"({"text":"ls","maxWaitMs":500})"}}) {
+    auto res = api_post("/v1/tabs/ended/" + route, body);
+    EXPECT_EQ(res.status, 500) << route << " " << body;
+    EXPECT_EQ(res.body, R"({"error":"PTY not found"})") << route << " " << body;
+  }
+}
+
 TEST_F(TerminalRoutes, ARunWhoseTabClosesAnswersWithTheSelectorsMessage) {
   auto tab = ready_tab("doomed");
   auto res = std::async(std::launch::async, [&] { return api_post("/v1/tabs/doomed/run", R"({"text":"sleep 5","maxWaitMs":8000})"); });

@@ -34,6 +34,7 @@ class WorkspaceRoutes : public HeadlessTest {
   }
   size_t bridge_count() { return host->main_window().bridge_requests().size(); }
   std::vector<std::string> telemetry_names() {
+    host->wait_for_telemetry();
     host->main_window().drain();
     std::vector<std::string> out;
     for (const auto& e : host->main_window().telemetry()) out.push_back(e["name"]);
@@ -172,6 +173,7 @@ TEST_F(WorkspaceRoutes, OpenLayoutAnswersAndColumns) {
             "open-layout requires unique tab names so selectors stay reliable.");
   EXPECT_EQ(error_of("/v1/layout/open", {{"names", {"new", "A2"}}, {"layout", "grid"}}),
             "A tab named 'A2' already exists. Use unique names so CLI selectors stay reliable.");
+  host->wait_for_telemetry();
   host->main_window().drain();
   size_t counted = 0;
   for (const auto& e : host->main_window().telemetry())

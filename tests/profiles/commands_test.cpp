@@ -1,6 +1,9 @@
 #include "profiles/commands.h"
 
+#include "host/app_handle.h"
 #include "host/command.h"
+#include "host/event_sink.h"
+#include "profiles/held_config.h"
 #include "temp_home.h"
 
 namespace fs = std::filesystem;
@@ -18,6 +21,18 @@ struct Answer : hm::host::Reply {
   void reject(std::string e) override { error = std::move(e); }
 };
 
+// What the commands see of the application: the held configuration as managed state.
+struct HeldApp : hm::host::AppHandle {
+  hm::host::ManagedState managed;
+  hm::host::RecordingEventSink sink;
+  HeldApp() { hm::profiles::manage_held_config(managed); }
+  hm::host::ManagedState& state() override { return managed; }
+  hm::host::EventSink& events() override { return sink; }
+  hm::Runtime& runtime() override { throw std::logic_error("unused"); }
+  void request_exit(int) override {}
+  hm::profiles::HeldConfig& held() { return *managed.try_get<hm::profiles::HeldConfig>(); }
+};
+
 class ProfileCommands : public TempHome {
  protected:
   void SetUp() override {
@@ -30,6 +45,7 @@ class ProfileCommands : public TempHome {
     c.command = name;
     c.args = std::move(args);
     c.window_label = "main";
+    c.app = &app;
     EXPECT_TRUE(table.dispatch(std::move(c), Responder(answer))) << name;
     EXPECT_TRUE(answer->value || answer->error) << name;
     return answer;
@@ -40,6 +56,7 @@ class ProfileCommands : public TempHome {
     return a->value.value_or(json("<error>"));
   }
   CommandTable table;
+  HeldApp app;
 };
 
 TEST_F(ProfileCommands, AllAnswerThroughTheTable) {
@@ -116,6 +133,53 @@ TEST_F(ProfileCommands, SaveRefusesADocumentOfAProfileNoLongerActive) {
   ok("save_config", {{"config", "work's"}, {"profile", "work"}});
   ok("save_config", {{"config", "work's, no profile"}, {"profile", nullptr}});
   EXPECT_EQ(ok("load_config"), "work's, no profile");
+}
+
+TEST_F(ProfileCommands, AHeldDocumentIsWrittenOnlyWhenNoSaveCarriedIt) {
+  const fs::path file = profile("default") / "config.json";
+  ok("save_config", {{"config", "v1"}});
+  // The window's own write of what it handed over lands: nothing left to write.
+  EXPECT_EQ(ok("hold_config", {{"config", "v2"}, {"profile", "default"}}), nullptr);
+  EXPECT_EQ(read(file), "v1");  // held, not written
+  ok("save_config", {{"config", "v2"}, {"profile", "default"}});
+  put(file, "changed since");
+  hm::profiles::write_held_config(app.held());
+  EXPECT_EQ(read(file), "changed since");
+
+  // A save of another text (an older write arriving late) does not carry it: written.
+  ok("hold_config", {{"config", "v3"}});
+  ok("save_config", {{"config", "v2"}});
+  hm::profiles::write_held_config(app.held());
+  EXPECT_EQ(read(file), "v3");
+  hm::profiles::write_held_config(app.held());  // once only
+  EXPECT_EQ(read(file), "v3");
+
+  // An unreadable file it replaces is kept beside, as the window's own write would.
+  put(file, "not json");
+  ok("hold_config", {{"config", "v4"}, {"keepPrevious", true}});
+  hm::profiles::write_held_config(app.held());
+  EXPECT_EQ(read(file), "v4");
+  std::vector<std::string> kept;
+  for (auto& e : fs::directory_iterator(profile("default")))
+    if (e.path().filename().string().rfind("config.json.unreadable-", 0) == 0) kept.push_back(read(e.path()));
+  EXPECT_EQ(kept, std::vector<std::string>{"not json"});
+}
+
+TEST_F(ProfileCommands, AHeldDocumentNeverReachesAnotherProfile) {
+  ok("create_profile", {{"name", "work"}});
+  ok("save_config", {{"config", "default's"}});
+  ok("hold_config", {{"config", "default's, later"}, {"profile", "default"}});
+  ok("set_active_profile", {{"name", "work"}});
+  ok("save_config", {{"config", "work's"}});
+  hm::profiles::write_held_config(app.held());
+  EXPECT_EQ(read(profile("work") / "config.json"), "work's");
+  EXPECT_EQ(read(profile("default") / "config.json"), "default's");
+  // Handed over for a profile that is no longer active: refused like its save.
+  auto stale = call("hold_config", {{"config", "default's"}, {"profile", "default"}});
+  ASSERT_TRUE(stale->error);
+  EXPECT_EQ(*stale->error, "The configuration was loaded for profile 'default', which is no longer active.");
+  hm::profiles::write_held_config(app.held());
+  EXPECT_EQ(read(profile("work") / "config.json"), "work's");
 }
 
 TEST_F(ProfileCommands, ArgumentAndFileErrorsAreAnswered) {

@@ -288,7 +288,48 @@ TEST_F(Terminals, ExitEventFollowsTheRecordsRemovalOnce) {
   EXPECT_TRUE(manager_->has_pty(0));
   auto w = call("write_to_pty", {{"id", 0}, {"data", "x"}});
   EXPECT_FALSE(w.ok);
+  EXPECT_EQ(w.error, "PTY not found");
+  EXPECT_EQ(manager_->write_pty(0, "y"), std::optional<std::string>("PTY not found"));
   EXPECT_TRUE(call("close_pty", {{"id", 0}}).ok);
+}
+
+// A shell just spawned either ends (it could not run what it was given) or shows it runs.
+TEST_F(Terminals, ShellStartAnswersTheEndOrThatTheShellRuns) {
+  const auto plain = home_.path() / "not-executable";
+  std::ofstream(plain) << "echo never\n";
+  struct Case {
+    std::string shell;
+    uint32_t timeout_ms;
+    nlohmann::json exit_code, signal;  // null for both: it runs
+    std::string output;                // a part of what the terminal printed
+  };
+  const std::vector<Case> cases = {
+      {"/nonexistent/shell", 5000, 127, nullptr, "/nonexistent/shell: not found"},
+      {plain.string() + " -l", 5000, 126, nullptr, "not-executable: Permission denied"},
+      {"printf 'bye\\n'; exit 3", 5000, 3, nullptr, "bye"},
+      {"kill -TERM $$", 5000, nullptr, SIGTERM, ""},
+      {"/bin/bash", 5000, nullptr, nullptr, ""},  // a prompt, then quiet
+      {"sleep 30", 400, nullptr, nullptr, ""},    // silent: the limit ends the wait
+  };
+  for (uint32_t id = 0; id < cases.size(); ++id) {
+    const auto& c = cases[id];
+    SCOPED_TRACE(c.shell);
+    spawn(id, c.shell);
+    auto a = start("wait_for_shell_start", {{"id", id}, {"timeoutMs", c.timeout_ms}})->wait(8000ms);
+    ASSERT_TRUE(a && a->ok) << (a ? a->error : "no answer");
+    if (c.exit_code.is_null() && c.signal.is_null()) {
+      EXPECT_EQ(a->value, (nlohmann::json{{"state", "running"}}));
+      EXPECT_TRUE(manager_->has_pty(id));
+      continue;
+    }
+    EXPECT_EQ(a->value["state"], "exited");
+    EXPECT_EQ(a->value["exitCode"], c.exit_code);
+    EXPECT_EQ(a->value["signal"], c.signal);
+    EXPECT_NE(a->value["output"].get<std::string>().find(c.output), std::string::npos) << a->value["output"];
+  }
+  auto unknown = call("wait_for_shell_start", {{"id", 99}, {"timeoutMs", 100}});
+  EXPECT_FALSE(unknown.ok);
+  EXPECT_EQ(unknown.error, "PTY not found");
 }
 
 TEST_F(Terminals, LastInputAndRecordInputFalse) {

@@ -154,8 +154,9 @@ export async function launch(options = {}) {
 
   const handle = { home, driverUrl, driverPid: driver.pid, session: await open().catch((e) => { stopDriver(); throw e; }) };
   // Ends the app (DELETE /session closes its window) and starts it again with the same HOME.
+  // An app that has ended already (a signal) leaves a session that cannot be closed.
   handle.restart = async () => {
-    await handle.session.close();
+    await handle.session.close().catch(() => undefined);
     handle.session = await open();
     return handle.session;
   };

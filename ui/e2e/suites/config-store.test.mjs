@@ -8,7 +8,8 @@ import { statSync, readFileSync, writeFileSync, rmSync, mkdirSync } from 'node:f
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { launch, invoke, waitFor, findElement } from '../harness.mjs';
-import { seededHome, launchSeeded, waitForTestHook, hook } from '../fixtures/seededProfile.mjs';
+import { seededHome, launchSeeded, waitForTestHook, hook, tabsAttached } from '../fixtures/seededProfile.mjs';
+import { decodePng } from '../fixtures/png.mjs';
 
 // Counts the writes of a file: every atomic replacement is a new inode (or a new mtime).
 function watchWrites(path, intervalMs = 5) {
@@ -209,6 +210,12 @@ describe('an unreadable config.json', () => {
       return t && t.startsWith('Unreadable settings file kept') ? t : null;
     }, { what: 'the kept-file notice' });
     assert.ok(text.includes(join(fixture.profileDir(), copy)), text);
+    // Seen above the boot splash that follows the language screen: its blue edge, not the splash's black.
+    await waitFor(() => present('[data-testid="boot-splash"]'), { what: 'the boot splash' });
+    const at = await app.session.execute(`const r = document.querySelector('[data-notification-id="config-load-failed"]').getBoundingClientRect();
+      return { x: Math.round((r.left + 2) * devicePixelRatio), y: Math.round((r.top + r.height / 2) * devicePixelRatio) };`);
+    const edge = decodePng(await app.session.screenshot()).pixel(at.x, at.y);
+    assert.ok(edge.every((v, i) => Math.abs(v - [0x24, 0x71, 0xa3][i]) <= 12), `the notice's edge at ${at.x},${at.y} is ${edge}`);
     // The boot splash of the defaults, sent away for good.
     await click('.hm-boot-footer input[type="checkbox"]');
     await click('.hm-boot-footer button');
@@ -234,6 +241,79 @@ describe('an unreadable config.json', () => {
     await sleep(700);
     assert.equal(fixture.readConfigText(), broken);
     assert.equal(fixture.keptCopies().length, 1);
+  });
+});
+
+describe('a config.json whose sections have the wrong type', () => {
+  let fixture;
+  let app;
+
+  before(async () => {
+    fixture = seededHome({ profiles: { default: { assistant: null, window: 'wide', layout: 7, presets: [null, { label: 'Mine', command: 'ls' }] } } });
+    app = await launch({ home: fixture.home });
+    await waitForTestHook(app.session);
+  });
+
+  after(async () => {
+    await app?.stop();
+    await fixture?.remove();
+  });
+
+  test('opens the window with its terminal on their defaults, names them in one notice, and keeps the file at the first write', async () => {
+    const original = fixture.readConfigText();
+    // The workspace drawn: its first pane mounted and attached to its shell.
+    await waitFor(async () => (await tabsAttached(app.session, 1)) !== false, { timeout: 20000, what: 'the first terminal, attached' });
+    const config = await hook(app.session, 'config');
+    assert.equal(config.assistant.idleDetection.idleSeconds, 90);
+    assert.equal(config.window.defaultCols, 120);
+    assert.equal(config.layout.leftPresetDockWidth, 176);
+    assert.deepEqual(config.presets, [{ label: 'Mine', command: 'ls' }]);
+    const notices = (await hook(app.session, 'state')).notifications;
+    assert.deepEqual(notices, ['config-members-reset']);
+    const text = await app.session.execute(`return document.querySelector('[data-notification-id="config-members-reset"]').textContent;`);
+    assert.ok(text.includes('assistant, presets, window, layout') && text.includes(fixture.configPath()), text);
+    assert.equal(fixture.readConfigText(), original, 'reading writes nothing');
+    await hook(app.session, 'updateConfig', { window: { defaultRows: 33 } });
+    await waitFor(() => fixture.keptCopies().length === 1 && fixture.readConfig().window?.defaultRows === 33, { what: 'the write, the old file kept' });
+    assert.equal(readFileSync(join(fixture.profileDir(), fixture.keptCopies()[0]), 'utf8'), original);
+  });
+});
+
+describe('a config.json larger than a write can carry', () => {
+  let fixture;
+  let app;
+  let original;
+
+  before(async () => {
+    fixture = seededHome();
+    const doc = JSON.parse(fixture.readConfigText());
+    // Past the bridge's 32 MiB for one call; unknown keys are kept as they are.
+    original = JSON.stringify({ ...doc, experimental: 'x'.repeat(33 * 1024 * 1024) }, null, 2);
+    writeFileSync(fixture.configPath(), original);
+    app = await launch({ home: fixture.home, env: { HARROWMINT_LOG: 'info' } });
+    await waitForTestHook(app.session);
+  });
+
+  after(async () => {
+    await app?.stop();
+    await fixture?.remove();
+  });
+
+  test('loads, says once that it cannot be saved, and works on with changes that are not written', async () => {
+    const notice = () => app.session.execute(`const n = document.querySelector('[data-notification-id="config-too-large"]');
+      return n ? n.textContent : null;`);
+    const text = await waitFor(notice, { timeout: 30000, what: 'the too-large notice' });
+    assert.ok(text.includes('32 MiB') && text.includes(fixture.configPath()), text);
+    await app.session.execute(`document.querySelector('[data-notification-id="config-too-large"] button[aria-label="Close"]').click(); return null;`);
+    await hook(app.session, 'updateConfig', { window: { defaultCols: 97 } });
+    await hook(app.session, 'updateConfig', { window: { defaultRows: 27 } });
+    await sleep(1200);
+    const state = await hook(app.session, 'state');
+    assert.deepEqual(state.notifications, [], 'said once');
+    const config = await hook(app.session, 'config');
+    assert.deepEqual([config.window.defaultCols, config.window.defaultRows], [97, 27]);
+    assert.equal(readFileSync(fixture.configPath(), 'utf8') === original, true, 'the file as it was');
+    assert.equal(app.driverLog().includes('invalid bridge message'), false, 'nothing the host refuses was sent');
   });
 });
 

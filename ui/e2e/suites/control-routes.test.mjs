@@ -1,7 +1,7 @@
 // The control routes that change the workspace, in the real app, driven the way a script
 // drives it: curl with the address and token of the connection file. A named tab with its
 // own working folder, typed into at once; renames; a grid of four named tabs; a missing
-// folder that leaves no tab behind.
+// folder, and a shell that names no program, that leave no tab behind.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
@@ -125,4 +125,17 @@ test('a create-tab with a missing folder answers an error and leaves no tab', as
   assert.equal(listed.tabs.some((t) => t.title === 'ghost'), false, JSON.stringify(listed.tabs.map((t) => t.title)));
   // The name is free again.
   assert.equal((await ok('POST', '/v1/tabs', { name: 'ghost' })).tab.title, 'ghost');
+});
+
+test('a create-tab whose shell cannot run what it was given is refused with what it printed and leaves no tab', async () => {
+  const before = (await workspace()).tabs.map((t) => t.id);
+  const res = await curl('POST', '/v1/tabs', { name: 'badshell', shell: '/nonexistent/shell' });
+  assert.equal(res.status, 400, JSON.stringify(res.body));
+  assert.match(res.body.error, /^The shell of tab 'badshell' could not start: it exited with status 127\. [^]*sh: 1: \/nonexistent\/shell: not found$/);
+  assert.deepEqual(
+    (await workspace()).tabs.map((t) => t.id),
+    before,
+  );
+  const listed = await ok('GET', '/v1/tabs');
+  assert.equal(listed.tabs.some((t) => t.title === 'badshell'), false, JSON.stringify(listed.tabs.map((t) => t.title)));
 });

@@ -55,6 +55,7 @@ describe('command names and argument keys', () => {
       { id: 4, cols: 100, rows: 40, shell: '/bin/zsh', cwd: null },
     ],
     ['writeToPty', () => backend.writeToPty(1, 'ls\r'), 'write_to_pty', { id: 1, data: 'ls\r', recordInput: true }],
+    ['waitForShellStart', () => backend.waitForShellStart(4, 1999.6), 'wait_for_shell_start', { id: 4, timeoutMs: 2000 }],
     [
       'writeToPty unrecorded',
       () => backend.writeToPty(1, 'secret', { recordInput: false }),
@@ -81,6 +82,7 @@ describe('command names and argument keys', () => {
       'save_config',
       { config: '{}', keepPrevious: true, profile: 'work' },
     ],
+    ['holdConfig', () => backend.holdConfig('{}', { profile: 'work' }), 'hold_config', { config: '{}', keepPrevious: false, profile: 'work' }],
     ['getConfigPathDisplay', () => backend.getConfigPathDisplay(), 'get_config_path_display', undefined],
     ['listProfiles', () => backend.listProfiles(), 'list_profiles', undefined],
     ['getActiveProfile', () => backend.getActiveProfile(), 'get_active_profile', undefined],

@@ -14,6 +14,7 @@ import type {
   ControlSyncPayload,
   DebugLogLevel,
   ShellInfo,
+  ShellStartState,
 } from './types';
 
 export type * from './types';
@@ -78,6 +79,14 @@ export function showPtyOutput(id: number, shown: boolean): Promise<void> {
 
 export function closePty(id: number): Promise<void> {
   return invoke<void>('close_pty', { id });
+}
+
+/**
+ * Waits, at most `timeoutMs`, until the shell just spawned on `id` has ended (it could not run
+ * what it was given, say) or shows it runs (it printed something, then nothing for a moment).
+ */
+export function waitForShellStart(id: number, timeoutMs: number): Promise<ShellStartState> {
+  return invoke<ShellStartState>('wait_for_shell_start', { id, timeoutMs: Math.max(0, Math.round(timeoutMs)) });
 }
 
 let shellInfo: Promise<ShellInfo> | null = null;
@@ -146,6 +155,18 @@ export interface SaveConfigOptions {
 /** Writes config.json; answers where the replaced file was kept (keepPrevious), else null. */
 export function saveConfig(config: string, options: SaveConfigOptions = {}): Promise<string | null> {
   return invoke<string | null>('save_config', {
+    config,
+    keepPrevious: options.keepPrevious ?? false,
+    profile: options.profile ?? null,
+  });
+}
+
+/**
+ * Hands the window's latest document to the host without writing it: should the page's own
+ * write not land (a page too busy to answer its close request), the host writes it at exit.
+ */
+export function holdConfig(config: string, options: SaveConfigOptions = {}): Promise<null> {
+  return invoke<null>('hold_config', {
     config,
     keepPrevious: options.keepPrevious ?? false,
     profile: options.profile ?? null,

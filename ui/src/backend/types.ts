@@ -12,6 +12,11 @@ export interface ShellInfo {
   platform: string;
 }
 
+/** A shell just spawned: it runs, or it ended with its exit status or signal and its last output. */
+export type ShellStartState =
+  | { state: 'running' }
+  | { state: 'exited'; exitCode: number | null; signal: number | null; output: string };
+
 export interface ControlTabSyncItem {
   tabId: string;
   ptyId: number;

@@ -41,7 +41,8 @@ const host = vi.hoisted(() => {
   return { state, invoke, deliver };
 });
 
-vi.mock('../bridge', () => ({
+vi.mock('../bridge', async (original) => ({
+  ...(await original<object>()),
   isNativeHost: () => true,
   currentWindowLabel: () => host.state.label,
   invoke: (command: string, args?: Record<string, unknown>) => host.invoke(command, args),

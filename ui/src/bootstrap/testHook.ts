@@ -15,6 +15,7 @@ import { vaultTestHook, type VaultTestHook } from './vaultTestHook';
 import { siteTestHook, type SiteTestHook } from './siteTestHook';
 import { localizationTestHook, type LocalizationTestHook } from './localizationTestHook';
 import { startStoredSlowPage, stallTestHook, type StallTestHook } from './stallTestHook';
+import { startStoredLateConfigLoad } from './configTestHook';
 import { mountedPaneControllers } from '../terminal/mountedPanes';
 import type { PaneController } from '../terminal/paneController';
 import { terminalRegistry, type TerminalRuntimeInfo } from '../stores/terminalRegistry';
@@ -57,6 +58,8 @@ export interface HarrowmintTestHook
   config(): AppConfig;
   state(): {
     isLoading: boolean;
+    /** The first load has ended. */
+    loaded: boolean;
     saveError: string | null;
     hasPendingSave: boolean;
     activeProfile: string;
@@ -142,6 +145,7 @@ export function createTestHook(windowLabel: string | null): HarrowmintTestHook {
       const profiles = useProfileStore.getState();
       return {
         isLoading: config.isLoading,
+        loaded: config.loaded,
         saveError: config.saveError,
         hasPendingSave: config.hasPendingSave(),
         activeProfile: profiles.activeProfile,
@@ -267,5 +271,6 @@ export function installTestHook(windowLabel: string | null, target: Window = win
     storage = undefined;
   }
   startStoredSlowPage(windowLabel, storage);
+  startStoredLateConfigLoad(windowLabel, storage);
   return true;
 }

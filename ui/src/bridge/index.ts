@@ -87,3 +87,34 @@ export function softwareGlOnly(): boolean {
 export function currentWindowLabel(): string {
   return bridge()?.label ?? 'main';
 }
+
+/** The host refuses a call larger than this (its whole JSON message, in UTF-8 bytes). */
+export const BRIDGE_MESSAGE_LIMIT_BYTES = 32 * 1024 * 1024;
+/** Room left in a call for everything but its one large text (command, key, other arguments). */
+const MESSAGE_RESERVE_BYTES = 4096;
+
+function utf8Length(text: string): number {
+  let bytes = 0;
+  for (let i = 0; i < text.length; i += 1) {
+    const unit = text.charCodeAt(i);
+    if (unit < 0x80) bytes += 1;
+    else if (unit < 0x800) bytes += 2;
+    else if (unit >= 0xd800 && unit < 0xdc00 && i + 1 < text.length) {
+      const next = text.charCodeAt(i + 1);
+      if (next >= 0xdc00 && next < 0xe000) {
+        bytes += 4;
+        i += 1;
+      } else bytes += 3;
+    } else bytes += 3;
+  }
+  return bytes;
+}
+
+/** Whether a call whose one large argument is `text` stays within the host's limit, as the message escapes it. */
+export function fitsBridgeMessage(text: string): boolean {
+  const room = BRIDGE_MESSAGE_LIMIT_BYTES - MESSAGE_RESERVE_BYTES;
+  // Escaped, a code unit takes 1 to 6 bytes: most texts are decided without counting.
+  if (text.length * 6 <= room) return true;
+  if (text.length > room) return false;
+  return utf8Length(JSON.stringify(text)) <= room;
+}

@@ -186,7 +186,7 @@ describe('normalisation', () => {
     expect(Object.keys(config).slice(-2)).toEqual(['plugins', 'experimental']);
     expect(Object.keys(config.features).at(-1)).toBe('retiredSwitch');
     const reread = readConfigText(serializeConfig(config));
-    expect(reread).toEqual({ ok: true, config });
+    expect(reread).toEqual({ ok: true, config, reset: [] });
   });
 
   it('takes a "__proto__" member anywhere as an unknown key: defaults kept, the file readable', () => {
@@ -207,7 +207,7 @@ describe('normalisation', () => {
       expect(typeof read.config.theme).toBe('object');
       expect(({} as Record<string, unknown>).polluted).toBeUndefined();
       // Kept through a save like any unknown key, and read back the same.
-      expect(readConfigText(serializeConfig(read.config))).toEqual({ ok: true, config: read.config });
+      expect(readConfigText(serializeConfig(read.config))).toEqual({ ok: true, config: read.config, reset: [] });
     }
     const merged = deepMergeConfig(defaults, JSON.parse('{"window":{"__proto__":{"defaultRows":2}}}'));
     expect(merged.window.defaultRows).toBe(defaults.window.defaultRows);
@@ -247,9 +247,62 @@ describe('normalisation', () => {
     expect(readConfigText(JSON.stringify(doc))).toMatchObject({ ok: false });
   });
 
-  it('accepts a text terminal while web fonts are on, and reports text that is not JSON', () => {
-    expect(normalizeConfig({ theme: { terminal: 'x' }, features: { googleFontsEnabled: true } }).theme.terminal).toBe('x');
+  it('gives a text terminal its default while web fonts are on, and reports text that is not JSON', () => {
+    const read = readConfigText(JSON.stringify({ theme: { terminal: 'x' }, features: { googleFontsEnabled: true } }));
+    expect(read).toMatchObject({ ok: true, reset: ['theme.terminal'] });
+    if (read.ok) expect(read.config.theme.terminal).toEqual(defaultConfig.theme.terminal);
     expect(readConfigText('{"presets": [')).toMatchObject({ ok: false });
+  });
+
+  it.each([
+    ['null and other types for whole sections', { assistant: null, window: 'wide', layout: 7, keyboard: [], plugins: 3 }, ['assistant', 'window', 'keyboard', 'layout', 'plugins']],
+    ['members deep inside records', {
+      window: { defaultCols: '111', defaultRows: 44, defaultShell: 5 },
+      theme: { terminal: { fontSize: '16', ansiColors: { red: 1, green: '#00ff00' } }, app: { tabs: null } },
+      assistant: { idleDetection: 3, activeProfileId: 7, temperature: true },
+      effects: { scanlinesEnabled: 'yes' },
+      features: { gpuAcceleration: 0 },
+    }, ['theme.terminal.fontSize', 'theme.terminal.ansiColors.red', 'theme.app.tabs', 'effects.scanlinesEnabled', 'assistant.temperature', 'assistant.idleDetection', 'assistant.activeProfileId', 'window.defaultCols', 'window.defaultShell', 'features.gpuAcceleration']],
+    ['list items of the wrong shape', {
+      presets: [{ label: 'A', command: 'a' }, null, 'ls', { label: 5, command: 'b' }, { label: 'C', command: 'c', sendEnter: false, note: 1 }],
+      sshPresets: { 0: { label: 'x' } },
+      theme: { terminal: { gradientColors: ['#111111', 2, '#333333'] } },
+      window: { customShellProfiles: [{ id: 'z', label: 'Zsh', command: 'zsh' }, { id: 1 }] },
+    }, ['theme.terminal.gradientColors', 'presets', 'sshPresets', 'window.customShellProfiles']],
+    ['nothing for values of the right type, null where text or null is stored, and unknown keys', {
+      assistant: { activeProfileId: null, savedProfiles: [1, 'a'], contextCharLimit: 'lots' },
+      theme: { presetState: { activeCustomThemeId: 'mine', lastAppliedTarget: null } },
+      features: { retired: 'x' },
+      experimental: null,
+    }, []],
+  ])('gives members of the wrong type their defaults and names them: %s', (_label, doc, reset) => {
+    const read = readConfigText(JSON.stringify(doc));
+    expect(read.ok).toBe(true);
+    if (!read.ok) return;
+    expect(read.reset).toEqual(reset);
+    const defaults = mapConfigToBuiltInFonts(freshDefaultConfig());
+    for (const path of reset) {
+      if (path.startsWith('presets') || path.endsWith('Profiles') || path.endsWith('gradientColors')) continue;
+      expect([path, at(read.config, path)]).toEqual([path, at(defaults, path)]);
+    }
+  });
+
+  it('keeps the items that fit, and the stored values beside the reset ones', () => {
+    const read = readConfigText(JSON.stringify({
+      presets: [{ label: 'A', command: 'a' }, null, { label: 5, command: 'b' }, { label: 'C', command: 'c', sendEnter: false }],
+      theme: { terminal: { gradientColors: ['#111111', 2, '#333333'], ansiColors: { red: 1, green: '#00ff00' } } },
+      window: { defaultCols: '111', defaultRows: 44 },
+      assistant: { activeProviderId: 'groq-main', idleDetection: 3 },
+    }));
+    expect(read.ok).toBe(true);
+    if (!read.ok) return;
+    const { config } = read;
+    expect(config.presets).toEqual([{ label: 'A', command: 'a' }, { label: 'C', command: 'c', sendEnter: false }]);
+    expect(config.theme.terminal.gradientColors).toEqual(['#111111', '#333333']);
+    expect(config.theme.terminal.ansiColors.green).toBe('#00ff00');
+    expect(config.window).toMatchObject({ defaultCols: 120, defaultRows: 44 });
+    // A section given its default still takes the migration's provider.
+    expect(config.assistant.idleDetection).toMatchObject({ providerId: 'groq-main', idleSeconds: 90 });
   });
 
   it('does not change the document it is given', () => {
@@ -286,7 +339,7 @@ describe('new document', () => {
 
   it('reads back unchanged after it is saved', () => {
     const config = createNewConfig();
-    expect(readConfigText(serializeConfig(config))).toEqual({ ok: true, config });
+    expect(readConfigText(serializeConfig(config))).toEqual({ ok: true, config, reset: [] });
     expect(serializeConfig(config).endsWith('\n')).toBe(false);
   });
 });

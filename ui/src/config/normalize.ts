@@ -1,6 +1,7 @@
 // Every document read from disk or received from another window goes through
-// normalizeConfig: old documents are migrated, the result is merged over the
-// defaults, and the few keys with read-time rules are brought into range.
+// normalizeConfig: members of the wrong type are given their defaults, old documents
+// are migrated, the result is merged over the defaults, and the few keys with
+// read-time rules are brought into range.
 
 import { mapConfigToBuiltInFonts, UI_TYPOGRAPHY_ZONES } from './fonts/mapping';
 import { normalizeLocalizationSettings } from '../i18n/locale';
@@ -78,6 +79,84 @@ function migrateLocalization(doc: Record<string, unknown>): void {
   }
 }
 
+// ---- members of the wrong type ----
+//
+// Each member of the model is checked against the defaults' own shape: a record where the
+// default is a record, a list where it is a list, and so on (a default of null stands for
+// text or null). A member of another type is taken out of the document, so the merge gives
+// it its default; list items of the wrong shape are left out of their list. Left to their
+// own rules: `localization` (the language migration and resolution), the two dock clamps,
+// `theme`, `theme.typography` and `features` (a document without them as records cannot be
+// read), `theme.terminal` while web fonts are off (the same), and a typography zone stored
+// as null (it keeps only its text transform).
+
+type Shape = unknown;
+
+/** What the items of each list of the model look like; lists not named here take any items. */
+const LIST_ITEMS: Record<string, Shape> = {
+  presets: defaultConfig.presets[0],
+  sshPresets: defaultConfig.presets[0],
+  'assistant.namedProviders': defaultConfig.assistant.namedProviders[0],
+  'window.customShellProfiles': { id: '', label: '', command: '' },
+  'layout.bottomPanels': { id: '', type: '', title: '', size: 0, visible: true },
+  'theme.terminal.gradientColors': '',
+  'theme.presetState.lastAppliedSections': '',
+};
+
+const OWN_RULES = new Set(['localization', 'layout.leftPresetDockWidth', 'layout.leftSecretDockHeight']);
+const REQUIRED_RECORDS = new Set(['theme', 'theme.typography', 'features']);
+const TYPOGRAPHY_ZONE = /^theme\.typography\.[^.]+$/;
+
+function kindOf(value: unknown): string {
+  if (value === null) return 'null';
+  if (Array.isArray(value)) return 'list';
+  if (isPlainRecord(value)) return 'record';
+  return typeof value;
+}
+
+function fits(value: unknown, shape: Shape): boolean {
+  if (shape === null) return value === null || typeof value === 'string';
+  return kindOf(value) === kindOf(shape);
+}
+
+function hasOwn(record: Record<string, unknown>, key: string): boolean {
+  return Object.prototype.hasOwnProperty.call(record, key);
+}
+
+// An item fits when it is of its shape's type and, for a record, each member it has that
+// the shape names is of that member's type.
+function itemFits(item: unknown, shape: Shape): boolean {
+  if (!fits(item, shape)) return false;
+  if (!isPlainRecord(shape) || !isPlainRecord(item)) return true;
+  return Object.entries(shape).every(([key, member]) => !hasOwn(item, key) || fits(item[key], member));
+}
+
+function resetWrongTypes(stored: Record<string, unknown>, shape: Record<string, unknown>, prefix: string, webFonts: boolean, reset: string[]): void {
+  for (const [key, dflt] of Object.entries(shape)) {
+    if (!hasOwn(stored, key)) continue;
+    const path = prefix ? `${prefix}.${key}` : key;
+    if (OWN_RULES.has(path)) continue;
+    const value = stored[key];
+    if (!fits(value, dflt)) {
+      const leftToReadFailure = REQUIRED_RECORDS.has(path) || (path === 'theme.terminal' && !webFonts);
+      const zoneNull = value === null && TYPOGRAPHY_ZONE.test(path);
+      if (leftToReadFailure || zoneNull) continue;
+      delete stored[key];
+      reset.push(path);
+      continue;
+    }
+    if (isPlainRecord(value)) {
+      resetWrongTypes(value, dflt as Record<string, unknown>, path, webFonts, reset);
+    } else if (Array.isArray(value) && hasOwn(LIST_ITEMS, path)) {
+      const kept = value.filter((item) => itemFits(item, LIST_ITEMS[path]));
+      if (kept.length !== value.length) {
+        stored[key] = kept;
+        reset.push(path);
+      }
+    }
+  }
+}
+
 function requireRecord(value: unknown, name: string): Record<string, unknown> {
   if (!isPlainRecord(value)) throw new ConfigNormalizationError(`The configuration's "${name}" is not an object.`);
   return value;
@@ -87,10 +166,26 @@ function requireRecord(value: unknown, name: string): Record<string, unknown> {
  * Turns a parsed document into a configuration. Throws ConfigNormalizationError
  * when the document cannot be one (not an object, or `theme`, `theme.typography`,
  * `features` or, with web fonts off, `theme.terminal` stored as something else).
- * The argument is not changed.
+ * Any other member of the wrong type reads as its default. The argument is not changed.
  */
 export function normalizeConfig(parsed: unknown): AppConfig {
+  return normalizeConfigReport(parsed).config;
+}
+
+export interface NormalizedConfig {
+  config: AppConfig;
+  /** The members whose stored value had the wrong type and now hold their default, by path ("window", "theme.terminal.fontSize", "presets"). */
+  reset: string[];
+}
+
+/** normalizeConfig, also answering which members of the wrong type were reset. */
+export function normalizeConfigReport(parsed: unknown): NormalizedConfig {
   const doc = requireRecord(deepCopy(parsed), 'document');
+
+  const reset: string[] = [];
+  const storedFeatures = doc.features;
+  const webFonts = isPlainRecord(storedFeatures) && storedFeatures.googleFontsEnabled === true;
+  resetWrongTypes(doc, defaultConfig as unknown as Record<string, unknown>, '', webFonts, reset);
 
   migrateAssistant(doc);
   migrateLocalization(doc);
@@ -119,10 +214,10 @@ export function normalizeConfig(parsed: unknown): AppConfig {
     layout.leftPresetDockWidth = clampDockWidth(layout.leftPresetDockWidth);
     layout.leftSecretDockHeight = clampSecretDockHeight(layout.leftSecretDockHeight);
   }
-  return config;
+  return { config, reset };
 }
 
-export type ConfigReadResult = { ok: true; config: AppConfig } | { ok: false; error: string };
+export type ConfigReadResult = ({ ok: true } & NormalizedConfig) | { ok: false; error: string };
 
 /** Parses and normalises config.json text; a failure is reported, never thrown. */
 export function readConfigText(text: string): ConfigReadResult {
@@ -133,7 +228,7 @@ export function readConfigText(text: string): ConfigReadResult {
     return { ok: false, error: error instanceof Error ? error.message : String(error) };
   }
   try {
-    return { ok: true, config: normalizeConfig(parsed) };
+    return { ok: true, ...normalizeConfigReport(parsed) };
   } catch (error) {
     if (error instanceof ConfigNormalizationError) return { ok: false, error: error.message };
     throw error;

@@ -36,6 +36,7 @@ function renderDock() {
 beforeEach(() => {
   saved.length = 0;
   setConfigStoreIO({ saveConfig: async (text) => void saved.push(text), listWindows: async () => [], emitTo: async () => {}, windowLabel: () => 'main' });
+  useConfigStore.setState({ loaded: true }); // as after the window's first load
   resetLogoZoom();
 });
 

@@ -40,6 +40,7 @@ beforeEach(() => {
     emitTo: async () => {},
     windowLabel: () => 'main',
   });
+  useConfigStore.setState({ loaded: true }); // as after the window's first load
   useWorkspaceStore.setState({ tabs: [tab('t1'), tab('d1', 'display')], activeTabId: 't1' });
   vi.spyOn(useWorkspaceStore.getState(), 'writeToTab').mockImplementation(async (tabId, data) => {
     if (tabId === 'd1') throw new Error('Display tabs do not accept terminal input.');

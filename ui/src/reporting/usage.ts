@@ -192,35 +192,101 @@ function sanitize(props: UsageProps): UsageProps {
   return props;
 }
 
+/** One entry of `trackMany`: an event, or `count` equal events in a row. */
+export interface UsageEntry {
+  name: string;
+  props?: UsageProps;
+  count?: number;
+}
+
+export interface TrackManyOptions extends TrackOptions {
+  /** Events older than `entries` that were let go before they reached this page. */
+  dropped?: number;
+}
+
+function entryCount(entry: UsageEntry): number {
+  const count = entry.count ?? 1;
+  return Number.isSafeInteger(count) && count > 0 ? count : 1;
+}
+
 export function track(name: string, props: UsageProps = {}, options: TrackOptions = {}): void {
+  trackMany([{ name, props }], options);
+}
+
+/**
+ * Records many events, oldest first, as `track` records each, with one read and one write of
+ * the queue: a burst (control API telemetry) costs the page about as much as one event. Only the
+ * newest 400 can stay in the queue, so only those are built; the rest count as dropped.
+ */
+export function trackMany(entries: readonly UsageEntry[], options: TrackManyOptions = {}): void {
   const storage = env.storage();
   if (!storage || !settings.enabled) return;
   const identity = analyticsIdentity();
-  const withIdentity: UsageProps = { ...sanitize(props) };
-  if (withIdentity.os === undefined) withIdentity.os = identity.os;
-  if (withIdentity.locale === undefined) withIdentity.locale = identity.locale;
-  if (withIdentity.appVersion === undefined) withIdentity.appVersion = identity.appVersion;
-  const event: AnalyticsEvent = {
-    id: env.uuid(),
-    installId: identity.installId,
-    sessionId: identity.sessionId,
-    appVersion: APP_VERSION,
-    name,
-    ts: env.now().toISOString(),
-    props: filterProps(withIdentity),
-  };
-  let queue = readQueue(storage);
-  queue.push(event);
+  const ts = env.now().toISOString();
+  let given = Math.max(0, options.dropped ?? 0);
+  const fresh: AnalyticsEvent[] = [];
+  for (let i = entries.length - 1; i >= 0; i -= 1) {
+    const entry = entries[i];
+    const count = entryCount(entry);
+    given += count;
+    const take = Math.min(count, QUEUE_LIMIT - fresh.length);
+    if (take <= 0) continue;
+    const withIdentity: UsageProps = { ...sanitize(entry.props ?? {}) };
+    if (withIdentity.os === undefined) withIdentity.os = identity.os;
+    if (withIdentity.locale === undefined) withIdentity.locale = identity.locale;
+    if (withIdentity.appVersion === undefined) withIdentity.appVersion = identity.appVersion;
+    const props = filterProps(withIdentity);
+    for (let k = 0; k < take; k += 1) {
+      fresh.push({
+        id: env.uuid(),
+        installId: identity.installId,
+        sessionId: identity.sessionId,
+        appVersion: APP_VERSION,
+        name: entry.name,
+        ts,
+        props: { ...props },
+      });
+    }
+  }
+  if (given === 0) return;
+  fresh.reverse();
+  let queue = readQueue(storage).concat(fresh);
+  let droppedCount = given - fresh.length;
   if (queue.length > QUEUE_LIMIT) {
-    const droppedCount = queue.length - QUEUE_LIMIT;
-    queue = queue.slice(droppedCount);
+    droppedCount += queue.length - QUEUE_LIMIT;
+    queue = queue.slice(queue.length - QUEUE_LIMIT);
+  }
+  if (droppedCount > 0) {
     logWarn('analytics', 'Dropped oldest queued analytics events because the local buffer hit its cap', { droppedCount, queueLimit: QUEUE_LIMIT });
   }
-  write(storage, QUEUE_KEY, JSON.stringify(queue));
+  if (fresh.length > 0) write(storage, QUEUE_KEY, JSON.stringify(queue));
   if (options.immediate || queue.length >= BATCH_SIZE) {
     if (inFlight) flushAgain = true;
     void flushAnalytics();
   } else schedule();
+}
+
+/**
+ * One delivery of control API telemetry: {events: [{name, props, count}], dropped}, oldest
+ * first, many events at a time (the native side gathers them, a few deliveries a second).
+ * Entries without a name are skipped; null when the payload is no delivery at all.
+ */
+export function readTelemetryDelivery(payload: unknown): { entries: UsageEntry[]; dropped: number } | null {
+  if (typeof payload !== 'object' || payload === null) return null;
+  const { events, dropped } = payload as { events?: unknown; dropped?: unknown };
+  if (!Array.isArray(events)) return null;
+  const entries: UsageEntry[] = [];
+  for (const item of events) {
+    if (typeof item !== 'object' || item === null) continue;
+    const { name, props, count } = item as { name?: unknown; props?: unknown; count?: unknown };
+    if (typeof name !== 'string') continue;
+    entries.push({
+      name,
+      props: typeof props === 'object' && props !== null && !Array.isArray(props) ? (props as UsageProps) : {},
+      count: typeof count === 'number' ? count : 1,
+    });
+  }
+  return { entries, dropped: typeof dropped === 'number' && Number.isSafeInteger(dropped) && dropped > 0 ? dropped : 0 };
 }
 
 function errorText(error: unknown): string {

@@ -7,7 +7,8 @@ import { defaultRuntimeConfig, mergeRuntimeDocument, resolveRuntimeConfig, runti
 import { CONTROL_URL, FALLBACK_URL, loadStartupDisplay, ONSTART_URL, SEEN_ONSTART_KEY } from './startupNotice';
 import { announceUpdate, checkForUpdate, compareVersions, installUpdate, resetUpdateNotices, type UpdateInfo } from './updates';
 import {
-  BATCH_SIZE, configureAnalytics, FLUSH_DELAY_MS, flushAnalytics, QUEUE_KEY, queuedEvents, resetAnalytics, track,
+  BATCH_SIZE, configureAnalytics, FLUSH_DELAY_MS, flushAnalytics, QUEUE_KEY, queuedEvents, readTelemetryDelivery, resetAnalytics, track,
+  trackMany,
 } from '../reporting/usage';
 import { decorateSiteLink, mayEmbedWebsite } from './webDisplays';
 
@@ -308,6 +309,53 @@ describe('usage events', () => {
     await vi.waitFor(() => expect(posts.map((p) => p.body.events.length)).toEqual([20, 20]));
     expect(queuedEvents()).toHaveLength(5);
     expect(pendingFlushTimers()).toHaveLength(1);
+  });
+
+  it('takes a delivery of many events with one write: the newest 400 stay, the rest count as dropped', () => {
+    const warn = vi.spyOn(logger, 'logWarn');
+    configureAnalytics({ enabled: true, endpointBaseUrl: '' });
+    const old = (id: string) => ({ id, installId: 'i', sessionId: 's', appVersion: '0.8.7', name: 'old', ts: '', props: {} });
+    mem.items.set(QUEUE_KEY, JSON.stringify(Array.from({ length: 10 }, (_, i) => old(`o${i}`))));
+    const writes = vi.spyOn(mem.storage, 'setItem');
+    trackMany(
+      [
+        { name: 'control_cli_tabs', props: { surface: 'control-cli', tabCount: 1, delivery: 'raw' }, count: 700 },
+        { name: 'control_cli_status', props: { surface: 'control-cli', tabCount: 3 }, count: 2 },
+      ],
+      { dropped: 50 },
+    );
+    expect(writes.mock.calls.filter(([key]) => key === QUEUE_KEY)).toHaveLength(1);
+    const queue = queuedEvents();
+    expect(queue.map((e) => e.name)).toEqual([...Array(398).fill('control_cli_tabs'), 'control_cli_status', 'control_cli_status']);
+    expect(new Set(queue.map((e) => e.id)).size).toBe(400);
+    expect(queue[0].props).toEqual({ surface: 'control-cli', tabCount: 1, os: 'linux x86_64', locale: 'de-DE', appVersion: '0.8.7' });
+    // 10 queued + 50 dropped on the way + 702 delivered, of which 400 stay.
+    expect(warn).toHaveBeenCalledTimes(1);
+    expect(warn).toHaveBeenCalledWith('analytics', 'Dropped oldest queued analytics events because the local buffer hit its cap', { droppedCount: 362, queueLimit: 400 });
+  });
+
+  it('flushes once for a delivery that fills a batch, and only schedules for a small one', async () => {
+    configureAnalytics({ enabled: true, endpointBaseUrl: 'https://m' });
+    trackMany([{ name: 'a' }, { name: 'b', count: 2 }]);
+    expect(queuedEvents().map((e) => e.name)).toEqual(['a', 'b', 'b']);
+    expect(posts).toHaveLength(0);
+    expect(pendingFlushTimers()).toHaveLength(1);
+    trackMany([{ name: 'c', count: 30 }]);
+    await vi.waitFor(() => expect(queuedEvents()).toHaveLength(13));
+    expect(posts.map((p) => p.body.events.length)).toEqual([20]);
+    expect(posts[0].body.events.slice(0, 4).map((e: { name: string }) => e.name)).toEqual(['a', 'b', 'b', 'c']);
+  });
+
+  it.each([
+    ['a delivery', { events: [{ name: 'control_cli_key', props: { surface: 'control-cli' }, count: 3 }], dropped: 2 },
+      { entries: [{ name: 'control_cli_key', props: { surface: 'control-cli' }, count: 3 }], dropped: 2 }],
+    ['entries without a name or props, a count that is no number, a bad dropped count',
+      { events: [{ props: {} }, 7, { name: 'x', props: [1], count: 'many' }], dropped: -1 },
+      { entries: [{ name: 'x', props: {}, count: 1 }], dropped: 0 }],
+    ['a single event of the old shape', { name: 'control_cli_key', props: {} }, null],
+    ['no object', 'control_cli_key', null],
+  ])('reads control telemetry: %s', (_name, payload, expected) => {
+    expect(readTelemetryDelivery(payload)).toEqual(expected);
   });
 
   it('aborts a request after 2000 ms and cancels the timer when disabled', async () => {

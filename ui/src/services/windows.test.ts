@@ -33,7 +33,8 @@ const host = vi.hoisted(() => {
   return { state, invoke };
 });
 
-vi.mock('../bridge', () => ({
+vi.mock('../bridge', async (original) => ({
+  ...(await original<object>()),
   invoke: host.invoke,
   isNativeHost: () => true,
   currentWindowLabel: () => 'main',
@@ -146,10 +147,12 @@ describe('window openers', () => {
       saveConfig: async () => {
         order.push('save');
       },
+      holdConfig: async () => undefined,
       listWindows: async () => [],
       emitTo: async () => undefined,
       windowLabel: () => 'main',
     });
+    useConfigStore.setState({ loaded: true }); // as after the window's first load
     host.invoke.mockImplementationOnce(async (command: string) => {
       order.push(command);
       return [];

@@ -12,6 +12,7 @@ import { AssistantPage } from './AssistantPage';
 import { LayoutPage } from './LayoutPage';
 import { SETTINGS_SURFACE, SETTINGS_TABS, type SettingsTabId } from './settingsLogic';
 import { registerOpenSettings, revertAndClose, saveAndClose, startSettingsPage } from './settingsWindow';
+import { useConfigStore } from '../stores/configStore';
 import { TerminalPage } from './TerminalPage';
 import { useSettingsViewStore } from './viewStore';
 import './settings.css';
@@ -99,7 +100,18 @@ export function SettingsView() {
   );
 }
 
+// Until the first load ends the window holds the defaults, not the user's settings: it
+// shows neither their look nor a control that could change them.
+function SettingsLoading() {
+  return (
+    <div className="hm-settings-loading" role="status" data-testid="settings-loading">
+      Loading settings…
+    </div>
+  );
+}
+
 export default function DetachedSettingsWindow() {
+  const loaded = useConfigStore((s) => s.loaded);
   useEffect(() => {
     const unregister = registerOpenSettings();
     let stop: (() => void) | null = null;
@@ -113,7 +125,7 @@ export default function DetachedSettingsWindow() {
   }, []);
   return (
     <main className="hm-root-settings">
-      <SettingsView />
+      {loaded ? <SettingsView /> : <SettingsLoading />}
     </main>
   );
 }

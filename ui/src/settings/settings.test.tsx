@@ -35,7 +35,8 @@ const host = vi.hoisted(() => {
   return { state, invoke };
 });
 
-vi.mock('../bridge', () => ({
+vi.mock('../bridge', async (original) => ({
+  ...(await original<typeof import('../bridge')>()),
   isNativeHost: () => true,
   currentWindowLabel: () => 'settings',
   invoke: (command: string, args?: Record<string, unknown>) => host.invoke(command, args),
@@ -108,7 +109,7 @@ afterEach(() => {
 });
 
 describe('the settings window', () => {
-  it('"Revert & Close" before the first load has finished only closes: the loaded key and providers stay', async () => {
+  it('shows a neutral loading state and no control until the first load ends, then the loaded settings: "Revert & Close" keeps them', async () => {
     vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
     host.state.loadDelayMs = 500;
     host.state.stored = storedText((c) => {
@@ -116,7 +117,6 @@ describe('the settings window', () => {
       c.assistant.namedProviders = [{ id: 'p1', name: 'Mine', endpoint: 'https://x.test/v1/chat/completions', apiKey: 'sk-loaded', model: 'm' }];
       c.assistant.activeProviderId = 'p1';
     });
-    const original = host.state.stored;
     window.history.replaceState(null, '', '/index.html?settingsTab=layout');
     render(
       <WindowFrame label="settings">
@@ -124,15 +124,19 @@ describe('the settings window', () => {
       </WindowFrame>,
     );
     await act(() => vi.advanceTimersByTimeAsync(50));
+    expect(screen.getByTestId('settings-loading').textContent).toBe('Loading settings…');
+    expect(screen.queryByTestId('settings-tab')).toBeNull();
+    expect(screen.queryByText('Revert & Close')).toBeNull();
+    await act(() => vi.advanceTimersByTimeAsync(1000));
+    expect(screen.queryByTestId('settings-loading')).toBeNull();
     expect(screen.getByTestId('settings-tab').dataset.tab).toBe('layout');
-    expect(useSettingsViewStore.getState().snapshot).toBeNull();
+    expect(useSettingsViewStore.getState().snapshot?.assistant.apiKey).toBe('sk-loaded');
     await act(async () => fireEvent.click(screen.getByText('Revert & Close')));
     await act(() => vi.advanceTimersByTimeAsync(1000));
     expect(calls('plugin:window|close')).toHaveLength(1);
-    expect(calls('save_config')).toHaveLength(0);
-    expect(host.state.stored).toBe(original);
+    const stored = JSON.parse(host.state.stored) as AppConfig;
+    expect([stored.assistant.apiKey, stored.assistant.namedProviders.map((p) => p.id)]).toEqual(['sk-loaded', ['p1']]);
     expect(config().assistant.apiKey).toBe('sk-loaded');
-    expect(config().assistant.namedProviders.map((p) => p.id)).toEqual(['p1']);
   });
 
   it('opened after the load, "Revert & Close" writes the snapshot back at once; Escape saves the changes', async () => {

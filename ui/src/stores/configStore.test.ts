@@ -4,10 +4,14 @@ import { serializeConfig } from '../config/normalize';
 import type { AppConfig } from '../config/types';
 import { setDebugLogging, setLogForwarder } from '../reporting/logger';
 import { useNotificationStore } from '../reporting/notifications';
+import { BRIDGE_MESSAGE_LIMIT_BYTES } from '../bridge';
 import {
   CONFIG_SYNC_EVENT,
   LOAD_FAILED_NOTIFICATION_ID,
+  RESET_NOTIFICATION_ID,
   SAVE_FAILED_NOTIFICATION_ID,
+  TOO_LARGE_ERROR,
+  TOO_LARGE_NOTIFICATION_ID,
   resetConfigStore,
   setConfigStoreIO,
   useConfigStore,
@@ -17,6 +21,10 @@ import {
 interface Saved {
   config: AppConfig;
   keepPrevious: boolean;
+}
+
+interface Held extends Saved {
+  profile: string | null;
 }
 
 const CONFIG_PATH = '/home/u/.harrowmint/profiles/default/config.json';
@@ -29,6 +37,7 @@ function fakeWindow(options: { label?: string; windows?: string[]; stored?: stri
     loadError: null as string | null,
     saveError: null as string | null,
     saved: [] as Saved[],
+    held: [] as Held[],
     kept: [] as string[],
     emitted: [] as Array<{ label: string; event: string; payload: ConfigSyncPayload }>,
     handler: null as ((payload: unknown) => void) | null,
@@ -48,6 +57,9 @@ function fakeWindow(options: { label?: string; windows?: string[]; stored?: stri
       if (kept) state.kept.push(state.stored!);
       state.stored = text;
       return kept;
+    },
+    holdConfig: async (text, opts) => {
+      state.held.push({ config: JSON.parse(text), keepPrevious: opts.keepPrevious, profile: opts.profile });
     },
     configPath: async () => CONFIG_PATH,
     listWindows: async () => options.windows ?? ['main', 'settings', 'assistant'],
@@ -70,6 +82,14 @@ function fakeWindow(options: { label?: string; windows?: string[]; stored?: stri
 }
 
 const store = () => useConfigStore.getState();
+
+// A window whose first load has ended on a seeded document, nothing sent or written yet.
+async function loadedWindow(options: Parameters<typeof fakeWindow>[0] = {}) {
+  const win = fakeWindow({ stored: storedDocument({}), ...options });
+  await store().loadConfig();
+  win.emitted.length = 0;
+  return win;
+}
 
 // Lets pending promise callbacks run without moving the fake clock.
 async function settle() {
@@ -103,7 +123,7 @@ afterEach(() => {
 
 describe('debounced save', () => {
   it('ten updates 100 ms apart cost one write, 400 ms after the last, holding all ten', async () => {
-    const win = fakeWindow();
+    const win = await loadedWindow();
     for (let i = 1; i <= 10; i += 1) {
       store().updateConfig({ window: { defaultCols: 100 + i } });
       if (i === 5) store().updateEffects({ scanlinesEnabled: true });
@@ -129,7 +149,7 @@ describe('debounced save', () => {
   });
 
   it('persist false and broadcast false change only the own store; the pending write keeps the last persisted change', async () => {
-    const win = fakeWindow();
+    const win = await loadedWindow();
     store().updateTerminalTheme({ background: '#101010' });
     store().updateTerminalTheme({ background: '#ff00ff' }, { persist: false, broadcast: false });
     expect(store().config.theme.terminal.background).toBe('#ff00ff');
@@ -162,7 +182,7 @@ describe('debounced save', () => {
   });
 
   it('flushPendingSave writes the pending change now and nothing later; saveConfig cancels the timer', async () => {
-    const win = fakeWindow();
+    const win = await loadedWindow();
     store().updateConfig({ window: { defaultRows: 40 } });
     expect(store().hasPendingSave()).toBe(true);
     await store().flushPendingSave();
@@ -178,7 +198,7 @@ describe('debounced save', () => {
 
 describe('sync between windows', () => {
   it('a received sync is adopted normalised; a pending change of ours is put back on top, written and sent on', async () => {
-    const win = fakeWindow({ label: 'settings' });
+    const win = await loadedWindow({ label: 'settings' });
     await store().startConfigSync();
     await store().startConfigSync(); // installed once
     store().updateConfig({ window: { defaultCols: 99 } });
@@ -228,22 +248,130 @@ describe('sync between windows', () => {
       ['assistant', 'main', 77],
     ]);
   });
+});
 
-  it('a load cancels a pending write; a sync that arrives while a load runs is not overwritten by it', async () => {
-    const win = fakeWindow({ label: 'settings', stored: storedDocument({}) });
-    await store().startConfigSync();
-    store().updateConfig({ window: { defaultCols: 5 } });
+describe('before the first load ends', () => {
+  const defaults = freshDefaultConfig();
+  const seeded = () =>
+    storedDocument({
+      window: { ...defaults.window, defaultCols: 111, defaultRows: 44 },
+      theme: { ...defaults.theme, terminal: { ...defaults.theme.terminal, fontSize: 16 } },
+    });
+  const gate = (win: ReturnType<typeof fakeWindow>) => {
     let open!: () => void;
     win.loadGate = new Promise<void>((resolve) => (open = resolve));
+    return open;
+  };
+
+  it('a change is kept and written on top of what the load read, never over it with the defaults', async () => {
+    const win = fakeWindow({ label: 'settings', stored: seeded() });
+    await store().startConfigSync();
+    const open = gate(win);
     const loading = store().loadConfig();
-    const newer = { ...freshDefaultConfig(), window: { ...freshDefaultConfig().window, defaultCols: 88 } };
-    win.handler!({ sourceWindowLabel: 'main', config: newer });
+    store().updateConfig({ localization: { mode: 'manual', manualLocale: 'fr' } });
+    vi.advanceTimersByTime(5000);
+    await settle();
+    // Nothing of the defaults leaves the window.
+    expect([win.saved, win.held, win.emitted]).toEqual([[], [], []]);
+    expect(store().loaded).toBe(false);
     open();
     await loading;
+    const shown = store().config;
+    expect([shown.window.defaultCols, shown.window.defaultRows, shown.theme.terminal.fontSize, shown.localization.manualLocale]).toEqual([111, 44, 16, 'fr']);
+    expect(win.emitted.map((e) => [e.label, e.payload.config.window.defaultCols, e.payload.config.localization.manualLocale])).toEqual([
+      ['main', 111, 'fr'],
+      ['assistant', 111, 'fr'],
+    ]);
+    await settle();
+    expect(win.held.map((h) => [h.config.window.defaultCols, h.config.localization.manualLocale, h.profile])).toEqual([[111, 'fr', 'default']]);
+    vi.advanceTimersByTime(400);
+    await settle();
+    expect(win.saved.map((s) => [s.config.window.defaultCols, s.config.theme.terminal.fontSize, s.config.localization.manualLocale])).toEqual([[111, 16, 'fr']]);
+  });
+
+  it('a sync that arrives while the load runs is kept with the change on top; a save asked meanwhile waits for the load', async () => {
+    const win = fakeWindow({ label: 'settings', stored: seeded() });
+    await store().startConfigSync();
+    const open = gate(win);
+    const loading = store().loadConfig();
+    store().updateConfig({ window: { defaultCols: 5 } });
+    const saving = store().saveConfig();
+    const newer = { ...freshDefaultConfig(), window: { ...freshDefaultConfig().window, defaultCols: 88, defaultRows: 50 } };
+    win.handler!({ sourceWindowLabel: 'main', config: newer });
+    await settle();
+    expect(win.saved).toHaveLength(0);
+    open();
+    await loading;
+    await saving;
     vi.advanceTimersByTime(1000);
     await settle();
-    expect(store().config.window.defaultCols).toBe(88);
-    expect(win.saved).toHaveLength(0);
+    expect([store().config.window.defaultCols, store().config.window.defaultRows]).toEqual([5, 50]);
+    expect(win.saved.map((s) => [s.config.window.defaultCols, s.config.window.defaultRows])).toEqual([[5, 50]]);
+  });
+
+  it('a window that never loads writes nothing, and a close request finds nothing to write', async () => {
+    const win = fakeWindow({ stored: seeded() });
+    store().updateConfig({ window: { defaultCols: 7 } });
+    await store().saveConfig();
+    await store().flushPendingSave();
+    vi.advanceTimersByTime(1000);
+    await settle();
+    expect([win.saved, win.held, win.emitted]).toEqual([[], [], []]);
+  });
+});
+
+describe('hand-over to the host', () => {
+  it('each change reaches the host at the end of its task, once for a burst, with its profile; the write follows', async () => {
+    const win = await loadedWindow();
+    expect(win.held).toHaveLength(0); // reading holds nothing
+    store().updateConfig({ window: { defaultCols: 61 } });
+    store().updateConfig({ window: { defaultRows: 21 } });
+    expect(win.held).toHaveLength(0);
+    await settle();
+    expect(win.held.map((h) => [h.config.window.defaultCols, h.config.window.defaultRows, h.profile, h.keepPrevious])).toEqual([[61, 21, 'default', false]]);
+    vi.advanceTimersByTime(400);
+    await settle();
+    expect(win.saved.map((s) => s.config)).toEqual([win.held[0].config]);
+    // A save of what was never handed over (an explicit save right after a change, a revert)
+    // hands it over first: the host never keeps an older document than the one written.
+    store().updateConfig({ window: { defaultCols: 63 } });
+    await store().saveConfig();
+    await settle();
+    expect(win.held.at(-1)!.config).toEqual(win.saved.at(-1)!.config);
+    expect(win.saved.at(-1)!.config.window.defaultCols).toBe(63);
+    // After an unreadable load the host is told to keep the old file, as the write would.
+    win.stored = 'not json';
+    await store().loadConfig();
+    store().updateConfig({ window: { defaultCols: 62 } });
+    await settle();
+    expect(win.held.at(-1)).toMatchObject({ keepPrevious: true });
+  });
+});
+
+describe('a document too large to write', () => {
+  const tooLarge = () => storedDocument({ experimental: 'x'.repeat(BRIDGE_MESSAGE_LIMIT_BYTES) });
+  const notices = () => useNotificationStore.getState().notifications.filter((n) => n.id === TOO_LARGE_NOTIFICATION_ID);
+
+  it('is said once and the window works on with what it loaded; a smaller one is written again', async () => {
+    const win = fakeWindow({ stored: tooLarge() });
+    await store().loadConfig();
+    await settle();
+    expect(notices()).toHaveLength(1);
+    expect(notices()[0].message).toContain(CONFIG_PATH);
+    expect(notices()[0].message).toContain('32 MiB');
+    useNotificationStore.getState().hide(TOO_LARGE_NOTIFICATION_ID);
+    store().updateConfig({ window: { defaultCols: 61 } });
+    vi.advanceTimersByTime(400);
+    await store().saveConfig();
+    await settle();
+    expect(store().config.window.defaultCols).toBe(61);
+    expect([win.saved, win.held, notices()]).toEqual([[], [], []]);
+    expect(store().saveError).toBe(TOO_LARGE_ERROR);
+    store().updateConfig({ experimental: 'small' } as Record<string, unknown>);
+    vi.advanceTimersByTime(400);
+    await settle();
+    expect(win.saved.map((s) => s.config.window.defaultCols)).toEqual([61]);
+    expect(store().saveError).toBeNull();
   });
 });
 
@@ -295,6 +423,24 @@ describe('loading', () => {
     const kept = useNotificationStore.getState().notifications.find((n) => n.id === LOAD_FAILED_NOTIFICATION_ID);
     expect(kept?.title).toBe('Unreadable settings file kept');
     expect(kept?.message).toContain(`${CONFIG_PATH}.unreadable-1`);
+  });
+
+  it('members of the wrong type run on their defaults: one notice names them, the first write keeps the file', async () => {
+    const original = storedDocument({ assistant: null, window: 'wide', layout: 7 });
+    const win = fakeWindow({ stored: original });
+    await store().loadConfig();
+    await settle();
+    expect(store().config.assistant.idleDetection.idleSeconds).toBe(90);
+    expect(store().config.window.defaultCols).toBe(120);
+    const notices = useNotificationStore.getState().notifications;
+    expect(notices.map((n) => n.id)).toEqual([RESET_NOTIFICATION_ID]);
+    expect(notices[0].message).toContain('assistant, window, layout');
+    expect(notices[0].message).toContain(CONFIG_PATH);
+    store().updateConfig({ window: { defaultCols: 90 } });
+    vi.advanceTimersByTime(400);
+    await settle();
+    expect(win.saved.map((s) => [s.config.window.defaultCols, s.keepPrevious])).toEqual([[90, true]]);
+    expect(win.kept).toEqual([original]);
   });
 
   it('an explicit save after a failed load writes at once (the first-run language screen), keeping the file', async () => {
@@ -357,7 +503,7 @@ describe('loading', () => {
 
 describe('failed saves', () => {
   it('are logged as errors and shown once until a save succeeds', async () => {
-    const win = fakeWindow();
+    const win = await loadedWindow();
     win.saveError = 'No space left on device (os error 28)';
     const saveNotices = () =>
       useNotificationStore.getState().notifications.filter((n) => n.id === SAVE_FAILED_NOTIFICATION_ID);

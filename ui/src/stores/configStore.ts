@@ -10,16 +10,39 @@
 // - A load adopts what it read without broadcasting it (only the profile switch asks
 //   for a broadcast), so a window that opens never pushes an older file over a change
 //   another window has not written yet.
+// - Nothing is written or sent from a window whose first load has not ended: what it holds
+//   until then are the defaults. A change made before (or while) a load runs is kept and
+//   put on top of what the load read, then written and sent like any other.
+// - A document with members of the wrong type runs with their defaults; one notice names
+//   them, and the first write keeps the old file beside the new one as above.
+// - A document too large for the bridge to carry cannot be written: the window says so once
+//   and goes on with what it loaded.
 // - A failed write is logged as an error and shown once, until a write succeeds again.
 // - Nothing shown is lost: a window that receives a sync while it holds changes not yet
 //   written puts the paths it changed back on top of the received document, keeps its
 //   write and sends the result on; a window about to close (or hidden) writes at once; a
 //   write names the profile its document was loaded for, and the native side refuses it
-//   once that profile is no longer active.
+//   once that profile is no longer active. Each change is also handed to the host as it is
+//   made (`hold_config`, not written), so one a busy page never got to write (its close
+//   request unanswered in time, SIGTERM) is written by the host when the window goes or the
+//   app exits.
 
 import { create, type StoreApi, type UseBoundStore } from 'zustand';
-import { getActiveProfile, getConfigPathDisplay, loadConfig as nativeLoadConfig, saveConfig as nativeSaveConfig } from '../backend';
-import { currentWindowLabel as bridgeWindowLabel, emitTo, isNativeHost, listen } from '../bridge';
+import {
+  getActiveProfile,
+  getConfigPathDisplay,
+  holdConfig as nativeHoldConfig,
+  loadConfig as nativeLoadConfig,
+  saveConfig as nativeSaveConfig,
+} from '../backend';
+import {
+  BRIDGE_MESSAGE_LIMIT_BYTES,
+  currentWindowLabel as bridgeWindowLabel,
+  emitTo,
+  fitsBridgeMessage,
+  isNativeHost,
+  listen,
+} from '../bridge';
 import { closeReady, listWindows } from '../bridge/windows';
 import { createNewConfig } from '../config/newConfig';
 import { isPlainRecord } from '../lib/merge';
@@ -51,6 +74,10 @@ export const SAVE_DEBOUNCE_MS = 400;
 export const FLUSH_REQUEST_TIMEOUT_MS = 1500;
 export const SAVE_FAILED_NOTIFICATION_ID = 'config-save-failed';
 export const LOAD_FAILED_NOTIFICATION_ID = 'config-load-failed';
+export const RESET_NOTIFICATION_ID = 'config-members-reset';
+export const TOO_LARGE_NOTIFICATION_ID = 'config-too-large';
+/** A failed write's text when the document is larger than one call to the host can carry. */
+export const TOO_LARGE_ERROR = 'The settings are larger than the 32 MiB that can be saved.';
 /** The two notices about an unreadable file name a path: they stay longer than most. */
 const UNREADABLE_NOTICE_MS = 15000;
 
@@ -95,6 +122,8 @@ export interface ConfigStoreIO {
   loadConfig(): Promise<string | null>;
   /** Answers where the replaced file was kept (keepPrevious), else nothing. */
   saveConfig(text: string, options: SaveOptions): Promise<string | null | void>;
+  /** Hands the latest document to the host, which writes it at exit unless a save carried it. */
+  holdConfig(text: string, options: SaveOptions): Promise<unknown>;
   /** The active profile's config.json, as the user would look for it. */
   configPath(): Promise<string>;
   activeProfile(): Promise<string>;
@@ -113,6 +142,7 @@ export interface ConfigStoreIO {
 const nativeIO: ConfigStoreIO = {
   loadConfig: () => nativeLoadConfig(),
   saveConfig: (text, options) => nativeSaveConfig(text, options),
+  holdConfig: (text, options) => nativeHoldConfig(text, options),
   configPath: () => getConfigPathDisplay(),
   activeProfile: () => getActiveProfile(),
   listWindows: () => listWindows(),
@@ -148,11 +178,27 @@ export interface ConfigStoreInternals {
   nextFlushRequest: number;
   /** A running preview: the configuration before it and the patch it shows. */
   preview: { base: AppConfig; patch: DeepPartial<AppConfig> } | null;
+  /** Loads running now, and the one whose end the others wait for. */
+  loadsRunning: number;
+  loadDone: Promise<void> | null;
+  /**
+   * The paths changed (written or not) before the first load ended or while a load runs:
+   * put back on top of what the load reads. null once no load is running after the first.
+   */
+  loadChanges: Path[] | null;
+  /** A hand-over to the host is queued for the end of this task. */
+  holdQueued: boolean;
+  /** The text last handed to the host. */
+  lastHeld: string | null;
+  /** The notice that the document is too large to write has been shown (until a write lands). */
+  tooLargeShown: boolean;
 }
 
 export interface ConfigStoreState {
   config: AppConfig;
   isLoading: boolean;
+  /** The first load has ended (read, made new, or run on the defaults because the file was unreadable). */
+  loaded: boolean;
   /** The text of the last failed write, cleared by the next successful one. */
   saveError: string | null;
   internal: ConfigStoreInternals;
@@ -271,7 +317,21 @@ function freshInternals(io: ConfigStoreIO): ConfigStoreInternals {
     flushWaits: {},
     nextFlushRequest: 1,
     preview: null,
+    loadsRunning: 0,
+    loadDone: null,
+    loadChanges: [],
+    holdQueued: false,
+    lastHeld: null,
+    tooLargeShown: false,
   };
+}
+
+// The text of the last document serialised: the hand-over and the write of one change share it.
+let lastSerialized: { config: AppConfig; text: string } | null = null;
+
+function serialized(config: AppConfig): string {
+  if (lastSerialized?.config !== config) lastSerialized = { config, text: serializeConfig(config) };
+  return lastSerialized.text;
 }
 
 /** One window's configuration store; every page has one (`useConfigStore`), tests make several. */
@@ -312,14 +372,58 @@ export function createConfigStore(initialIO: ConfigStoreIO = nativeIO): ConfigSt
         hideNotification(SAVE_FAILED_NOTIFICATION_ID);
         set({ saveError: null });
       }
+      if (internal().tooLargeShown) {
+        patchInternal({ tooLargeShown: false });
+        hideNotification(TOO_LARGE_NOTIFICATION_ID);
+      }
     };
 
-    // Whether the file this window could not read is still there unread: another window may
-    // have written a good document over it since (and kept the old one), or the user mended it.
-    const stillUnreadable = async (): Promise<boolean> => {
+    // The document is past what one call to the host can carry: said once (until a write
+    // lands again), and the window goes on with what it has.
+    const reportTooLarge = async () => {
+      set({ saveError: TOO_LARGE_ERROR });
+      if (internal().tooLargeShown) return;
+      patchInternal({ tooLargeShown: true });
+      logError(SCOPE, 'Config too large to save', { limitBytes: BRIDGE_MESSAGE_LIMIT_BYTES });
+      const path = await internal().io.configPath().catch(() => 'config.json');
+      showNotification({
+        id: TOO_LARGE_NOTIFICATION_ID,
+        color: 'yellow',
+        title: translate('common.settingsTooLargeTitle', 'Settings too large to save'),
+        message: translate(
+          'common.settingsTooLargeMessage',
+          '{{path}} is larger than the 32 MiB Harrowmint can save, so your changes are used until Harrowmint quits but not saved.',
+          { path },
+        ),
+        autoClose: false,
+      });
+    };
+
+    const showResetNotice = async (reset: readonly string[]) => {
+      logError(SCOPE, 'Config members of the wrong type read as their defaults', { reset });
+      const path = await internal().io.configPath().catch(() => 'config.json');
+      showNotification({
+        id: RESET_NOTIFICATION_ID,
+        color: 'yellow',
+        title: translate('common.settingsResetTitle', 'Some settings were reset'),
+        message: translate(
+          'common.settingsResetMessage',
+          'These settings in {{path}} had values of the wrong type and now use their defaults: {{members}}. When your settings are first saved, that file is kept beside them as config.json.unreadable-<time>.',
+          { path, members: reset.join(', ') },
+        ),
+        autoClose: UNREADABLE_NOTICE_MS,
+      });
+    };
+
+    // Whether the file is still one to keep before it is replaced (unreadable, or with
+    // members of the wrong type): another window may have written a good document over it
+    // since (and kept the old one), or the user mended it.
+    const stillNeedsKeeping = async (): Promise<boolean> => {
       try {
         const text = await internal().io.loadConfig();
-        return text !== null && text !== '' && !readConfigText(text).ok;
+        if (text === null || text === '') return false;
+        const read = readConfigText(text);
+        return !read.ok || read.reset.length > 0;
       } catch {
         return true;
       }
@@ -327,11 +431,19 @@ export function createConfigStore(initialIO: ConfigStoreIO = nativeIO): ConfigSt
 
     // Writes `config`; never throws. Answers whether the document was written.
     const write = async (config: AppConfig, failureMessage: string): Promise<boolean> => {
-      if (internal().keepPreviousOnNextSave && !(await stillUnreadable())) patchInternal({ keepPreviousOnNextSave: false });
+      const text = serialized(config);
+      if (!fitsBridgeMessage(text)) {
+        void reportTooLarge();
+        return false;
+      }
+      if (internal().keepPreviousOnNextSave && !(await stillNeedsKeeping())) patchInternal({ keepPreviousOnNextSave: false });
       const { keepPreviousOnNextSave: keepPrevious, profile, io } = internal();
+      // The host writes what it holds at exit unless a save carried that very text: a document
+      // never handed over (an explicit save, a revert) is handed over first, in the same order.
+      if (internal().lastHeld !== text) hold(text, keepPrevious);
       let kept: string | null | void;
       try {
-        kept = await io.saveConfig(serializeConfig(config), { keepPrevious, profile });
+        kept = await io.saveConfig(text, { keepPrevious, profile });
       } catch (error) {
         reportSaveFailure(failureMessage, error);
         return false;
@@ -355,6 +467,32 @@ export function createConfigStore(initialIO: ConfigStoreIO = nativeIO): ConfigSt
       }
       reportSaveSuccess();
       return true;
+    };
+
+    // Hands the change not yet written to the host, once at the end of the task that made
+    // it however many changes the task made: it reaches the host before anything else the
+    // page does next can hold the page up.
+    const hold = (text: string, keepPrevious: boolean) => {
+      const { profile, io } = internal();
+      patchInternal({ lastHeld: text });
+      try {
+        void io.holdConfig(text, { keepPrevious, profile }).catch(() => undefined);
+      } catch {
+        // A host without it writes only what the page writes.
+      }
+    };
+
+    const holdPending = () => {
+      if (internal().holdQueued) return;
+      patchInternal({ holdQueued: true });
+      queueMicrotask(() => {
+        patchInternal({ holdQueued: false });
+        const { pendingConfig, keepPreviousOnNextSave } = internal();
+        if (!pendingConfig || !get().loaded) return;
+        const text = serialized(pendingConfig);
+        if (!fitsBridgeMessage(text)) return; // the write says why
+        hold(text, keepPreviousOnNextSave);
+      });
     };
 
     const broadcast = async (config: AppConfig) => {
@@ -400,14 +538,33 @@ export function createConfigStore(initialIO: ConfigStoreIO = nativeIO): ConfigSt
       dropPreview();
       const next = deepMergeConfig(get().config, patch as DeepPartial<AppConfig>);
       set({ config: next });
+      const paths = patchPaths(patch);
+      const { loadChanges } = internal();
+      if (loadChanges !== null) patchInternal({ loadChanges: addPaths(loadChanges, paths) });
+      const loaded = get().loaded;
       if (options.persist !== false) {
-        patchInternal({ pendingConfig: next, ownChanges: addPaths(internal().ownChanges, patchPaths(patch)) });
-        startTimer();
+        patchInternal({ pendingConfig: next, ownChanges: addPaths(internal().ownChanges, paths) });
+        // Before the first load ends the window holds the defaults: the change waits for it.
+        if (loaded) {
+          startTimer();
+          holdPending();
+        }
       }
-      if (options.broadcast !== false) void broadcast(next);
+      if (options.broadcast !== false && loaded) void broadcast(next);
+    };
+
+    // Answers once the first load has ended; false when none has started (nothing to wait for).
+    const firstLoadEnded = async (): Promise<boolean> => {
+      while (!get().loaded) {
+        const running = internal().loadDone;
+        if (!running) return false;
+        await running;
+      }
+      return true;
     };
 
     const flushPendingSave = async () => {
+      if (!get().loaded && !(await firstLoadEnded())) return;
       const { pendingTimer, pendingConfig } = internal();
       if (pendingTimer === null || pendingConfig === null) return;
       cancelPendingSave();
@@ -432,13 +589,16 @@ export function createConfigStore(initialIO: ConfigStoreIO = nativeIO): ConfigSt
       const own = internal();
       const otherProfile = theirs !== null && own.profile !== null && theirs !== own.profile;
       patchInternal({ syncEpoch: own.syncEpoch + 1, profile: theirs ?? own.profile });
-      if (!otherProfile && own.pendingTimer !== null && own.pendingConfig !== null && own.ownChanges.length > 0) {
+      if (!otherProfile && own.pendingConfig !== null && own.ownChanges.length > 0) {
         // Changes of ours not yet written stay: put back on top, written with ours, sent on
-        // when the sender lacks them.
+        // when the sender lacks them (once this window has loaded).
         const merged = overlayPaths(adopted, own.pendingConfig, own.ownChanges);
         patchInternal({ pendingConfig: merged });
         set({ config: merged });
-        if (!sameJson(merged, adopted)) void broadcast(merged);
+        if (get().loaded) {
+          holdPending();
+          if (!sameJson(merged, adopted)) void broadcast(merged);
+        }
         return;
       }
       // Nothing of ours is pending, or the document is another profile's: a change of ours
@@ -482,20 +642,29 @@ export function createConfigStore(initialIO: ConfigStoreIO = nativeIO): ConfigSt
     return {
       config: createNewConfig(),
       isLoading: false,
+      loaded: false,
       saveError: null,
       internal: freshInternals(initialIO),
 
       async loadConfig(options = {}) {
         dropPreview();
+        let finish: () => void = () => undefined;
+        const done = new Promise<void>((resolve) => {
+          finish = resolve;
+        });
+        patchInternal({ loadsRunning: internal().loadsRunning + 1, loadDone: done, loadChanges: internal().loadChanges ?? [] });
         set({ isLoading: true });
-        cancelPendingSave();
         const epoch = internal().syncEpoch;
         // A configuration adopted from another window while the read ran is newer than the file.
         const overtaken = () => internal().syncEpoch !== epoch;
         const { io } = internal();
+        // What the load gives, before this window's own changes go back on top of it.
+        let base: AppConfig;
+        let profile: string | null = null;
+        let read = false;
+        let isNew = false;
         try {
           let text: string | null;
-          let profile: string | null = null;
           try {
             // The profile first: should a switch come between, the write is refused, never misplaced.
             profile = await io.activeProfile().catch(() => null);
@@ -506,33 +675,28 @@ export function createConfigStore(initialIO: ConfigStoreIO = nativeIO): ConfigSt
           if (text !== null && text !== '') {
             const result = readConfigText(text);
             if (!result.ok) throw new Error(result.error);
-            patchInternal({ keepPreviousOnNextSave: false });
-            if (!overtaken()) {
-              patchInternal({ profile });
-              set({ config: result.config });
-            }
+            // Members of the wrong type are lost at the next write: that write keeps the file beside.
+            patchInternal({ keepPreviousOnNextSave: result.reset.length > 0 });
             hideNotification(LOAD_FAILED_NOTIFICATION_ID);
+            if (result.reset.length > 0) void showResetNotice(result.reset);
+            else hideNotification(RESET_NOTIFICATION_ID);
+            if (!fitsBridgeMessage(serialized(result.config))) void reportTooLarge();
+            base = result.config;
           } else {
             // No config.json yet: the profile starts with the defaults, written at once.
             patchInternal({ keepPreviousOnNextSave: false });
-            if (!overtaken()) {
-              const fresh = createNewConfig();
-              patchInternal({ profile });
-              set({ config: fresh });
-              hideNotification(LOAD_FAILED_NOTIFICATION_ID);
-              // A failed first write is reported like any failed save; the next change tries again.
-              await write(fresh, 'Failed to save config');
-            }
+            hideNotification(LOAD_FAILED_NOTIFICATION_ID);
+            base = createNewConfig();
+            isNew = true;
           }
-          if (options.broadcast) await broadcast(get().config);
-          seedThemes();
+          read = true;
         } catch (error) {
           const text = errorText(error);
           logError(SCOPE, 'Failed to load config', { error: text });
           // The file stays as it is until this window writes; that write keeps it beside.
           patchInternal({ keepPreviousOnNextSave: true });
+          base = createNewConfig();
           if (!overtaken()) {
-            set({ config: createNewConfig() });
             const path = await io.configPath().catch(() => 'config.json');
             showNotification({
               id: LOAD_FAILED_NOTIFICATION_ID,
@@ -546,13 +710,53 @@ export function createConfigStore(initialIO: ConfigStoreIO = nativeIO): ConfigSt
               autoClose: UNREADABLE_NOTICE_MS,
             });
           }
+        }
+        // The load's end is counted once, whatever throws below (the waits on it must end).
+        let counted = false;
+        const count = () => {
+          if (counted) return;
+          counted = true;
+          const left = internal().loadsRunning - 1;
+          patchInternal({ loadsRunning: left, loadChanges: left > 0 ? internal().loadChanges : null });
+          set({ loaded: true });
+        };
+        try {
+          const own = internal();
+          // The profile switch loads another profile's document: what this window changed for
+          // the old one (its own write came first) is given up, never written into the new one.
+          const otherProfile = read && profile !== null && own.profile !== null && profile !== own.profile;
+          if (otherProfile) cancelPendingSave();
+          if (!overtaken()) {
+            if (read) patchInternal({ profile });
+            // Changes made before the load ended go back on top of what it read.
+            set({ config: otherProfile ? base : overlayPaths(base, get().config, own.loadChanges ?? []) });
+          }
+          const pending = internal().pendingConfig !== null && internal().ownChanges.length > 0;
+          count();
+          if (isNew && !overtaken()) {
+            // Written at once, the changes made meanwhile with it. A failed first write is
+            // reported like any failed save; the next change tries again.
+            cancelPendingSave();
+            await write(get().config, 'Failed to save config');
+          } else if (pending) {
+            patchInternal({ pendingConfig: get().config });
+            startTimer();
+            holdPending();
+          }
+          if (options.broadcast || pending) await broadcast(get().config);
+          if (read) seedThemes();
         } finally {
-          set({ isLoading: false });
+          count();
+          set({ isLoading: internal().loadsRunning > 0 });
+          if (internal().loadDone === done) patchInternal({ loadDone: null });
+          finish();
         }
       },
 
       async saveConfig() {
         dropPreview();
+        // A window that has not loaded holds the defaults: it writes once the load has ended.
+        if (!get().loaded && !(await firstLoadEnded())) return;
         cancelPendingSave();
         await write(get().config, 'Failed to save config');
       },
@@ -680,6 +884,7 @@ export function createConfigStore(initialIO: ConfigStoreIO = nativeIO): ConfigSt
         set({
           config: createNewConfig(),
           isLoading: false,
+          loaded: false,
           saveError: null,
           internal: freshInternals(io),
         });

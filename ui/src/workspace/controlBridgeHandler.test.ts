@@ -10,7 +10,7 @@ const backend = vi.hoisted(() => ({
 vi.mock('../backend', async (importOriginal) => ({ ...(await importOriginal<object>()), ...backend }));
 vi.mock('../reporting/usage', () => ({ track: vi.fn() }));
 
-import type { ControlSyncPayload } from '../backend';
+import type { ControlSyncPayload, ShellStartState } from '../backend';
 import { setLogForwarder } from '../reporting/logger';
 import { spawnedPtys, waitForShells } from '../backend/spawnedPtySet';
 import { useWorkspaceStore } from '../stores/workspaceStore';
@@ -42,6 +42,9 @@ let paneMode: 'start' | 'never';
 let nextPty: number;
 let unsubscribePane: () => void;
 let deps: ControlBridgeDeps;
+// What the watch of each new shell answers, by PTY id; running when not set.
+let shellStates: Map<number, ShellStartState>;
+let watches: Array<{ ptyId: number; timeoutMs: number }>;
 
 // Stands in for the terminal panes: each new terminal tab's shell starts (or fails, for a
 // folder that does not exist) a little later, as a mounted pane's spawn would.
@@ -92,6 +95,8 @@ beforeEach(() => {
   layoutSyncs = [];
   paneMode = 'start';
   nextPty = 0;
+  shellStates = new Map();
+  watches = [];
   backend.createPtyId.mockImplementation(() => Promise.resolve(nextPty++));
   backend.closePty.mockResolvedValue(undefined);
   unsubscribePane = installPanes();
@@ -106,6 +111,10 @@ beforeEach(() => {
       return Promise.resolve();
     }),
     waitForShells: (ids, timeoutMs) => waitForShells(spawnedPtys, ids, timeoutMs),
+    waitForShellStart: (ptyId, timeoutMs) => {
+      watches.push({ ptyId, timeoutMs });
+      return Promise.resolve(shellStates.get(ptyId) ?? { state: 'running' });
+    },
     sendLayoutSync: (reason) => layoutSyncs.push(reason),
     settleTimeoutMs: 5_000,
   };
@@ -171,6 +180,42 @@ describe('create-tab', () => {
     expect(ws().closedTabs).toHaveLength(0); // no undo entry for a tab that never ran
     expect(backend.closePty).toHaveBeenCalledWith(1); // at once, so its control record goes too
     expect(ws().activeTabId).toBe(before[0]);
+  });
+
+  const exited = (exitCode: number | null, output = '', signal: number | null = null): ShellStartState => ({ state: 'exited', exitCode, signal, output });
+  it.each([
+    ['not found (127)', exited(127, '\x1b[0msh: 1: /nonexistent/shell: not found\r\n'),
+      "The shell of tab 'bad' could not start: it exited with status 127. sh: 1: /nonexistent/shell: not found"],
+    ['not executable (126), nothing printed', exited(126), "The shell of tab 'bad' could not start: it exited with status 126."],
+    ['another status (1)', exited(1, 'bye\r\n'), null],
+    ['a signal', exited(null, '', 15), null],
+  ])('a shell that ends at once, %s: refused with what it printed and its tab gone, else answered', async (_name, state, error) => {
+    await ws().addTab();
+    const before = ws().tabs.map((t) => t.id);
+    shellStates.set(1, state);
+    const answer = await run('control:create-tab', { name: 'bad', shell: '/nonexistent/shell' });
+    expect(watches).toEqual([{ ptyId: 1, timeoutMs: expect.any(Number) }]);
+    expect(watches[0].timeoutMs).toBeLessThanOrEqual(2_000);
+    expect(watches[0].timeoutMs).toBeGreaterThan(1_000);
+    if (error === null) {
+      expect(answer.ok).toBe(true);
+      expect(titles()).toContain('bad');
+      return;
+    }
+    expect(answer).toMatchObject({ ok: false, error });
+    expect(ws().tabs.map((t) => t.id)).toEqual(before);
+    expect(ws().closedTabs).toHaveLength(0);
+    expect(backend.closePty).toHaveBeenCalledWith(1);
+  });
+
+  it('open-layout whose shell cannot run is refused and none of its tabs stay; a failed watch is no verdict', async () => {
+    for (const pty of [0, 1]) shellStates.set(pty, exited(127, 'sh: 1: nope: not found'));
+    expect(await failure('control:open-layout', { names: ['a', 'b'], layout: 'vertical', shell: 'nope' })).toBe(
+      "The shell of tab 'a' could not start: it exited with status 127. sh: 1: nope: not found",
+    );
+    expect(titles()).toEqual([]);
+    deps.waitForShellStart = () => Promise.reject(new Error('PTY not found'));
+    expect((await run('control:create-tab', { name: 'c' })).ok).toBe(true);
   });
 
   it('a shell that does not start within five seconds fails the request, naming the tab', async () => {

@@ -5,12 +5,13 @@
 //
 // An answer goes back only once the native side knows the change (a tab sync holding it was
 // answered) and, for new tabs, once their shells run, so a script may type into a tab by its
-// new name right after the answer. That wait is bounded; a shell that fails to start turns
-// the request into a failure naming the tab, and a created tab without a shell is removed.
+// new name right after the answer. That wait is bounded; a shell that fails to start, or ends
+// at once because what it was given is no program it can run, turns the request into a failure
+// naming the tab, and a created tab without a shell is removed.
 
 import { listen } from '../bridge';
-import { resolveControlWindowRequest, syncControlState } from '../backend';
-import type { ControlSyncPayload, ControlTabSyncItem } from '../backend';
+import { resolveControlWindowRequest, syncControlState, waitForShellStart } from '../backend';
+import type { ControlSyncPayload, ControlTabSyncItem, ShellStartState } from '../backend';
 import { logDebug, logError } from '../reporting/logger';
 import { spawnedPtys, waitForShells, type ShellStartOutcome } from '../backend/spawnedPtySet';
 import { useWorkspaceStore, type ArrangeLayout, type WorkspaceState, type WorkspaceTab } from '../stores/workspaceStore';
@@ -21,6 +22,12 @@ import { buildControlSyncPayload } from './tabSync';
 export const CONTROL_BRIDGE_EVENT = 'harrowmint:control-bridge-request';
 /** How long an answer waits for the native tab sync and the new tabs' shells. */
 export const SETTLE_TIMEOUT_MS = 5_000;
+/**
+ * How long, within that, a new shell is watched after it started: one that could not run what it
+ * was given ends at once, with the status of a command not found or not executable.
+ */
+export const SHELL_START_WATCH_MS = 2_000;
+const UNRUNNABLE_EXIT_CODES = [126, 127];
 const SCOPE = 'control';
 
 export interface ControlBridgeRequest {
@@ -43,6 +50,7 @@ export interface ControlBridgeDeps {
   resolve(requestId: string, ok: boolean, payload: unknown, error: string | null): Promise<void>;
   syncControlState(payload: ControlSyncPayload): Promise<void>;
   waitForShells(ptyIds: number[], timeoutMs: number): Promise<ShellStartOutcome>;
+  waitForShellStart(ptyId: number, timeoutMs: number): Promise<ShellStartState>;
   sendLayoutSync(reason: string): void;
   settleTimeoutMs: number;
 }
@@ -52,6 +60,7 @@ export const defaultControlBridgeDeps: ControlBridgeDeps = {
   resolve: (requestId, ok, payload, error) => resolveControlWindowRequest(requestId, ok, payload, error),
   syncControlState: (payload) => syncControlState(payload),
   waitForShells: (ptyIds, timeoutMs) => waitForShells(spawnedPtys, ptyIds, timeoutMs),
+  waitForShellStart: (ptyId, timeoutMs) => waitForShellStart(ptyId, timeoutMs),
   sendLayoutSync: (reason) => sendLayoutSync(reason),
   settleTimeoutMs: SETTLE_TIMEOUT_MS,
 };
@@ -66,6 +75,17 @@ function errorText(error: unknown): string {
     return (error as { message: string }).message;
   }
   return String(error);
+}
+
+/** What a terminal printed, as a line of a message: escape sequences and carriage returns gone, the end kept. */
+function printedText(output: string): string {
+  const text = output
+    .replace(/\x1b\[[0-9;?]*[ -\/]*[@-~]/g, '')
+    .replace(/\x1b\][^\x07\x1b]*(\x07|\x1b\\)/g, '')
+    .replace(/\r\n?/g, '\n')
+    .replace(/[\x00-\x08\x0b-\x1f\x7f]/g, '')
+    .trim();
+  return text.length > 600 ? `…${text.slice(-600)}` : text;
 }
 
 function duplicateName(name: string): Error {
@@ -151,9 +171,34 @@ class ControlBridgeWork {
       if (late) {
         throw new Error(`The shell of tab '${late.title}' did not start within ${this.deps.settleTimeoutMs / 1000} seconds.`);
       }
+      await this.refuseUnrunnableShells(waiting, deadline);
     } finally {
       if (timer !== null) clearTimeout(timer);
     }
+  }
+
+  /**
+   * Watches the new shells for a moment: one that ended with the status of a command not found
+   * or not executable (a shell text naming no program) fails the request with what it printed,
+   * and its tab goes at once. A watch that fails (the tab was closed meanwhile) is no verdict.
+   */
+  private async refuseUnrunnableShells(tabs: readonly WorkspaceTab[], deadline: number): Promise<void> {
+    const limit = Math.min(SHELL_START_WATCH_MS, Math.max(0, deadline - Date.now()));
+    const states = await Promise.all(
+      tabs.map((tab) => this.deps.waitForShellStart(tab.ptyId, limit).catch((): ShellStartState => ({ state: 'running' }))),
+    );
+    const ended: Array<{ tab: WorkspaceTab; code: number; output: string }> = [];
+    tabs.forEach((tab, i) => {
+      const state = states[i];
+      if (state.state === 'exited' && state.exitCode !== null && UNRUNNABLE_EXIT_CODES.includes(state.exitCode)) {
+        ended.push({ tab, code: state.exitCode, output: state.output });
+      }
+    });
+    if (ended.length === 0) return;
+    for (const { tab } of ended) this.store.discardTab(tab.id);
+    const { tab, code, output } = ended[0];
+    const printed = printedText(output);
+    throw new Error(`The shell of tab '${tab.title}' could not start: it exited with status ${code}.${printed ? ` ${printed}` : ''}`);
   }
 
   async createTab(payload: Record<string, unknown>): Promise<ControlTabSyncItem> {

@@ -1,7 +1,8 @@
 // What the main window does with the product site: it fetches the runtime configuration
 // once, configures usage events from it and the active profile, forwards control API
-// telemetry as usage events, checks for updates, and fills the start-up notice and the
-// feedback dialog hooks. Installed as one main-window handler.
+// telemetry as usage events (each delivery of many with one write of the queue), checks for
+// updates, and fills the start-up notice and the feedback dialog hooks. Installed as one
+// main-window handler.
 
 import { createElement } from 'react';
 import { listen } from '../bridge';
@@ -15,7 +16,7 @@ import { logDebug } from '../reporting/logger';
 import { useRuntimeConfigStore, type RuntimeConfig } from '../services/runtimeConfig';
 import { loadStartupDisplay } from '../services/startupNotice';
 import { runUpdateCheck } from '../services/updates';
-import { configureAnalytics, flushAnalytics, track, type UsageProps } from '../reporting/usage';
+import { configureAnalytics, flushAnalytics, readTelemetryDelivery, track, trackMany, type UsageProps } from '../reporting/usage';
 
 export const CONTROL_TELEMETRY_EVENT = 'harrowmint:control-telemetry';
 
@@ -110,10 +111,9 @@ export function installSiteServices(): () => void {
   window.addEventListener('pagehide', onPageHide);
   undo.push(() => window.removeEventListener('pagehide', onPageHide));
 
-  void listen<{ name?: unknown; props?: unknown }>(CONTROL_TELEMETRY_EVENT, (payload) => {
-    if (!payload || typeof payload.name !== 'string') return;
-    const props = typeof payload.props === 'object' && payload.props !== null ? (payload.props as UsageProps) : {};
-    track(payload.name, props);
+  void listen<unknown>(CONTROL_TELEMETRY_EVENT, (payload) => {
+    const delivery = readTelemetryDelivery(payload);
+    if (delivery) trackMany(delivery.entries, { dropped: delivery.dropped });
   }).then(
     (unlisten) => (stopped ? unlisten() : undo.push(unlisten)),
     () => undefined,

@@ -41,7 +41,7 @@ beforeEach(() => {
     emitTo: async () => undefined,
     windowLabel: () => null,
   } as never);
-  useConfigStore.setState({ config: freshDefaultConfig() });
+  useConfigStore.setState({ config: freshDefaultConfig(), loaded: true });
 });
 
 afterEach(() => {

@@ -25,6 +25,12 @@ export const common = {
     'بدأ Harrowmint بالإعدادات الافتراضية لأنه تعذّرت قراءة {{path}} ({{error}}). لن يضيع شيء: عند حفظ إعداداتك لأول مرة، يُحتفظ بذلك الملف بجانبها باسم config.json.unreadable-<الوقت>.',
   settingsKeptTitle: 'تم الاحتفاظ بملف الإعدادات غير القابل للقراءة',
   settingsKeptMessage: 'حُفظت إعداداتك. الملف الذي تعذّر على Harrowmint قراءته محفوظ باسم {{path}}.',
+  settingsResetTitle: 'أُعيد ضبط بعض الإعدادات',
+  settingsResetMessage:
+    'كانت لهذه الإعدادات في {{path}} قيم من نوع خاطئ، فصارت تستخدم قيمها الافتراضية: {{members}}. عند حفظ إعداداتك لأول مرة، يُحتفظ بذلك الملف بجانبها باسم config.json.unreadable-<الوقت>.',
+  settingsTooLargeTitle: 'الإعدادات أكبر من أن تُحفظ',
+  settingsTooLargeMessage:
+    'حجم {{path}} أكبر من 32 MiB التي يستطيع Harrowmint حفظها، لذا تُستخدم تغييراتك حتى إغلاق Harrowmint لكنها لا تُحفظ.',
   openAssistantFailed: 'تعذّر فتح مساعدة الذكاء الاصطناعي.',
   openSettingsFailed: 'تعذّر فتح الإعدادات.',
   openWebPageFailed: 'تعذّر فتح صفحة الويب.',

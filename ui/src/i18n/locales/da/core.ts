@@ -25,6 +25,12 @@ export const common = {
     'Harrowmint startede med standardindstillinger, fordi {{path}} ikke kunne læses ({{error}}). Intet går tabt: Når dine indstillinger gemmes første gang, beholdes filen ved siden af som config.json.unreadable-<tidspunkt>.',
   settingsKeptTitle: 'Ulæselig indstillingsfil beholdt',
   settingsKeptMessage: 'Dine indstillinger er gemt. Filen, som Harrowmint ikke kunne læse, blev beholdt som {{path}}.',
+  settingsResetTitle: 'Nogle indstillinger blev nulstillet',
+  settingsResetMessage:
+    'Disse indstillinger i {{path}} havde værdier af den forkerte type og bruger nu deres standardværdier: {{members}}. Når dine indstillinger gemmes første gang, beholdes filen ved siden af som config.json.unreadable-<tidspunkt>.',
+  settingsTooLargeTitle: 'Indstillingerne er for store til at blive gemt',
+  settingsTooLargeMessage:
+    '{{path}} er større end de 32 MiB, Harrowmint kan gemme, så dine ændringer bruges, indtil Harrowmint afsluttes, men gemmes ikke.',
   openAssistantFailed: 'AI-hjælp kunne ikke åbnes.',
   openSettingsFailed: 'Indstillinger kunne ikke åbnes.',
   openWebPageFailed: 'Websiden kunne ikke åbnes.',

@@ -27,6 +27,12 @@ export const common = {
   settingsKeptTitle: 'Unlesbare Einstellungsdatei aufbewahrt',
   settingsKeptMessage:
     'Ihre Einstellungen sind gespeichert. Die Datei, die Harrowmint nicht lesen konnte, wurde als {{path}} aufbewahrt.',
+  settingsResetTitle: 'Einige Einstellungen wurden zurückgesetzt',
+  settingsResetMessage:
+    'Diese Einstellungen in {{path}} hatten Werte des falschen Typs und verwenden jetzt ihre Standardwerte: {{members}}. Beim ersten Speichern Ihrer Einstellungen wird diese Datei daneben als config.json.unreadable-<Zeitpunkt> aufbewahrt.',
+  settingsTooLargeTitle: 'Einstellungen zu groß zum Speichern',
+  settingsTooLargeMessage:
+    '{{path}} ist größer als die 32 MiB, die Harrowmint speichern kann: Ihre Änderungen gelten, bis Harrowmint beendet wird, werden aber nicht gespeichert.',
   openAssistantFailed: 'KI-Hilfe konnte nicht geöffnet werden.',
   openSettingsFailed: 'Einstellungen konnten nicht geöffnet werden.',
   openWebPageFailed: 'Webseite konnte nicht geöffnet werden.',

@@ -26,6 +26,12 @@ export const common = {
   settingsKeptTitle: 'Se conservó el archivo de configuración ilegible',
   settingsKeptMessage:
     'Tu configuración está guardada. El archivo que Harrowmint no pudo leer se conservó como {{path}}.',
+  settingsResetTitle: 'Se restableció parte de la configuración',
+  settingsResetMessage:
+    'Estos ajustes de {{path}} tenían valores de un tipo incorrecto y ahora usan sus valores predeterminados: {{members}}. Cuando se guarde tu configuración por primera vez, ese archivo se conserva junto a ella como config.json.unreadable-<hora>.',
+  settingsTooLargeTitle: 'La configuración es demasiado grande para guardarse',
+  settingsTooLargeMessage:
+    '{{path}} supera los 32 MiB que Harrowmint puede guardar, así que tus cambios se usan hasta que cierres Harrowmint, pero no se guardan.',
   openAssistantFailed: 'No se pudo abrir Ayuda IA.',
   openSettingsFailed: 'No se pudo abrir Configuración.',
   openWebPageFailed: 'No se pudo abrir la página web.',

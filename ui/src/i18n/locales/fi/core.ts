@@ -26,6 +26,12 @@ export const common = {
   settingsKeptTitle: 'Lukukelvoton asetustiedosto säilytetty',
   settingsKeptMessage:
     'Asetukset on tallennettu. Tiedosto, jota Harrowmint ei voinut lukea, säilytettiin nimellä {{path}}.',
+  settingsResetTitle: 'Joitakin asetuksia palautettiin',
+  settingsResetMessage:
+    'Näillä asetuksilla tiedostossa {{path}} oli väärän tyyppiset arvot, joten ne käyttävät nyt oletusarvojaan: {{members}}. Kun asetukset tallennetaan ensimmäisen kerran, tiedosto säilytetään niiden vieressä nimellä config.json.unreadable-<aika>.',
+  settingsTooLargeTitle: 'Asetukset ovat liian suuret tallennettaviksi',
+  settingsTooLargeMessage:
+    '{{path}} on suurempi kuin 32 MiB, jonka Harrowmint pystyy tallentamaan, joten muutoksiasi käytetään Harrowmintin sulkemiseen asti, mutta niitä ei tallenneta.',
   openAssistantFailed: 'AI-apua ei voitu avata.',
   openSettingsFailed: 'Asetuksia ei voitu avata.',
   openWebPageFailed: 'Verkkosivua ei voitu avata.',

@@ -26,6 +26,12 @@ export const common = {
   settingsKeptTitle: 'Fichier de paramètres illisible conservé',
   settingsKeptMessage:
     'Vos paramètres sont enregistrés. Le fichier que Harrowmint n’a pas pu lire a été conservé sous le nom {{path}}.',
+  settingsResetTitle: 'Certains paramètres ont été réinitialisés',
+  settingsResetMessage:
+    'Ces paramètres de {{path}} avaient des valeurs d’un type incorrect et utilisent désormais leurs valeurs par défaut : {{members}}. Au premier enregistrement de vos paramètres, ce fichier est conservé à côté sous le nom config.json.unreadable-<horodatage>.',
+  settingsTooLargeTitle: 'Paramètres trop volumineux pour être enregistrés',
+  settingsTooLargeMessage:
+    '{{path}} dépasse les 32 MiB que Harrowmint peut enregistrer : vos modifications sont utilisées jusqu’à la fermeture de Harrowmint, mais ne sont pas enregistrées.',
   openAssistantFailed: 'Impossible d’ouvrir l’Aide IA.',
   openSettingsFailed: 'Impossible d’ouvrir les Paramètres.',
   openWebPageFailed: 'Impossible d’ouvrir la page web.',

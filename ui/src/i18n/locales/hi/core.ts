@@ -26,6 +26,12 @@ export const common = {
   settingsKeptTitle: 'न पढ़ी जा सकने वाली सेटिंग्स फ़ाइल रखी गई',
   settingsKeptMessage:
     'आपकी सेटिंग्स सहेज दी गई हैं। जिस फ़ाइल को Harrowmint पढ़ नहीं सका, उसे {{path}} के रूप में रखा गया है।',
+  settingsResetTitle: 'कुछ सेटिंग्स रीसेट की गईं',
+  settingsResetMessage:
+    '{{path}} में इन सेटिंग्स के मान गलत प्रकार के थे, इसलिए अब वे अपने डिफ़ॉल्ट मान इस्तेमाल करती हैं: {{members}}। जब आपकी सेटिंग्स पहली बार सहेजी जाएँगी, तब वह फ़ाइल उनके पास config.json.unreadable-<समय> नाम से रखी जाएगी।',
+  settingsTooLargeTitle: 'सेटिंग्स सहेजने के लिए बहुत बड़ी हैं',
+  settingsTooLargeMessage:
+    '{{path}} उन 32 MiB से बड़ी है जिन्हें Harrowmint सहेज सकता है, इसलिए आपके बदलाव Harrowmint बंद होने तक इस्तेमाल होंगे, पर सहेजे नहीं जाएँगे।',
   openAssistantFailed: 'AI सहायता नहीं खुल सकी।',
   openSettingsFailed: 'सेटिंग्स नहीं खुल सकीं।',
   openWebPageFailed: 'वेब पेज नहीं खुल सका।',

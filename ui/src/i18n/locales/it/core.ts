@@ -26,6 +26,12 @@ export const common = {
   settingsKeptTitle: 'File delle impostazioni illeggibile conservato',
   settingsKeptMessage:
     'Le tue impostazioni sono salvate. Il file che Harrowmint non è riuscito a leggere è stato conservato come {{path}}.',
+  settingsResetTitle: 'Alcune impostazioni sono state reimpostate',
+  settingsResetMessage:
+    'Queste impostazioni in {{path}} avevano valori del tipo sbagliato e ora usano i valori predefiniti: {{members}}. Al primo salvataggio delle impostazioni, quel file viene conservato accanto come config.json.unreadable-<ora>.',
+  settingsTooLargeTitle: 'Impostazioni troppo grandi per essere salvate',
+  settingsTooLargeMessage:
+    '{{path}} supera i 32 MiB che Harrowmint può salvare: le modifiche restano in uso fino alla chiusura di Harrowmint, ma non vengono salvate.',
   openAssistantFailed: 'Impossibile aprire Aiuto IA.',
   openSettingsFailed: 'Impossibile aprire le Impostazioni.',
   openWebPageFailed: 'Impossibile aprire la pagina web.',

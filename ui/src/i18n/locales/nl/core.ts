@@ -26,6 +26,12 @@ export const common = {
   settingsKeptTitle: 'Onleesbaar instellingenbestand bewaard',
   settingsKeptMessage:
     'Je instellingen zijn opgeslagen. Het bestand dat Harrowmint niet kon lezen, is bewaard als {{path}}.',
+  settingsResetTitle: 'Sommige instellingen zijn teruggezet',
+  settingsResetMessage:
+    'Deze instellingen in {{path}} hadden waarden van het verkeerde type en gebruiken nu hun standaardwaarden: {{members}}. Wanneer je instellingen voor het eerst worden opgeslagen, wordt dat bestand ernaast bewaard als config.json.unreadable-<tijd>.',
+  settingsTooLargeTitle: 'Instellingen te groot om op te slaan',
+  settingsTooLargeMessage:
+    '{{path}} is groter dan de 32 MiB die Harrowmint kan opslaan, dus je wijzigingen worden gebruikt tot je Harrowmint afsluit, maar niet opgeslagen.',
   openAssistantFailed: 'Kan AI-hulp niet openen.',
   openSettingsFailed: 'Kan Instellingen niet openen.',
   openWebPageFailed: 'Kan webpagina niet openen.',

@@ -25,6 +25,12 @@ export const common = {
     'Harrowmint startet med standardinnstillinger fordi {{path}} ikke kunne leses ({{error}}). Ingenting går tapt: Når innstillingene dine lagres første gang, beholdes filen ved siden av som config.json.unreadable-<tidspunkt>.',
   settingsKeptTitle: 'Uleselig innstillingsfil beholdt',
   settingsKeptMessage: 'Innstillingene dine er lagret. Filen Harrowmint ikke kunne lese, ble beholdt som {{path}}.',
+  settingsResetTitle: 'Noen innstillinger ble tilbakestilt',
+  settingsResetMessage:
+    'Disse innstillingene i {{path}} hadde verdier av feil type og bruker nå standardverdiene sine: {{members}}. Når innstillingene dine lagres første gang, beholdes filen ved siden av som config.json.unreadable-<tidspunkt>.',
+  settingsTooLargeTitle: 'Innstillingene er for store til å lagres',
+  settingsTooLargeMessage:
+    '{{path}} er større enn de 32 MiB Harrowmint kan lagre, så endringene dine brukes til Harrowmint avsluttes, men lagres ikke.',
   openAssistantFailed: 'Kunne ikke åpne AI-hjelp.',
   openSettingsFailed: 'Kunne ikke åpne Innstillinger.',
   openWebPageFailed: 'Kunne ikke åpne nettsiden.',

@@ -26,6 +26,12 @@ export const common = {
   settingsKeptTitle: 'Zachowano nieczytelny plik ustawień',
   settingsKeptMessage:
     'Twoje ustawienia są zapisane. Plik, którego Harrowmint nie mógł odczytać, zachowano jako {{path}}.',
+  settingsResetTitle: 'Niektóre ustawienia zostały zresetowane',
+  settingsResetMessage:
+    'Te ustawienia w {{path}} miały wartości niewłaściwego typu i teraz używają wartości domyślnych: {{members}}. Przy pierwszym zapisie ustawień ten plik zostanie zachowany obok jako config.json.unreadable-<czas>.',
+  settingsTooLargeTitle: 'Ustawienia są za duże, by je zapisać',
+  settingsTooLargeMessage:
+    '{{path}} przekracza 32 MiB, które Harrowmint może zapisać, więc zmiany obowiązują do zamknięcia Harrowmint, ale nie są zapisywane.',
   openAssistantFailed: 'Nie udało się otworzyć Pomocy AI.',
   openSettingsFailed: 'Nie udało się otworzyć ustawień.',
   openWebPageFailed: 'Nie udało się otworzyć strony internetowej.',

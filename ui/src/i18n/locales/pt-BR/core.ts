@@ -26,6 +26,12 @@ export const common = {
   settingsKeptTitle: 'Arquivo de configurações ilegível mantido',
   settingsKeptMessage:
     'Suas configurações foram salvas. O arquivo que o Harrowmint não conseguiu ler foi mantido como {{path}}.',
+  settingsResetTitle: 'Algumas configurações foram redefinidas',
+  settingsResetMessage:
+    'Estas configurações em {{path}} tinham valores do tipo errado e agora usam os valores padrão: {{members}}. Quando suas configurações forem salvas pela primeira vez, esse arquivo será mantido ao lado delas como config.json.unreadable-<horário>.',
+  settingsTooLargeTitle: 'Configurações grandes demais para salvar',
+  settingsTooLargeMessage:
+    '{{path}} é maior que os 32 MiB que o Harrowmint consegue salvar, então suas alterações valem até você fechar o Harrowmint, mas não são salvas.',
   openAssistantFailed: 'Não foi possível abrir a Ajuda IA.',
   openSettingsFailed: 'Não foi possível abrir as Configurações.',
   openWebPageFailed: 'Não foi possível abrir a página da web.',

@@ -25,6 +25,12 @@ export const common = {
     'Harrowmint startade med standardinställningar eftersom det inte gick att läsa {{path}} ({{error}}). Inget går förlorat: när dina inställningar sparas första gången behålls filen bredvid dem som config.json.unreadable-<tid>.',
   settingsKeptTitle: 'Oläsbar inställningsfil behållen',
   settingsKeptMessage: 'Dina inställningar är sparade. Filen som Harrowmint inte kunde läsa behölls som {{path}}.',
+  settingsResetTitle: 'Några inställningar återställdes',
+  settingsResetMessage:
+    'De här inställningarna i {{path}} hade värden av fel typ och använder nu sina standardvärden: {{members}}. När dina inställningar sparas första gången behålls filen bredvid dem som config.json.unreadable-<tid>.',
+  settingsTooLargeTitle: 'Inställningarna är för stora för att sparas',
+  settingsTooLargeMessage:
+    '{{path}} är större än de 32 MiB som Harrowmint kan spara, så dina ändringar används tills Harrowmint avslutas men sparas inte.',
   openAssistantFailed: 'Det gick inte att öppna AI-hjälp.',
   openSettingsFailed: 'Det gick inte att öppna Inställningar.',
   openWebPageFailed: 'Det gick inte att öppna webbsidan.',

@@ -25,6 +25,12 @@ export const common = {
     '{{path}} okunamadığı için Harrowmint varsayılan ayarlarla başlatıldı ({{error}}). Hiçbir şey kaybolmaz: Ayarlarınız ilk kez kaydedildiğinde bu dosya yanında config.json.unreadable-<zaman> adıyla saklanır.',
   settingsKeptTitle: 'Okunamayan ayarlar dosyası saklandı',
   settingsKeptMessage: 'Ayarlarınız kaydedildi. Harrowmint\'in okuyamadığı dosya {{path}} olarak saklandı.',
+  settingsResetTitle: 'Bazı ayarlar sıfırlandı',
+  settingsResetMessage:
+    '{{path}} içindeki şu ayarların değerleri yanlış türdeydi ve artık varsayılan değerleri kullanılıyor: {{members}}. Ayarlarınız ilk kez kaydedildiğinde bu dosya yanında config.json.unreadable-<zaman> adıyla saklanır.',
+  settingsTooLargeTitle: 'Ayarlar kaydedilemeyecek kadar büyük',
+  settingsTooLargeMessage:
+    '{{path}}, Harrowmint\'in kaydedebildiği 32 MiB sınırından büyük; bu yüzden değişiklikleriniz Harrowmint kapanana kadar kullanılır ama kaydedilmez.',
   openAssistantFailed: 'AI Yardımı açılamadı.',
   openSettingsFailed: 'Ayarlar açılamadı.',
   openWebPageFailed: 'Web sayfası açılamadı.',

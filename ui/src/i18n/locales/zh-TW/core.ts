@@ -25,6 +25,12 @@ export const common = {
     '由於無法讀取 {{path}}（{{error}}），Harrowmint 已使用預設設定啟動。不會遺失任何內容：第一次儲存設定時，該檔案會以 config.json.unreadable-<時間> 的名稱保留在旁邊。',
   settingsKeptTitle: '已保留無法讀取的設定檔案',
   settingsKeptMessage: '您的設定已儲存。Harrowmint 無法讀取的檔案已保留為 {{path}}。',
+  settingsResetTitle: '部分設定已重設',
+  settingsResetMessage:
+    '{{path}} 中下列設定的值類型錯誤，現已改用預設值：{{members}}。第一次儲存設定時，該檔案會以 config.json.unreadable-<時間> 的名稱保留在旁邊。',
+  settingsTooLargeTitle: '設定過大，無法儲存',
+  settingsTooLargeMessage:
+    '{{path}} 超過 Harrowmint 能儲存的 32 MiB，因此您的變更會一直使用到結束 Harrowmint，但不會被儲存。',
   openAssistantFailed: '無法開啟 AI 協助。',
   openSettingsFailed: '無法開啟設定。',
   openWebPageFailed: '無法開啟網頁。',

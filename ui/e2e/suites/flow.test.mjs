@@ -201,20 +201,23 @@ test('a hidden tab\'s flood reaches neither the page nor its memory; shown again
   if ((await workspace()).split) await hook(session, 'toggleSplit');
   await waitFor(async () => !(await workspace()).split, { what: 'single view' });
   await hook(session, 'focusTab', second.id);
+  // The pane tells the native side as it is hidden; from then on nothing of its output comes to the page.
   await waitFor(async () => (await flowOf(first.ptyId)).mode === 'parked', { what: 'the hidden tab parked' });
   await session.run((tabId) => {
     window.__hiddenParsed = 0;
     window.__stopHiddenParse = window.__HARROWMINT_TEST__.terminalObserveWrites(tabId, (text) => { window.__hiddenParsed += text.length; });
   }, first.id);
   const webBefore = memoryOf(appPid).web;
+  const readBefore = (await flowOf(first.ptyId)).bytesRead;
   await hook(session, 'writeToTab', first.id, 'yes\r');
-  // Read on natively at full speed, far past what is kept for the screen.
+  // Read on natively at full speed, far past what is kept for the screen, and none of it parsed by the page.
   const parked = await waitFor(async () => {
     const f = await flowOf(first.ptyId);
-    return f.keptDropped > 8_000_000 ? f : null;
-  }, { timeout: 60000, what: 'the hidden flood read on past what is kept' });
-  assert.equal(parked.mode, 'parked');
+    return f.bytesRead > readBefore + 16_000_000 ? f : null;
+  }, { timeout: 60000, what: 'the hidden flood read on' });
   assert.equal(await session.execute('return window.__hiddenParsed'), 0, 'screen output of the hidden tab parsed by the page');
+  assert.equal(parked.mode, 'parked');
+  assert.ok(parked.keptDropped > 8_000_000, JSON.stringify(parked));
   // The shown tab answers meanwhile.
   await hook(session, 'writeToTab', second.id, 'echo SHOWN-$((4*4))\r');
   await screenShows(second.id, /^SHOWN-16\s*$/m, 'the shown tab answering');

@@ -42,9 +42,9 @@ struct Window {
   std::string home_uri;     // the page it was opened on
   int min_width = 0;
   int min_height = 0;
-  // The close handshake: asked and not yet answered; what runs once it ends.
   // Documents committed in the view so far (the first is the window's own page).
   int documents = 0;
+  // The close handshake: asked and not yet answered; what runs once it ends.
   bool close_pending = false;
   unsigned close_timeout = 0;
   std::vector<std::function<void()>> after_close_handshake;

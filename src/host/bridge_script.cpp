@@ -7,8 +7,8 @@ namespace hm::host {
 // window.__HARROWMINT__: invoke (one message with a one-shot reply), listeners keyed by
 // event name, and deliver(batch), which the native side calls with the events of one
 // main-loop turn as a JSON text [[name, payload], ...], and deliverText(name, text) for an
-// event whose payload is a text, given as it stands (terminal output). A close request nobody listens to is
-// answered at once. softwareGl: GL here can only be software (the pages then avoid WebGL
+// event whose payload is a text, given as it stands (terminal output). A close request
+// nobody listens to is answered at once. softwareGl: GL here can only be software (the pages then avoid WebGL
 // where a 2D canvas does the same work).
 // Installed only in pages of our own scheme; every call carries the window's key, so a
 // frame of another origin that posts to the message handler is ignored.

@@ -223,41 +223,23 @@ class StandInPage : public hm::host::EventSink {
     return std::nullopt;
   }
 
-  uint64_t received() {
-    std::lock_guard lock(mutex_);
-    return received_;
-  }
-  bool exited() {
-    std::lock_guard lock(mutex_);
-    return exited_;
-  }
-  std::string text() {
-    std::lock_guard lock(mutex_);
-    return text_;
-  }
-  std::size_t largest_chunk() {
-    std::lock_guard lock(mutex_);
-    return largest_chunk_;
-  }
-  std::size_t chunks() {
-    std::lock_guard lock(mutex_);
-    return chunks_;
-  }
+  uint64_t received() { return locked(received_); }
+  bool exited() { return locked(exited_); }
+  std::string text() { return locked(text_); }
+  std::size_t largest_chunk() { return locked(largest_chunk_); }
+  std::size_t chunks() { return locked(chunks_); }
   // Units the tails accounted for (sent and left out), and how many tails came.
-  uint64_t tail_units() {
-    std::lock_guard lock(mutex_);
-    return tail_units_;
-  }
-  std::size_t tails() {
-    std::lock_guard lock(mutex_);
-    return tails_;
-  }
-  std::vector<std::string> replays() {
-    std::lock_guard lock(mutex_);
-    return replays_;
-  }
+  uint64_t tail_units() { return locked(tail_units_); }
+  std::size_t tails() { return locked(tails_); }
+  std::vector<std::string> replays() { return locked(replays_); }
 
  private:
+  template <typename T>
+  T locked(const T& value) {
+    std::lock_guard lock(mutex_);
+    return value;
+  }
+
   void acknowledge_loop() {
     std::unique_lock lock(mutex_);
     for (;;) {

@@ -9,6 +9,10 @@
 //       types "x" with XTest that many times into the focused window; each time the time from
 //       the key press until the given screen rectangle changes, then BackSpace and a wait
 //       until the rectangle is as it was (not timed); prints {"ms":[…]}.
+//   color <timeout ms> <rrggbb> <x0> <y0> <x1> <y1>
+//       waits until at least 20 pixels of that colour (each channel within 16) show in the
+//       rectangle; prints {"ms":…,"epoch":…} (epoch: the wall clock then, in seconds, to compare
+//       with a shell's $EPOCHREALTIME). The rectangle is polled every 0.5 ms.
 // Screen reads go through MIT-SHM (XShmGetImage), so a poll of a small rectangle costs tens of
 // microseconds and the whole screen a few milliseconds.
 #include <X11/XKBlib.h>
@@ -125,6 +129,31 @@ double waitRect(Grab& g, const std::vector<char>& ref, bool same, Clock::time_po
   return -1;
 }
 
+// Waits for `rgb` in the rectangle; the wall clock of the first read that shows it.
+int waitColor(Display* dpy, double timeoutMs, unsigned long rgb, int x0, int y0, int x1, int y1) {
+  Grab g(dpy, x0, y0, x1 - x0 + 1, y1 - y0 + 1);
+  auto near = [](int a, int b) { return a - b <= 16 && b - a <= 16; };
+  int r = (rgb >> 16) & 0xff, gr = (rgb >> 8) & 0xff, b = rgb & 0xff;
+  auto t0 = Clock::now();
+  while (msSince(t0) < timeoutMs) {
+    g.read();
+    int count = 0;
+    for (int py = 0; py < g.h && count < 20; ++py)
+      for (int px = 0; px < g.w && count < 20; ++px) {
+        unsigned long p = g.pixel(px, py);
+        if (near((p >> 16) & 0xff, r) && near((p >> 8) & 0xff, gr) && near(p & 0xff, b)) ++count;
+      }
+    if (count >= 20) {
+      double epoch = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+      std::printf("{\"ms\":%.2f,\"epoch\":%.6f}\n", msSince(t0), epoch);
+      return 0;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+  std::printf("{\"error\":\"the colour did not show within %.0f ms\"}\n", timeoutMs);
+  return 2;
+}
+
 int keys(Display* dpy, int count, int x0, int y0, int x1, int y1) {
   Grab g(dpy, x0, y0, x1 - x0 + 1, y1 - y0 + 1);
   g.read();
@@ -158,7 +187,8 @@ int keys(Display* dpy, int count, int x0, int y0, int x1, int y1) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: bench_screen_probe launch <ms> <program> [args…] | find <ms> | keys <n> <x0> <y0> <x1> <y1>\n");
+    std::fprintf(stderr, "usage: bench_screen_probe launch <ms> <program> [args…] | find <ms> | keys <n> <x0> <y0> <x1> <y1> | "
+                 "color <ms> <rrggbb> <x0> <y0> <x1> <y1>\n");
     return 64;
   }
   Display* dpy = XOpenDisplay(nullptr);
@@ -186,6 +216,9 @@ int main(int argc, char** argv) {
       return waitMarker(dpy, t0, std::atof(argv[2]), pid);
     }
     if (cmd == "find" && argc == 3) return waitMarker(dpy, Clock::now(), std::atof(argv[2]), 0);
+    if (cmd == "color" && argc == 8)
+      return waitColor(dpy, std::atof(argv[2]), std::strtoul(argv[3], nullptr, 16), std::atoi(argv[4]), std::atoi(argv[5]),
+                       std::atoi(argv[6]), std::atoi(argv[7]));
     if (cmd == "keys" && argc == 7)
       return keys(dpy, std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]));
   } catch (const std::exception& e) {

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <random>
 #include <string>
@@ -30,17 +31,22 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// An event queue like the bridge's: events are kept until the end, then dropped.
+// An event queue like the bridge's: events are kept until the end, then dropped. Each chunk
+// is acknowledged at once, as by a page that takes everything in (the window holds a
+// terminal whose output nobody acknowledges).
 class QueueSink : public hm::host::EventSink {
  public:
   explicit QueueSink(bool keep) : keep_(keep) {}
+  std::function<void(uint64_t units)> acknowledge;
   std::optional<std::string> emit(std::string_view event, nlohmann::json payload) override {
     std::lock_guard lock(mutex_);
     if (event.rfind("pty-exit-", 0) == 0) {
       exited_ = true;
       cv_.notify_all();
     } else {
-      bytes_ += payload.get_ref<const std::string&>().size();
+      const auto& text = payload.get_ref<const std::string&>();
+      bytes_ += text.size();
+      if (acknowledge) acknowledge(hm::pty::utf16_length(text));
     }
     if (keep_) queue_.push_back({std::string(event), std::move(payload)});
     ++count_;
@@ -148,6 +154,7 @@ double through_terminal(const std::filesystem::path& file, std::size_t& bytes_ou
   auto manager = std::make_shared<hm::pty::PtyManager>();
   auto control = std::make_shared<hm::control::ControlState>(nullptr, "/tmp", "token", "instance", manager);
   QueueSink sink(keep_events);
+  sink.acknowledge = [&manager](uint64_t units) { manager->acknowledge_output(0, units); };
   hm::pty::SpawnOptions options;
   options.shell = "cat '" + file.string() + "'";
   options.cwd = std::string(1, '/');

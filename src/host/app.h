@@ -70,6 +70,10 @@ using WindowClosedHandler = std::function<void(AppHandle&, const std::string& la
 // Runs on the main thread once, as the application starts to quit by any path (the main window
 // closing, signals, request_exit, the menu's quit), before any page's close handshake.
 using QuitHandler = std::function<void(AppHandle&)>;
+// Runs on the main thread with the label of an app window whose page has gone: its web process
+// ended, a new document replaced it (a reload loses every listener), or the window was
+// destroyed. Known from the web view's own signals, never from a timer.
+using PageGoneHandler = std::function<void(AppHandle&, const std::string& label)>;
 
 // Time stamps for the start-up figure.
 struct StartupTimes {
@@ -90,6 +94,7 @@ class App : public AppHandle {
   void set_menu_handler(MenuHandler handler);
   void set_window_closed_handler(WindowClosedHandler handler);
   void set_quit_handler(QuitHandler handler);
+  void set_page_gone_handler(PageGoneHandler handler);
   CommandTable& commands();
 
   // Connects to the display and creates the web context. Returns the error text on failure.

@@ -42,6 +42,8 @@ struct Window {
   std::string home_uri;     // the page it was opened on
   int min_width = 0;
   int min_height = 0;
+  // Documents committed in the view so far (the first is the window's own page).
+  int documents = 0;
   // The close handshake: asked and not yet answered; what runs once it ends.
   bool close_pending = false;
   unsigned close_timeout = 0;
@@ -75,17 +77,21 @@ class PageEvents : public EventSink {
     if (!is_valid_event_name(event)) return invalid_event_name_error(event);
     return push_item({}, "[\"" + std::string(event) + "\"," + json_text + "]");
   }
+  std::optional<std::string> emit_text(std::string_view event, std::string text) override;
   void set_batching(bool on) { batching_ = on; }
   void flush();
 
  private:
   struct Pending {
     std::string label;  // empty: every window
-    std::string item;   // the JSON text [name, payload]
+    std::string item;   // the JSON text [name, payload]; for a text event, its name
+    bool text = false;  // a text event: `payload` is the text itself
+    std::string payload;
   };
   std::optional<std::string> push(std::string label, std::string_view event, const nlohmann::json& payload);
   // `item` is the JSON text [name, payload].
   std::optional<std::string> push_item(std::string label, std::string item);
+  std::optional<std::string> push_pending(Pending pending);
 
   App::Impl& app_;
   std::mutex mutex_;
@@ -106,6 +112,7 @@ struct App::Impl {
   WindowClosedHandler window_closed;
   QuitHandler quit_started;
   bool quit_announced = false;
+  PageGoneHandler page_gone;
   std::unique_ptr<Runtime> runtime;
   std::unique_ptr<PageEvents> events;
   GtkApplication* gtk_app = nullptr;
@@ -126,6 +133,8 @@ struct App::Impl {
 
   // Hands one batch of events to the window's page (events.cpp).
   void deliver(Window* w, const std::string& batch);
+  // Hands one event whose payload is a text to the window's page, as two plain string arguments.
+  void deliver_text(Window* w, const std::string& event, const std::string& text);
 
   void handle_message(Window* w, JSCValue* message, WebKitScriptMessageReply* reply);
   void serve_asset(WebKitURISchemeRequest* request);
@@ -139,6 +148,8 @@ struct App::Impl {
   // after kCloseHandshakeMs, or at once for other windows and pages without the bridge.
   void close_handshake(Window* w, std::function<void()> then);
   void finish_close_handshake(Window* w);
+  // An app window's page has gone (page_gone, on the main thread).
+  void page_went(Window* w, const char* why);
   // The handshake, then the window is destroyed.
   void close_window(Window* w);
   // The handshake with every window, then the main loop ends; a second call ends it at once.

@@ -6,8 +6,9 @@ namespace hm::host {
 
 // window.__HARROWMINT__: invoke (one message with a one-shot reply), listeners keyed by
 // event name, and deliver(batch), which the native side calls with the events of one
-// main-loop turn as a JSON text [[name, payload], ...]. A close request nobody listens to is
-// answered at once. softwareGl: GL here can only be software (the pages then avoid WebGL
+// main-loop turn as a JSON text [[name, payload], ...], and deliverText(name, text) for an
+// event whose payload is a text, given as it stands (terminal output). A close request
+// nobody listens to is answered at once. softwareGl: GL here can only be software (the pages then avoid WebGL
 // where a 2D canvas does the same work).
 // Installed only in pages of our own scheme; every call carries the window's key, so a
 // frame of another origin that posts to the message handler is ignored.
@@ -48,21 +49,23 @@ std::string bridge_page_script(const std::string& window_label, const std::strin
     set.delete(id);
     if (set.size === 0) listeners.delete(event);
   }
-  function deliver(batch) {
-    var list = JSON.parse(batch);
-    for (var i = 0; i < list.length; i++) {
-      var set = listeners.get(list[i][0]);
-      // A page that does not listen to its close request has nothing to finish first.
-      if (!set && list[i][0] === 'harrowmint:window-close-requested') invoke('plugin:window|close_ready', {}).catch(function () {});
-      if (!set) continue;
-      var fns = Array.from(set.values());
-      for (var j = 0; j < fns.length; j++) {
-        try { fns[j](list[i][1]); } catch (e) { console.error(e); }
-      }
+  function dispatch(name, payload) {
+    var set = listeners.get(name);
+    // A page that does not listen to its close request has nothing to finish first.
+    if (!set && name === 'harrowmint:window-close-requested') invoke('plugin:window|close_ready', {}).catch(function () {});
+    if (!set) return;
+    var fns = Array.from(set.values());
+    for (var j = 0; j < fns.length; j++) {
+      try { fns[j](payload); } catch (e) { console.error(e); }
     }
   }
+  function deliver(batch) {
+    var list = JSON.parse(batch);
+    for (var i = 0; i < list.length; i++) dispatch(list[i][0], list[i][1]);
+  }
+  function deliverText(name, text) { dispatch(name, text); }
   Object.defineProperty(window, '__HARROWMINT__', {
-    value: Object.freeze({ label: LABEL, softwareGl: SOFTWARE_GL, invoke: invoke, listen: listen, unlisten: unlisten, deliver: deliver }),
+    value: Object.freeze({ label: LABEL, softwareGl: SOFTWARE_GL, invoke: invoke, listen: listen, unlisten: unlisten, deliver: deliver, deliverText: deliverText }),
     writable: false, configurable: false, enumerable: false
   });
   handler.postMessage(JSON.stringify({ c: '__hm_first_script', k: key })).catch(function () {});

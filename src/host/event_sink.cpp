@@ -21,6 +21,10 @@ std::optional<std::string> EventSink::emit_json_text(std::string_view event, std
   return emit(event, nlohmann::json::parse(json_text));
 }
 
+std::optional<std::string> EventSink::emit_text(std::string_view event, std::string text) {
+  return emit(event, nlohmann::json(std::move(text)));
+}
+
 std::optional<std::string> RecordingEventSink::emit_json_text(std::string_view event, std::string json_text) {
   if (!is_valid_event_name(event)) return invalid_event_name_error(event);
   std::lock_guard lock(mutex_);

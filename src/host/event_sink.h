@@ -30,6 +30,11 @@ class EventSink {
   // Emits to every window a payload that is ready JSON text (valid, compact), delivered as it
   // stands so its key order is kept. A sink without its own way parses it and calls `emit`.
   virtual std::optional<std::string> emit_json_text(std::string_view event, std::string json_text);
+  // Emits to every window a payload that is the text itself (a JSON string, as `emit` with
+  // nlohmann::json(text) would send), handed to the pages without being written as JSON and
+  // read back: terminal output, the bulk of every event. `text` is valid UTF-8. A sink
+  // without its own way calls `emit`.
+  virtual std::optional<std::string> emit_text(std::string_view event, std::string text);
 };
 
 // An EventSink that keeps what it was given; for tests.

@@ -11,10 +11,21 @@ std::optional<std::string> PageEvents::push(std::string label, std::string_view 
 }
 
 std::optional<std::string> PageEvents::push_item(std::string label, std::string item) {
+  return push_pending({std::move(label), std::move(item), false, {}});
+}
+
+std::optional<std::string> PageEvents::emit_text(std::string_view event, std::string text) {
+  if (!is_valid_event_name(event)) return invalid_event_name_error(event);
+  // A page's function argument is a C string: a text with a NUL in it goes as JSON.
+  if (text.find('\0') != std::string::npos) return push({}, event, nlohmann::json(std::move(text)));
+  return push_pending({{}, std::string(event), true, std::move(text)});
+}
+
+std::optional<std::string> PageEvents::push_pending(Pending pending) {
   bool schedule = false;
   {
     std::lock_guard lock(mutex_);
-    queue_.push_back({std::move(label), std::move(item)});
+    queue_.push_back(std::move(pending));
     if (!scheduled_) scheduled_ = schedule = true;
   }
   if (schedule) {
@@ -30,6 +41,8 @@ std::optional<std::string> PageEvents::push_item(std::string label, std::string 
   return std::nullopt;
 }
 
+// Every window gets the events for it in order: the JSON events between two text events go
+// in one call, each text event in a call of its own.
 void PageEvents::flush() {
   std::vector<Pending> batch;
   {
@@ -38,39 +51,50 @@ void PageEvents::flush() {
     scheduled_ = false;
   }
   if (batch.empty()) return;
-  if (!batching_) {
-    for (auto& p : batch) {
-      for (auto& [label, w] : app_.windows)
-        if (p.label.empty() || p.label == label) app_.deliver(w, "[" + p.item + "]");
-    }
-    return;
-  }
   for (auto& [label, w] : app_.windows) {
     std::string text = "[";
+    auto send_json = [&] {
+      if (text.size() == 1) return;
+      text += ']';
+      app_.deliver(w, text);
+      text = "[";
+    };
     for (auto& p : batch) {
       if (!p.label.empty() && p.label != label) continue;
+      if (p.text) {
+        send_json();
+        app_.deliver_text(w, p.item, p.payload);
+        continue;
+      }
+      if (!batching_) {
+        app_.deliver(w, "[" + p.item + "]");
+        continue;
+      }
       if (text.size() > 1) text += ',';
       text += p.item;
     }
-    if (text.size() == 1) continue;
-    text += ']';
-    app_.deliver(w, text);
+    send_json();
   }
 }
 
-void App::Impl::deliver(Window* w, const std::string& batch) {
-  // Only the top frame of the app's own pages in the app's own windows hears events.
-  if (!w->app_window) return;
+namespace {
+
+// Only the top frame of the app's own pages in the app's own windows hears events.
+bool hears_events(Window* w) {
+  if (!w->app_window) return false;
   const char* uri = webkit_web_view_get_uri(w->view);
-  if (!uri || !is_own_page(uri)) return;
+  return uri && is_own_page(uri);
+}
+
+// Calls `body` in the window's page with the string arguments `args`.
+void call_page(Window* w, const char* body, std::initializer_list<std::pair<const char*, const std::string*>> args) {
   GVariantBuilder builder;
   g_variant_builder_init(&builder, G_VARIANT_TYPE("a{sv}"));
-  g_variant_builder_add(&builder, "{sv}", "b", g_variant_new_string(batch.c_str()));
-  // WebKit does not sink the floating argument: without our own reference every batch leaks.
-  GVariant* args = g_variant_ref_sink(g_variant_builder_end(&builder));
+  for (const auto& [name, value] : args) g_variant_builder_add(&builder, "{sv}", name, g_variant_new_string(value->c_str()));
+  // WebKit does not sink the floating argument: without our own reference every call leaks.
+  GVariant* variant = g_variant_ref_sink(g_variant_builder_end(&builder));
   webkit_web_view_call_async_javascript_function(
-      w->view, "window.__HARROWMINT__ && window.__HARROWMINT__.deliver(b)", -1, args,
-      nullptr, nullptr, nullptr,
+      w->view, body, -1, variant, nullptr, nullptr, nullptr,
       [](GObject* source, GAsyncResult* result, gpointer) {
         GError* error = nullptr;
         JSCValue* value =
@@ -79,7 +103,19 @@ void App::Impl::deliver(Window* w, const std::string& batch) {
         if (error) g_error_free(error);
       },
       nullptr);
-  g_variant_unref(args);
+  g_variant_unref(variant);
+}
+
+}  // namespace
+
+void App::Impl::deliver(Window* w, const std::string& batch) {
+  if (!hears_events(w)) return;
+  call_page(w, "window.__HARROWMINT__ && window.__HARROWMINT__.deliver(b)", {{"b", &batch}});
+}
+
+void App::Impl::deliver_text(Window* w, const std::string& event, const std::string& text) {
+  if (!hears_events(w)) return;
+  call_page(w, "window.__HARROWMINT__ && window.__HARROWMINT__.deliverText(n, t)", {{"n", &event}, {"t", &text}});
 }
 
 void App::set_event_batching(bool on) { impl_->events->set_batching(on); }

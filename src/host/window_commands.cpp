@@ -10,6 +10,13 @@ namespace hm::host {
 
 void App::set_window_closed_handler(WindowClosedHandler handler) { impl_->window_closed = std::move(handler); }
 void App::set_quit_handler(QuitHandler handler) { impl_->quit_started = std::move(handler); }
+void App::set_page_gone_handler(PageGoneHandler handler) { impl_->page_gone = std::move(handler); }
+
+void App::Impl::page_went(Window* w, const char* why) {
+  if (!w->app_window) return;
+  logger("host")->debug("the page of window \"{}\" has gone ({})", w->label, why);
+  if (page_gone) page_gone(*self, w->label);
+}
 
 Window* App::Impl::create_window(const WindowConfig& wc) {
   NewWindow nw;
@@ -108,9 +115,24 @@ Window* App::Impl::build_window(const NewWindow& nw) {
                      return TRUE;
                    }),
                    w);
+  // The page's going, from the view's own signals: its web process ended, or another
+  // document replaced it (a reload).
+  g_signal_connect(w->view, "web-process-terminated",
+                   G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason, gpointer data) {
+                     auto* win = static_cast<Window*>(data);
+                     win->app->page_went(win, "its web process ended");
+                   }),
+                   w);
+  g_signal_connect(w->view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+                     if (event != WEBKIT_LOAD_COMMITTED) return;
+                     auto* win = static_cast<Window*>(data);
+                     if (win->documents++ > 0) win->app->page_went(win, "a new document replaced it");
+                   }),
+                   w);
   g_signal_connect(w->window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer data) {
                      auto* win = static_cast<Window*>(data);
                      Impl* impl = win->app;
+                     impl->page_went(win, "its window closed");
                      // Whoever waits on its handshake goes on.
                      impl->finish_close_handshake(win);
                      impl->windows.erase(win->label);

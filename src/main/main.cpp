@@ -141,6 +141,7 @@ int main(int argc, char** argv) {
   app.set_menu_handler(hm::menu::handle_menu_event);
   app.set_window_closed_handler(hm::app::handle_window_closed);
   app.set_quit_handler(hm::app::handle_quit_started);
+  app.set_page_gone_handler(hm::app::handle_page_gone);
 
   // 8. The application.
   hm::host::AppConfig config;

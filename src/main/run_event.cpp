@@ -2,7 +2,9 @@
 
 #include "assistant/assistant.h"
 #include "control_api/control_api.h"
+#include "host/log.h"
 #include "profiles/held_config.h"
+#include "pty/pty_manager.h"
 
 namespace hm::app {
 
@@ -31,5 +33,12 @@ void handle_window_closed(hm::host::AppHandle& app, const std::string& label) {
 }
 
 void handle_quit_started(hm::host::AppHandle& app) { hm::assistant::cancel_all_requests(app); }
+
+void handle_page_gone(hm::host::AppHandle& app, const std::string& label) {
+  auto manager = app.state().try_get<hm::pty::PtyManager>();
+  if (!manager) return;
+  int released = manager->release_consumer(label);
+  if (released > 0) hm::host::logger("pty")->info("released {} terminal(s) of window \"{}\", whose page has gone", released, label);
+}
 
 }  // namespace hm::app

@@ -17,5 +17,8 @@ void handle_window_closed(hm::host::AppHandle& app, const std::string& label);
 
 // The application starts to quit: every assistant stream stops, before the windows' close handshakes.
 void handle_quit_started(hm::host::AppHandle& app);
+// A window's page went: the terminals it took the output of are released (read on, kept
+// within bounds, nothing sent) until a page takes them again.
+void handle_page_gone(hm::host::AppHandle& app, const std::string& label);
 
 }  // namespace hm::app

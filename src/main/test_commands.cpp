@@ -125,12 +125,15 @@ void register_test_commands(hm::host::CommandTable& table) {
   });
 
   // Emits `count` events {seq, text} from a new thread; answers with the count when done.
+  // `mixed`: every other event is a text event (emit_text) "<seq> text", every tenth of those
+  // with a NUL in it ("<seq>\0nul").
   table.add_deferred("test_emit_from_thread", [](const Call& call, Responder responder) {
     std::string event = call.text("event");
     uint32_t count = call.u32("count");
     uint32_t bytes = call.u32("bytes");
     auto label = call.text_or_null("label");
     bool flood = call.bool_or_null("flood").value_or(false);
+    bool mixed = call.bool_or_null("mixed").value_or(false);
     auto* app = call.app;
     std::thread([=] {
       std::string text(bytes, 'x');
@@ -139,6 +142,14 @@ void register_test_commands(hm::host::CommandTable& table) {
         marks.flood_start = Clock::now();
       }
       for (uint32_t i = 0; i < count; ++i) {
+        if (mixed && i % 2 == 1) {
+          std::string body = std::to_string(i) + (i % 20 == 1 ? std::string("\0nul", 4) : std::string(" text"));
+          if (auto error = app->events().emit_text(event, std::move(body))) {
+            responder.fail(*error);
+            return;
+          }
+          continue;
+        }
         json payload = flood ? json(text) : json{{"seq", i}, {"text", text}};
         auto error = label ? app->events().emit_to(*label, event, std::move(payload))
                            : app->events().emit(event, std::move(payload));
@@ -244,9 +255,16 @@ void register_test_commands(hm::host::CommandTable& table) {
     auto flow = call.state<hm::pty::PtyManager>("state")->output_flow(call.u32("id"));
     if (!flow) throw CommandError(hm::pty::kPtyNotFound);
     const auto& w = flow->window;
-    return json{{"bytesRead", flow->bytes_read}, {"delivered", w.delivered},   {"acknowledged", w.acknowledged},
-                {"unacknowledged", w.unacknowledged}, {"consumer", w.consumer}, {"held", w.held},
-                {"holds", w.holds},                {"leasesLost", w.leases_lost}};
+    return json{{"bytesRead", flow->bytes_read},
+                {"delivered", w.delivered},
+                {"acknowledged", w.acknowledged},
+                {"unacknowledged", w.unacknowledged},
+                {"held", w.held},
+                {"holds", w.holds},
+                {"writeOffs", w.write_offs},
+                {"mode", hm::pty::output_mode_name(flow->mode)},
+                {"consumer", flow->consumer},
+                {"keptDropped", flow->kept_dropped}};
   });
   table.add_sync("bench_startup", [](const Call& call) -> json {
     auto times = gtk_app(call).startup_times();

@@ -23,6 +23,7 @@ nlohmann::json spawn(const Call& call, bool with_shell) {
   SpawnOptions options;
   if (with_shell) options.shell = call.text_or_null("shell");
   options.cwd = call.text_or_null("cwd");
+  options.consumer = call.window_label;
   auto manager = call.state<PtyManager>("state");
   auto control = call.state<hm::control::ControlState>("controlState");
   try {
@@ -107,6 +108,21 @@ void register_pty_commands(hm::host::CommandTable& table) {
     auto manager = call.state<PtyManager>("state");
     try {
       manager->acknowledge_output(id, length);
+    } catch (const PtyError& e) {
+      throw CommandError(e.what());
+    }
+    return nullptr;
+  });
+
+  // The calling page shows the terminal's output (`shown` true) or no longer shows it: while
+  // it does not, the output is read on and kept within bounds, and shown again the page gets
+  // what its screen missed ("pty-replay-{id}").
+  table.add_sync("show_pty_output", [](const Call& call) -> nlohmann::json {
+    uint32_t id = call.u32("id");
+    bool shown = call.boolean("shown");
+    auto manager = call.state<PtyManager>("state");
+    try {
+      manager->show_output(id, shown, call.window_label);
     } catch (const PtyError& e) {
       throw CommandError(e.what());
     }

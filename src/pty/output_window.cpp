@@ -11,57 +11,54 @@ uint64_t utf16_length(std::string_view text) {
   return units;
 }
 
-bool OutputWindow::delivered(uint64_t units, FlowClock::time_point now) {
+bool OutputWindow::delivered(uint64_t units, bool may_hold) {
   std::lock_guard lock(mutex_);
   delivered_ += units;
   unacked_ += units;
-  if (!consumer_ || held_ || !over_limit()) return held_;
+  if (!may_hold || held_ || !over_limit()) return held_;
   held_ = true;
-  progress_ = now;
   ++holds_;
   return true;
 }
 
-bool OutputWindow::acknowledge(uint64_t units, FlowClock::time_point now) {
+bool OutputWindow::acknowledge(uint64_t units) {
   std::lock_guard lock(mutex_);
   acknowledged_ += units;
-  // Output written off with a lost lease may still be acknowledged late: never below 0.
+  // Output written off when its page went may still be acknowledged late: never below 0.
   unacked_ = units >= unacked_ ? 0 : unacked_ - units;
-  consumer_ = true;
-  if (!held_) return false;
-  progress_ = now;
-  if (!below_resume()) return false;
+  if (held_ && below_resume()) {
+    held_ = false;
+    return true;
+  }
+  return unacked_ == 0;
+}
+
+bool OutputWindow::still_held() {
+  std::lock_guard lock(mutex_);
+  if (held_ && below_resume()) held_ = false;
+  return held_;
+}
+
+void OutputWindow::unhold() {
+  std::lock_guard lock(mutex_);
   held_ = false;
-  return true;
 }
 
-bool OutputWindow::still_held(FlowClock::time_point now) {
+void OutputWindow::write_off() {
   std::lock_guard lock(mutex_);
-  if (!held_) return false;
-  if (!consumer_ || below_resume()) {
-    held_ = false;
-    return false;
-  }
-  if (now - progress_ >= settings_.lease) {
-    // Nobody acknowledged anything for a whole lease: the consumer has gone.
-    held_ = false;
-    consumer_ = false;
-    unacked_ = 0;
-    ++leases_lost_;
-    return false;
-  }
-  return true;
+  if (unacked_ > 0) ++write_offs_;
+  unacked_ = 0;
+  held_ = false;
 }
 
-std::optional<FlowClock::time_point> OutputWindow::lease_end() const {
+uint64_t OutputWindow::unacknowledged() const {
   std::lock_guard lock(mutex_);
-  if (!held_) return std::nullopt;
-  return progress_ + settings_.lease;
+  return unacked_;
 }
 
 OutputFlowStats OutputWindow::stats() const {
   std::lock_guard lock(mutex_);
-  return {delivered_, acknowledged_, unacked_, consumer_, held_, holds_, leases_lost_};
+  return {delivered_, acknowledged_, unacked_, held_, holds_, write_offs_};
 }
 
 }  // namespace hm::pty

@@ -1,45 +1,35 @@
 #pragma once
 // The acknowledgement window between a terminal's thread and the page that shows its
 // output. The thread counts what it delivers; the page acknowledges what it has taken
-// in (drawn into the terminal view, or stored while no view is there). While a page
-// consumes the terminal and too much is unacknowledged, the thread stops reading: the
-// shell then blocks on its writes, and a flood costs bounded memory.
+// in (parsed by its terminal view, or stored while no view is there). While too much is
+// unacknowledged the thread stops reading: the shell then blocks on its writes, a flood
+// costs bounded memory, and the screen trails its program by at most the limit.
 //
-// The window applies only while a consumer is known. A terminal has none until the
-// first acknowledgement arrives (nothing waits on a page that never listens), and loses
-// it when the thread has been held for a whole lease without a single acknowledgement:
-// the page that took the output in has gone (reloaded, or its web process ended), so
-// what it never acknowledged is written off and reading goes on. The next
-// acknowledgement makes it a consumer again.
+// The window holds from the terminal's first byte on; a slow or stalled page never lifts
+// it. Only the page's going (its web process ended, a new document replaced it, its window
+// closed: the host's own signals, never a timer) writes off what it never acknowledged.
 //
 // Amounts are text lengths as the page counts them (UTF-16 code units). Thread-safe.
 
-#include <chrono>
 #include <cstdint>
 #include <mutex>
-#include <optional>
 #include <string_view>
 
 namespace hm::pty {
 
-using FlowClock = std::chrono::steady_clock;
-
 struct OutputWindowSettings {
   // Reading stops once this much is unacknowledged, and starts again once
   // acknowledgements bring it down to half of it.
-  uint64_t limit = 2u << 20;
-  // How long a held thread waits for any acknowledgement before the consumer counts as gone.
-  std::chrono::milliseconds lease{2000};
+  uint64_t limit = 1u << 20;
 };
 
 struct OutputFlowStats {
   uint64_t delivered = 0;     // all text delivered since the terminal started
   uint64_t acknowledged = 0;  // all acknowledgements received
   uint64_t unacknowledged = 0;
-  bool consumer = false;  // the window applies
-  bool held = false;      // the thread reads nothing now
-  uint64_t holds = 0;     // times the thread was held
-  uint64_t leases_lost = 0;
+  bool held = false;        // the thread reads nothing now
+  uint64_t holds = 0;       // times the thread was held
+  uint64_t write_offs = 0;  // times the page went with output unacknowledged
 };
 
 // The length of UTF-8 `text` in UTF-16 code units (the text is valid UTF-8).
@@ -49,19 +39,22 @@ class OutputWindow {
  public:
   explicit OutputWindow(OutputWindowSettings settings = {}) : settings_(settings) {}
 
-  // The terminal's thread delivered `units`. Answers whether it must stop reading now.
-  bool delivered(uint64_t units, FlowClock::time_point now);
+  // The terminal's thread delivered `units`. With `may_hold`, answers whether it must
+  // stop reading now (the limit is reached); without, it only counts.
+  bool delivered(uint64_t units, bool may_hold);
 
-  // The page took `units` in. Answers whether a held thread may read again (wake it).
-  bool acknowledge(uint64_t units, FlowClock::time_point now);
+  // The page took `units` in. Answers whether the terminal's thread wants waking: a held
+  // thread may read again, or nothing is unacknowledged any more.
+  bool acknowledge(uint64_t units);
 
-  // Asked by the terminal's thread before it reads while held: whether it stays held.
-  // A lease that ran out ends the hold (the consumer has gone).
-  bool still_held(FlowClock::time_point now);
+  // Asked by a held thread before it reads: whether it stays held.
+  bool still_held();
+  // The thread reads on whatever is unacknowledged (its output goes elsewhere now).
+  void unhold();
+  // The page that took the output in has gone: what it never acknowledged is written off.
+  void write_off();
 
-  // When a held thread's lease runs out (nothing when it is not held).
-  std::optional<FlowClock::time_point> lease_end() const;
-
+  uint64_t unacknowledged() const;
   OutputFlowStats stats() const;
   const OutputWindowSettings& settings() const { return settings_; }
 
@@ -74,11 +67,9 @@ class OutputWindow {
   uint64_t delivered_ = 0;
   uint64_t acknowledged_ = 0;
   uint64_t unacked_ = 0;
-  bool consumer_ = false;
   bool held_ = false;
-  FlowClock::time_point progress_{};  // start of the hold, or its last acknowledgement
   uint64_t holds_ = 0;
-  uint64_t leases_lost_ = 0;
+  uint64_t write_offs_ = 0;
 };
 
 }  // namespace hm::pty

@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "pty/native_thread.h"
@@ -26,6 +27,8 @@ namespace {
 
 std::string errno_text(int err) { return std::strerror(err); }
 
+using FlowClock = std::chrono::steady_clock;
+
 // Output is read 4 KiB at a time and handed on in chunks of up to this size: a flood
 // reaches the page as a few large texts per main-loop turn instead of one per read.
 constexpr std::size_t kChunkTarget = 64 * 1024;
@@ -34,6 +37,12 @@ constexpr std::size_t kChunkTarget = 64 * 1024;
 constexpr auto kGatherGap = std::chrono::microseconds(1000);
 // ... but never longer than this after its first byte was read.
 constexpr auto kGatherLimit = std::chrono::microseconds(4000);
+// What a parked terminal keeps for the screen: about a screenful of scrollback of usual lines.
+constexpr std::size_t kKeptScreenBytes = 1u << 20;
+// What it keeps for the page's text tail of the tab: the tail's own length (UTF-16 units).
+constexpr uint64_t kKeptTailUnits = 100'000;
+// A parked terminal's text tail goes to the page at most this often.
+constexpr auto kTailInterval = std::chrono::milliseconds(250);
 
 int send_to_pidfd(int pidfd, int sig) { return static_cast<int>(syscall(SYS_pidfd_send_signal, pidfd, sig, nullptr, 0)); }
 
@@ -44,12 +53,26 @@ void WriteTicket::withdraw() const {
   if (auto instance = instance_.lock()) instance->wake();
 }
 
-PtyInstance::PtyInstance(uint32_t id, Fd master, Fd wake, pid_t pid, Fd pidfd, OutputWindowSettings window)
+const char* output_mode_name(OutputMode mode) {
+  switch (mode) {
+    case OutputMode::shown:
+      return "shown";
+    case OutputMode::parked:
+      return "parked";
+    case OutputMode::released:
+      return "released";
+  }
+  return "shown";
+}
+
+PtyInstance::PtyInstance(uint32_t id, Fd master, Fd wake, pid_t pid, Fd pidfd, OutputWindowSettings window,
+                         std::string consumer)
     : id_(id),
       master_(std::move(master)),
       wake_(std::move(wake)),
       pid_(pid),
       pidfd_(std::move(pidfd)),
+      consumer_(std::move(consumer)),
       window_(window) {}
 
 WriteTicket PtyInstance::queue(std::string bytes, WriteDone done) {
@@ -105,7 +128,28 @@ void PtyInstance::resume_delivering() {
 }
 
 void PtyInstance::acknowledge(uint64_t units) {
-  if (window_.acknowledge(units, FlowClock::now())) wake();
+  if (window_.acknowledge(units)) wake();
+}
+
+void PtyInstance::show_output(bool shown, std::string consumer) {
+  {
+    std::lock_guard lock(mutex_);
+    wanted_shown_ = shown;
+    release_wanted_ = false;
+    consumer_ = std::move(consumer);
+  }
+  wake();
+}
+
+bool PtyInstance::release_consumer(const std::string& consumer) {
+  {
+    std::lock_guard lock(mutex_);
+    if (consumer_ != consumer) return false;
+    release_wanted_ = true;
+    wanted_shown_.reset();
+  }
+  wake();
+  return true;
 }
 
 std::optional<ShellExit> PtyInstance::wait_for_exit(std::chrono::steady_clock::time_point until) const {
@@ -115,7 +159,11 @@ std::optional<ShellExit> PtyInstance::wait_for_exit(std::chrono::steady_clock::t
 }
 
 PtyOutputFlow PtyInstance::output_flow() const {
-  return {bytes_read_.load(std::memory_order_relaxed), window_.stats()};
+  PtyOutputFlow flow{bytes_read_.load(std::memory_order_relaxed), window_.stats(), mode_.load(), {},
+                     kept_dropped_.load(std::memory_order_relaxed)};
+  std::lock_guard lock(mutex_);
+  flow.consumer = consumer_;
+  return flow;
 }
 
 void PtyInstance::wake() {
@@ -133,9 +181,10 @@ void PtyInstance::wake() {
 //    (the last read returned bytes: read again at once and poll only when a wake-up flags
 //    other work), gathering (the PTY ran dry in the middle of a flood: the chunk read so
 //    far waits a moment for more before it is handed on) or held (only while the
-//    terminal is open: too much output is unacknowledged, so nothing is read; the master
-//    is polled for room for input only, and an acknowledgement or the end of the lease
-//    lets the thread read again).
+//    terminal is open and its output shown: too much output is unacknowledged, so nothing
+//    is read; the master is polled for room for input only, and an acknowledgement lets the
+//    thread read again).
+// Where handed-on output goes follows the terminal's OutputMode (pty_instance.h).
 // Read output collects into one chunk, handed on (record, then event) when it reaches
 // kChunkTarget, when the PTY has nothing more, before the thread is held, and at the end.
 // Input is one write job at a time, taken from the queue in call order; while one is
@@ -150,14 +199,18 @@ class TerminalThread {
         grace_(grace),
         output_event_("pty-output-" + std::to_string(terminal.id_)),
         exit_event_("pty-exit-" + std::to_string(terminal.id_)),
-        buffer_(4096, 0) {
+        tail_event_("pty-tail-" + std::to_string(terminal.id_)),
+        replay_event_("pty-replay-" + std::to_string(terminal.id_)),
+        buffer_(4096, 0),
+        kept_screen_(kKeptScreenBytes),
+        kept_tail_(kKeptTailUnits) {
     chunk_.reserve(kChunkTarget + buffer_.size() + 4);
   }
 
   void run() {
     while (life_ != Life::ended) {
       take_requests();
-      if (output_ == Output::held && !(life_ == Life::open && t_.window_.still_held(FlowClock::now())))
+      if (output_ == Output::held && !(life_ == Life::open && mode_ == OutputMode::shown && t_.window_.still_held()))
         output_ = Output::streaming;  // read at once; a dry PTY moves to waiting
       if (life_ == Life::open && output_ == Output::streaming && !current_ &&
           !t_.attention_.load(std::memory_order_acquire)) {
@@ -185,13 +238,17 @@ class TerminalThread {
   }
   static bool withdrawn(const WriteJob& job) { return job.withdrawn && job.withdrawn->load(); }
 
-  // What other threads handed over: a hang-up, withdrawn writes, the next write.
+  // What other threads handed over: a hang-up, withdrawn writes, the next write, the mode.
   void take_requests() {
     std::deque<WriteJob> dropped;
     bool hang_up = false;
+    bool release = false;
+    std::optional<bool> shown;
     {
       std::lock_guard lock(t_.mutex_);
       hang_up = t_.hangup_ && life_ == Life::open;
+      release = std::exchange(t_.release_wanted_, false);
+      shown = std::exchange(t_.wanted_shown_, std::nullopt);
       for (auto it = t_.writes_.begin(); it != t_.writes_.end();) {
         if (withdrawn(*it)) {
           dropped.push_back(std::move(*it));
@@ -208,7 +265,53 @@ class TerminalThread {
     for (auto& job : dropped) answer(job, std::string(kWriteWithdrawn));
     if (current_ && withdrawn(*current_)) answer(current_, std::string(kWriteWithdrawn));
     if (hang_up) begin_hang_up();
+    if (release) set_mode(OutputMode::released);
+    if (shown) set_mode(*shown ? OutputMode::shown : OutputMode::parked);
   }
+
+  // Shown again: the text tail kept meanwhile and what the screen missed go first, then the
+  // output flows as before. Parked or released: what is read from now on is kept; nothing
+  // holds the reading; a page that went has its unacknowledged output written off.
+  void set_mode(OutputMode mode) {
+    if (mode == mode_) return;
+    OutputMode was = mode_;
+    if (was == OutputMode::shown) kept_screen_.start(modes_);
+    mode_ = mode;
+    t_.mode_.store(mode);
+    if (mode == OutputMode::shown) {
+      catch_up();
+      return;
+    }
+    if (mode == OutputMode::released) t_.window_.write_off();
+    t_.window_.unhold();
+    if (output_ == Output::held) output_ = Output::streaming;
+    if (was == OutputMode::shown) next_tail_ = FlowClock::now();
+  }
+
+  // The kept text tail, then the kept screen output as one replay (counted in the window).
+  void catch_up() {
+    if (!kept_tail_.empty()) send_tail();
+    if (kept_screen_.empty()) return;
+    std::string replay = kept_screen_.take();
+    if (replay.empty()) return;
+    uint64_t units = utf16_length(replay);
+    emit_counted(replay_event_, nlohmann::json{{"text", std::move(replay)}}, units,
+                 life_ == Life::open && mode_ == OutputMode::shown);
+  }
+
+  void send_tail() {
+    auto taken = kept_tail_.take();
+    uint64_t units = utf16_length(taken.text);
+    next_tail_ = FlowClock::now() + kTailInterval;
+    emit_counted(tail_event_, nlohmann::json{{"text", std::move(taken.text)}, {"skipped", taken.skipped}}, units, false);
+  }
+
+  // A parked terminal's tail goes when the last one was taken in and its interval is over.
+  void maybe_send_tail() {
+    if (mode_ != OutputMode::parked || kept_tail_.empty() || FlowClock::now() < next_tail_) return;
+    if (t_.window_.unacknowledged() == 0) send_tail();
+  }
+  bool tail_waiting() const { return mode_ == OutputMode::parked && !kept_tail_.empty(); }
 
   // SIGHUP (and SIGCONT) to the terminal's foreground group and to the shell; the grace
   // starts now.
@@ -232,7 +335,7 @@ class TerminalThread {
     return static_cast<short>((output_ == Output::held ? 0 : POLLIN) | (current_ ? POLLOUT : 0));
   }
 
-  // The poll's time limit: the end of the grace, of the gathering or of the lease.
+  // The poll's time limit: the end of the grace, of the gathering or of the tail's interval.
   int poll_timeout() const {
     std::optional<FlowClock::time_point> until;
     auto sooner = [&until](FlowClock::time_point t) {
@@ -240,8 +343,8 @@ class TerminalThread {
     };
     if (life_ == Life::hanging_up) sooner(kill_at_);
     if (output_ == Output::gathering) sooner(gather_until_);
-    if (output_ == Output::held)
-      if (auto end = t_.window_.lease_end()) sooner(*end);
+    // An acknowledgement of everything wakes the thread; the interval is timed from here.
+    if (tail_waiting() && t_.window_.unacknowledged() == 0) sooner(next_tail_);
     if (!until) return -1;
     auto left = std::chrono::ceil<std::chrono::milliseconds>(*until - FlowClock::now());
     return left.count() > 0 ? static_cast<int>(left.count()) : 0;
@@ -273,6 +376,7 @@ class TerminalThread {
       (void)ignored;
     }
     if (fds[2].revents) try_reap();
+    maybe_send_tail();
     if (output_ != Output::held && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
       read_output();
       if (life_ == Life::ended) return;
@@ -306,8 +410,8 @@ class TerminalThread {
     }
   }
 
-  // The chunk read so far goes to the record and the windows; the window may hold the
-  // thread now.
+  // The chunk read so far goes to the record and on as the mode says; the window may hold
+  // the thread now.
   void hand_on() {
     if (output_ == Output::gathering) output_ = Output::waiting;
     chunk_reads_ = 0;
@@ -315,9 +419,8 @@ class TerminalThread {
     std::string text;
     text.swap(chunk_);
     chunk_.reserve(kChunkTarget + buffer_.size() + 4);
-    uint64_t units = utf16_length(text);
-    if (!deliver(std::move(text))) return;
-    if (t_.window_.delivered(units, FlowClock::now()) && life_ == Life::open) output_ = Output::held;
+    modes_.feed(text);
+    deliver(std::move(text));
   }
 
   // As much of the current write as the PTY takes now.
@@ -338,14 +441,34 @@ class TerminalThread {
     }
   }
 
-  // To the record, then to the windows; nothing once a later spawn has taken the id.
-  bool deliver(std::string text) {
-    if (text.empty()) return false;
+  // To the record, then to the page or into what is kept; nothing once a later spawn has
+  // taken the id.
+  void deliver(std::string text) {
+    if (text.empty()) return;
+    {
+      std::lock_guard lock(t_.delivery_mutex_);
+      if (!t_.delivering_) return;
+      control_->session.append_tab_output(t_.id_, text);
+      if (mode_ == OutputMode::shown) {
+        // Counted before it goes, so an acknowledgement can never come first.
+        if (t_.window_.delivered(utf16_length(text), life_ == Life::open)) output_ = Output::held;
+        (void)events_.emit_text(output_event_, std::move(text));
+        return;
+      }
+      kept_screen_.add(text);
+      kept_tail_.add(text);
+      t_.kept_dropped_.store(kept_screen_.dropped(), std::memory_order_relaxed);
+    }
+    maybe_send_tail();
+  }
+
+  // An event of this terminal that the page acknowledges (`units` of it), unless a later
+  // spawn has taken the id; counted before it goes.
+  void emit_counted(const std::string& event, nlohmann::json payload, uint64_t units, bool may_hold) {
     std::lock_guard lock(t_.delivery_mutex_);
-    if (!t_.delivering_) return false;
-    control_->session.append_tab_output(t_.id_, text);
-    (void)events_.emit(output_event_, nlohmann::json(std::move(text)));
-    return true;
+    if (!t_.delivering_) return;
+    if (t_.window_.delivered(units, may_hold)) output_ = Output::held;
+    (void)events_.emit(event, std::move(payload));
   }
 
   // The terminal has ended: nothing more is written.
@@ -364,6 +487,8 @@ class TerminalThread {
 
     decoder_.finish(chunk_);
     hand_on();
+    // A hidden tab's screen gets what it missed before the exit line.
+    if (mode_ == OutputMode::parked) catch_up();
     ShellExit end;
     if (!superseded) {
       // A terminal replaced by a later spawn on its id leaves the id's record and events
@@ -440,8 +565,16 @@ class TerminalThread {
   const std::chrono::milliseconds grace_;
   const std::string output_event_;
   const std::string exit_event_;
+  const std::string tail_event_;
+  const std::string replay_event_;
   std::vector<char> buffer_;
   hm::text::Utf8StreamDecoder decoder_;
+
+  OutputMode mode_ = OutputMode::shown;
+  ScreenModes modes_;  // of all the output read so far
+  KeptScreen kept_screen_;
+  KeptTail kept_tail_;
+  FlowClock::time_point next_tail_{};
 
   Life life_ = Life::open;
   Output output_ = Output::waiting;

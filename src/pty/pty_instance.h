@@ -2,6 +2,14 @@
 // One terminal: the PTY master, the queue of input, the shell's process and the thread
 // that serves them. The thread reads the output into the control record and out as
 // events, writes the queued input in call order, reaps the shell and hangs it up.
+//
+// Where its output goes (`OutputMode`): while shown, every chunk goes to the page as
+// "pty-output-{id}" under the acknowledgement window; while parked (no shown screen takes it
+// in: a hidden tab, a minimised window), it is read at full speed and kept natively within
+// bounds (kept_output.h), the page getting only its text tail as "pty-tail-{id}" (at most one
+// unacknowledged, at most every 250 ms) and, once shown again, what the screen missed as one
+// "pty-replay-{id}"; while released (its page has gone), it is kept the same way and nothing
+// is sent. The page that spawned the terminal, or last set its mode, is its consumer.
 
 #include <sys/types.h>
 
@@ -18,6 +26,7 @@
 #include "control_state/control_state.h"
 #include "host/event_sink.h"
 #include "pty/fd.h"
+#include "pty/kept_output.h"
 #include "pty/output_window.h"
 #include "pty/pty_manager.h"
 
@@ -25,7 +34,8 @@ namespace hm::pty {
 
 class PtyInstance : public std::enable_shared_from_this<PtyInstance> {
  public:
-  PtyInstance(uint32_t id, Fd master, Fd wake, pid_t pid, Fd pidfd, OutputWindowSettings window = {});
+  PtyInstance(uint32_t id, Fd master, Fd wake, pid_t pid, Fd pidfd, OutputWindowSettings window = {},
+              std::string consumer = {});
 
   uint32_t id() const { return id_; }
   pid_t pid() const { return pid_; }
@@ -52,6 +62,11 @@ class PtyInstance : public std::enable_shared_from_this<PtyInstance> {
 
   // The page took `units` of the output in (see OutputWindow); a held thread reads again.
   void acknowledge(uint64_t units);
+  // The page `consumer` shows the output (or parks it); it becomes the terminal's consumer.
+  void show_output(bool shown, std::string consumer);
+  // The page `consumer` has gone: when it is this terminal's, the terminal is released.
+  // Answers whether it was.
+  bool release_consumer(const std::string& consumer);
   PtyOutputFlow output_flow() const;
 
   // How the shell ended, once the terminal has ended and its shell was reaped (or left to
@@ -81,8 +96,11 @@ class PtyInstance : public std::enable_shared_from_this<PtyInstance> {
   Fd pidfd_;
   std::atomic<bool> attention_{false};  // set with every wake-up
 
-  std::mutex mutex_;  // what other threads hand to the terminal's thread
+  mutable std::mutex mutex_;  // what other threads hand to the terminal's thread
   std::deque<WriteJob> writes_;
+  std::optional<bool> wanted_shown_;  // a mode asked for and not applied yet
+  bool release_wanted_ = false;
+  std::string consumer_;
   bool hangup_ = false;
   bool superseded_ = false;
   bool ended_ = false;
@@ -96,6 +114,8 @@ class PtyInstance : public std::enable_shared_from_this<PtyInstance> {
 
   OutputWindow window_;
   std::atomic<uint64_t> bytes_read_{0};
+  std::atomic<OutputMode> mode_{OutputMode::shown};  // the thread's, for output_flow()
+  std::atomic<uint64_t> kept_dropped_{0};
 };
 
 }  // namespace hm::pty

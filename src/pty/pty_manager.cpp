@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <future>
+#include <vector>
 
 #include "pty/child.h"
 #include "pty/native_thread.h"
@@ -121,7 +122,7 @@ void PtyManager::spawn_pty_session(hm::host::EventSink& events, std::shared_ptr<
     pair.slave.reset();  // the master sees the end of output once the child side is gone
 
     auto instance = std::make_shared<PtyInstance>(id, std::move(pair.master), std::move(wake), child.pid,
-                                                  std::move(child.pidfd), options_.output_window);
+                                                  std::move(child.pidfd), options_.output_window, options.consumer);
     std::shared_ptr<PtyInstance> replaced;
     {
       std::lock_guard lock(mutex_);
@@ -187,6 +188,24 @@ void PtyManager::acknowledge_output(uint32_t id, uint64_t units) {
   auto instance = find_pty(id);
   if (!instance) throw PtyError(kPtyNotFound);
   instance->acknowledge(units);
+}
+
+void PtyManager::show_output(uint32_t id, bool shown, const std::string& consumer) {
+  auto instance = find_pty(id);
+  if (!instance) throw PtyError(kPtyNotFound);
+  instance->show_output(shown, consumer);
+}
+
+int PtyManager::release_consumer(const std::string& consumer) {
+  std::vector<std::shared_ptr<PtyInstance>> all;
+  {
+    std::lock_guard lock(mutex_);
+    for (auto& [id, instance] : ptys_) all.push_back(instance);
+  }
+  int released = 0;
+  for (auto& instance : all)
+    if (instance->release_consumer(consumer)) ++released;
+  return released;
 }
 
 std::optional<PtyOutputFlow> PtyManager::output_flow(uint32_t id) const {

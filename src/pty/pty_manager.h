@@ -32,10 +32,17 @@ using WriteDone = std::function<void(std::optional<std::string> error)>;
 
 class PtyInstance;
 
+// Where a terminal's output goes (pty_instance.h).
+enum class OutputMode { shown, parked, released };
+const char* output_mode_name(OutputMode mode);
+
 // How a terminal's output has flowed so far (tests and diagnostics).
 struct PtyOutputFlow {
   uint64_t bytes_read = 0;  // from the PTY
   OutputFlowStats window;
+  OutputMode mode = OutputMode::shown;
+  std::string consumer;
+  uint64_t kept_dropped = 0;  // bytes of kept output that gave way, in all
 };
 
 // A queued write its caller may withdraw (its client went away): the bytes not written
@@ -56,6 +63,8 @@ class WriteTicket {
 struct SpawnOptions {
   std::optional<std::string> shell;  // none: the default shell
   std::optional<std::string> cwd;    // none: the home folder
+  // The page that takes the output in (its window's label); the page-gone signals name it.
+  std::string consumer;
 };
 
 // How a terminal's shell ended: its exit status, or the signal that ended it (neither when it
@@ -131,6 +140,14 @@ class PtyManager {
   // terminal's thread, held while too much output was unacknowledged, reads again once
   // enough is. Throws PtyError("PTY not found").
   void acknowledge_output(uint32_t id, uint64_t units);
+  // The page `consumer` shows the terminal's output (true) or no longer shows it (false):
+  // shown, the output goes to the page under the window; parked, it is read on at full speed
+  // and kept within bounds, and shown again the page gets what its screen missed. The page
+  // becomes the terminal's consumer. Throws PtyError("PTY not found").
+  void show_output(uint32_t id, bool shown, const std::string& consumer);
+  // The page `consumer` has gone (its web process ended, a new document replaced it, its
+  // window closed): its terminals are released. Answers how many were.
+  int release_consumer(const std::string& consumer);
   std::optional<PtyOutputFlow> output_flow(uint32_t id) const;
 
   // Waits, at most `limit`, until a shell just spawned either has ended (it could not run

@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <chrono>
+#include <cstring>
 #include <future>
 #include <stdexcept>
 
@@ -101,6 +102,22 @@ void MainWindowStandIn::drain() {
 }
 
 void MainWindowStandIn::deliver(const std::string& event, nlohmann::json payload) {
+  // Terminal output is taken in and acknowledged as a page does, or its terminal holds.
+  for (const char* prefix : {"pty-output-", "pty-tail-", "pty-replay-"}) {
+    if (event.rfind(prefix, 0) != 0) continue;
+    const std::string& text = payload.is_string() ? payload.get_ref<const std::string&>()
+                                                  : payload.at("text").get_ref<const std::string&>();
+    uint32_t id = static_cast<uint32_t>(std::stoul(event.substr(std::strlen(prefix))));
+    uint64_t units = hm::pty::utf16_length(text);
+    post([this, id, units] {
+      try {
+        host_.state().try_get<hm::pty::PtyManager>()->acknowledge_output(id, units);
+      } catch (const hm::pty::PtyError&) {
+        // The terminal was closed meanwhile.
+      }
+    });
+    return;
+  }
   if (event == hm::control_api::kBridgeEvent) {
     post([this, payload = std::move(payload)] { handle_bridge(payload); });
   } else if (event == hm::control_api::kTelemetryEvent) {

@@ -143,20 +143,22 @@ class PtyTest : public ::testing::Test {
     EXPECT_TRUE(wait_until([&] { return manager_->live_threads() == 0; }, 5000ms)) << "terminal threads left running";
   }
 
-  // Starts a call; the reply answers now (sync) or later (deferred).
-  std::shared_ptr<CapturedReply> start(const std::string& command, nlohmann::json args = nlohmann::json::object()) {
+  // Starts a call from the window `label`; the reply answers now (sync) or later (deferred).
+  std::shared_ptr<CapturedReply> start(const std::string& command, nlohmann::json args = nlohmann::json::object(),
+                                       const std::string& label = "main") {
     auto reply = std::make_shared<CapturedReply>();
     hm::host::Call call;
     call.command = command;
     call.args = std::move(args);
-    call.window_label = "main";
+    call.window_label = label;
     call.app = &app_;
     EXPECT_TRUE(table_.dispatch(std::move(call), hm::host::Responder(reply))) << command;
     return reply;
   }
 
-  Answer call(const std::string& command, nlohmann::json args = nlohmann::json::object()) {
-    auto answer = start(command, std::move(args))->wait(5000ms);
+  Answer call(const std::string& command, nlohmann::json args = nlohmann::json::object(),
+              const std::string& label = "main") {
+    auto answer = start(command, std::move(args), label)->wait(5000ms);
     EXPECT_TRUE(answer.has_value()) << command << " did not answer";
     return answer.value_or(Answer{false, nullptr, "no answer"});
   }

@@ -128,6 +128,15 @@ test('events from another thread arrive complete and in order; labels; invalid n
     h.unlisten('test/flow:ev_1', id);
     h.unlisten('test-other', id2);
     const inOrder = seen.every((p, i) => p.seq === i && p.text.length === 64);
+    // Text events (terminal output) keep their place among the others; a text with a NUL too.
+    const mixed = [];
+    const id3 = h.listen('test-mixed', (p) => mixed.push(p));
+    const mixedCount = await h.invoke('test_emit_from_thread', { event: 'test-mixed', count: 400, bytes: 8, mixed: true });
+    while (mixed.length < mixedCount && Date.now() < end) await new Promise((r) => setTimeout(r, 20));
+    h.unlisten('test-mixed', id3);
+    const mixedInOrder = mixed.length === mixedCount && mixed.every((p, i) => (i % 2 === 0
+      ? p.seq === i && p.text === 'xxxxxxxx'
+      : p === (i % 20 === 1 ? `${i}\u0000nul` : `${i} text`)));
     const errors = [];
     for (const name of ['bad name', 'émoji', '', 'a.b']) {
       errors.push(await h.invoke('test_emit', { event: name }).then(() => 'ok', (e) => e));
@@ -136,10 +145,11 @@ test('events from another thread arrive complete and in order; labels; invalid n
     }
     let listenError = null;
     try { h.listen('no spaces', () => {}); } catch (e) { listenError = e.message; }
-    return { count, received: seen.length, inOrder, other, errors, listenError };
+    return { count, received: seen.length, inOrder, mixedInOrder, other, errors, listenError };
   });
   assert.equal(out.received, out.count);
   assert.equal(out.inOrder, true);
+  assert.equal(out.mixedInOrder, true);
   assert.equal(out.other, 1, 'the event sent to another label did not arrive here');
   for (const e of out.errors) assert.match(e, /^Event name must include only alphanumeric characters/);
   assert.match(out.listenError, /Event name must include only/);

@@ -1,6 +1,7 @@
 // The terminal pane in the real app on a real shell: keys typed through WebDriver, a
-// large paste, window resizes reaching the PTY, the canvas renderer, spawn failures
-// and a pane mounted again for its running shell.
+// burst of output after clear and reset followed to its end, a large paste, window resizes
+// reaching the PTY, the canvas renderer, spawn failures and a pane mounted again for its
+// running shell.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync, existsSync, mkdtempSync, rmSync } from 'node:fs';
@@ -77,6 +78,36 @@ test('typed keys reach the shell and its echo the screen; Ctrl+C interrupts', as
   await keys([ENTER]);
   // 130: the shell saw sleep end by SIGINT.
   await screenShows(/^after-130\s*$/m, 'the prompt back after Ctrl+C');
+});
+
+test('after clear or reset a burst of output leaves the view on its last line, and the view goes on following', async () => {
+  const tabId = await hook(session, 'activeTabId');
+  // The timing that loses the view, made certain: the scrollback under the view is cleared
+  // (as `clear` prints it), xterm.js shrinks its scroll area on the next frame, and a burst
+  // arrives after that frame and before the one that delivers the scroll event of the
+  // shrinking. Written straight into the terminal, so the shell's own timing cannot help.
+  const screen = await session.run(async (id) => {
+    const t = window.__HARROWMINT_TEST__;
+    const lines = (from, to) => Array.from({ length: to - from + 1 }, (_, i) => `${from + i}\r\n`).join('');
+    const frame = () => new Promise((r) => requestAnimationFrame(r));
+    await t.terminalWriteDirect(id, [lines(1, 2000)]);
+    await frame();
+    await frame();
+    await t.terminalWriteDirect(id, ['\x1b[H\x1b[2J\x1b[3J']);
+    await new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0)));
+    await t.terminalWriteDirect(id, [`${lines(1, 3000)}DIRECT-END\r\n`]);
+    for (let i = 0; i < 10; i += 1) await frame();
+    return t.terminalPane(id).screenText;
+  }, tabId);
+  assert.match(screen, /^2999\s*\n3000\s*\nDIRECT-END\s*$/m, `the view after the burst:\n${screen}`);
+
+  // And from a real shell: clear and reset, then the next output is followed too.
+  for (const [n, command] of [[1, 'clear'], [2, 'reset'], [3, 'clear']]) {
+    await hook(session, 'writeToTab', tabId, `seq 1 2000; ${command}; seq 1 3000; echo BURST-$((${n}*11))\r`);
+    await screenShows(new RegExp(`^2999\\s*\\n3000\\s*\\nBURST-${n * 11}\\s*$`, 'm'), `the end of the burst after ${command}`, tabId);
+    await hook(session, 'writeToTab', tabId, `seq 1 80; echo AFTER-$((${n}*13))\r`);
+    await screenShows(new RegExp(`^80\\s*\\nAFTER-${n * 13}\\s*$`, 'm'), 'the output after that one, followed', tabId);
+  }
 });
 
 test('Linux chords: Ctrl+Shift+C copies the selection, Ctrl+Shift+V and Shift+Insert paste it', async () => {

@@ -68,6 +68,15 @@ export function acknowledgePtyOutput(id: number, length: number): Promise<void> 
   return invoke<void>('acknowledge_pty_output', { id, length });
 }
 
+/**
+ * This page shows the terminal's output (`shown`) or no longer does: while it does not, the
+ * output is read on natively and kept within bounds, the page getting only its text tail
+ * ("pty-tail-{id}"); shown again, it gets what the screen missed ("pty-replay-{id}").
+ */
+export function showPtyOutput(id: number, shown: boolean): Promise<void> {
+  return invoke<void>('show_pty_output', { id, shown });
+}
+
 export function closePty(id: number): Promise<void> {
   return invoke<void>('close_pty', { id });
 }

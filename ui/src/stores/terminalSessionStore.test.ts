@@ -86,6 +86,31 @@ describe('TerminalSessionStore', () => {
     expect(store().getOutputSince('t', marker).length).toBe(OUTPUT_TAIL_LIMIT);
   });
 
+  it('keeps the tail exact over many chunks, across other changes and records from elsewhere', () => {
+    let all = '';
+    for (let i = 0; i < 3000; i += 1) {
+      const chunk = `${i} ${'z'.repeat(i % 97)}\r\n`;
+      all += chunk;
+      store().appendOutput('t', chunk);
+      if (i % 500 === 0) store().appendInput('t', 'k'); // the tail lives on through other changes
+    }
+    expect(store().sessions.t.plainTextTail).toBe(all.slice(-OUTPUT_TAIL_LIMIT));
+    expect(store().sessions.t.outputTotalChars).toBe(all.length);
+    expect({ ...store().sessions.t }.plainTextTail).toBe(all.slice(-OUTPUT_TAIL_LIMIT));
+    // A record another window's mirror wrote goes on from its text.
+    useTerminalSessionStore.setState({ sessions: { m: { ...store().sessions.t, plainTextTail: 'mirrored ', outputTotalChars: 9 } } });
+    store().appendOutput('m', 'more');
+    expect(store().sessions.m.plainTextTail).toBe('mirrored more');
+  });
+
+  it('output left out before a text (a hidden tab\'s tail) counts, and the text is the newest', () => {
+    store().appendOutput('t', 'old output ');
+    store().appendOutput('t', 'newest', 5000);
+    expect(store().sessions.t.plainTextTail).toBe('newest');
+    expect(store().sessions.t.outputTotalChars).toBe('old output '.length + 5000 + 'newest'.length);
+    expect(store().getOutputSince('t', 11)).toBe('newest');
+  });
+
   it('resetSessions empties the map', () => {
     store().appendOutput('t', 'x');
     store().resetSessions();

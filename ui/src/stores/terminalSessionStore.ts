@@ -22,7 +22,8 @@ export interface TerminalSessionRecord {
 
 export interface TerminalSessionState {
   sessions: Record<string, TerminalSessionRecord>;
-  appendOutput(tabId: string, text: string): void;
+  /** `skipped`: output left out before `text` (counted in `outputTotalChars`, never kept). */
+  appendOutput(tabId: string, text: string, skipped?: number): void;
   appendInput(tabId: string, text: string): void;
   setSerializedSnapshot(tabId: string, text: string): void;
   resetSessions(): void;
@@ -54,24 +55,100 @@ function keepTail(text: string, limit: number): string {
   return text.slice(start);
 }
 
+/**
+ * A tab's output tail as the chunks it came in, joined and cut only when it is read: a chunk
+ * costs the page no copy of the whole tail (a 64 KiB chunk used to build a new 100,000-unit
+ * string). Whole chunks that lie beyond the limit give way at once, so it holds at most the
+ * limit and one chunk.
+ */
+class OutputTail {
+  private chunks: string[];
+  private length: number;
+  private joined: string | null;
+
+  constructor(text: string) {
+    this.chunks = text ? [text] : [];
+    this.length = text.length;
+    this.joined = text;
+  }
+
+  append(text: string): void {
+    if (!text) return;
+    this.chunks.push(text);
+    this.length += text.length;
+    this.joined = null;
+    let drop = 0;
+    while (drop < this.chunks.length - 1 && this.length - this.chunks[drop].length >= OUTPUT_TAIL_LIMIT) {
+      this.length -= this.chunks[drop].length;
+      drop += 1;
+    }
+    if (drop > 0) this.chunks.splice(0, drop);
+  }
+
+  text(): string {
+    if (this.joined === null) {
+      this.joined = keepTail(this.chunks.length === 1 ? this.chunks[0] : this.chunks.join(''), OUTPUT_TAIL_LIMIT);
+      this.chunks = this.joined ? [this.joined] : [];
+      this.length = this.joined.length;
+    }
+    return this.joined;
+  }
+}
+
+/** The tails behind the records appendOutput made (a record from elsewhere has a plain text). */
+const tails = new WeakMap<TerminalSessionRecord, OutputTail>();
+
+/**
+ * A record with `fields` changed. Its `plainTextTail` stays the tail's until someone reads it,
+ * so the record can be replaced for every chunk at little cost.
+ */
+function nextRecord(record: TerminalSessionRecord, fields: Partial<TerminalSessionRecord>, tail?: OutputTail): TerminalSessionRecord {
+  const kept = tail ?? tails.get(record);
+  const next = {
+    outputChunks: record.outputChunks,
+    serializedSnapshot: record.serializedSnapshot,
+    lastInput: record.lastInput,
+    lastInputAt: record.lastInputAt,
+    lastOutputAt: record.lastOutputAt,
+    lastUpdatedAt: record.lastUpdatedAt,
+    outputTotalChars: record.outputTotalChars,
+    ...fields,
+  } as TerminalSessionRecord;
+  if (!kept) {
+    next.plainTextTail = fields.plainTextTail ?? record.plainTextTail;
+    return next;
+  }
+  Object.defineProperty(next, 'plainTextTail', { get: () => kept.text(), enumerable: true, configurable: true });
+  tails.set(next, kept);
+  return next;
+}
+
 export const useTerminalSessionStore = create<TerminalSessionState>()((set, get) => {
-  const update = (tabId: string, change: (record: TerminalSessionRecord, now: number) => Partial<TerminalSessionRecord>) => {
+  const update = (tabId: string, change: (record: TerminalSessionRecord, now: number) => Partial<TerminalSessionRecord>, tail?: (record: TerminalSessionRecord) => OutputTail) => {
     set((state) => {
       const now = Date.now();
       const record = state.sessions[tabId] ?? freshRecord(now);
-      return { sessions: { ...state.sessions, [tabId]: { ...record, ...change(record, now), lastUpdatedAt: now } } };
+      const next = nextRecord(record, { ...change(record, now), lastUpdatedAt: now }, tail?.(record));
+      return { sessions: { ...state.sessions, [tabId]: next } };
     });
   };
 
   return {
     sessions: {},
 
-    appendOutput(tabId, text) {
-      update(tabId, (record, now) => ({
-        plainTextTail: keepTail(record.plainTextTail + text, OUTPUT_TAIL_LIMIT),
-        lastOutputAt: now,
-        outputTotalChars: (record.outputTotalChars ?? 0) + text.length,
-      }));
+    appendOutput(tabId, text, skipped = 0) {
+      const added = Math.max(0, skipped) + text.length;
+      update(
+        tabId,
+        (record, now) => ({ lastOutputAt: now, outputTotalChars: (record.outputTotalChars ?? 0) + added }),
+        (record) => {
+          let tail = tails.get(record);
+          if (!tail) tail = new OutputTail(skipped > 0 ? '' : record.plainTextTail);
+          else if (skipped > 0) tail = new OutputTail('');
+          tail.append(text);
+          return tail;
+        },
+      );
     },
 
     appendInput(tabId, text) {
@@ -96,11 +173,12 @@ export const useTerminalSessionStore = create<TerminalSessionState>()((set, get)
     getOutputSince(tabId, sinceChars) {
       const record = get().sessions[tabId];
       if (!record) return '';
-      const total = record.outputTotalChars ?? record.plainTextTail.length;
+      const tail = record.plainTextTail;
+      const total = record.outputTotalChars ?? tail.length;
       if (!(sinceChars < total)) return '';
-      const tailStart = total - record.plainTextTail.length;
+      const tailStart = total - tail.length;
       const from = Math.max(0, Math.floor(sinceChars) - tailStart);
-      return cleanTerminalOutput(record.plainTextTail.slice(from));
+      return cleanTerminalOutput(tail.slice(from));
     },
 
     getRecentTextByLines(tabId, maxLines = 120) {

@@ -6,6 +6,7 @@ const backend = vi.hoisted(() => ({
   writeToPty: vi.fn(async () => {}),
   resizePty: vi.fn(async () => {}),
   openExternalLink: vi.fn(async () => {}),
+  showPtyOutput: vi.fn(async (_id: number, _shown: boolean) => {}),
 }));
 const bridge = vi.hoisted(() => ({
   handlers: new Map<string, (payload: unknown) => void>(),
@@ -119,7 +120,7 @@ vi.mock('./terminalView', () => {
       this.calls.push('dispose');
     }
   }
-  return { TerminalView: FakeTerminalView };
+  return { TerminalView: FakeTerminalView, paceRendering: () => {} };
 });
 
 import { resetConfigStore, useConfigStore } from '../stores/configStore';
@@ -210,7 +211,8 @@ describe('pane controller', () => {
     expect(backend.writeToPty).toHaveBeenCalledWith(4, 'l', { recordInput: true });
     const session = () => useTerminalSessionStore.getState().sessions.tab!;
     expect(session().lastInput).toBe('l');
-    expect(session().plainTextTail).toBe('$ ');
+    // The output's record is the tab's output consumer's (one writer), not the pane's.
+    expect(session().plainTextTail).toBe('');
     // Nothing is serialised while the pane lives, however long it stays quiet.
     vi.advanceTimersByTime(10_000);
     expect(session().serializedSnapshot).toBe('');
@@ -220,6 +222,21 @@ describe('pane controller', () => {
     controller.dispose();
     expect(session().serializedSnapshot).toBe('snapshot of $ ls');
     expect(terminalRegistry.getRuntime('tab')).toBeNull();
+  });
+
+  it('tells the native side whether it shows the output: shown while visible in a shown page, else parked', async () => {
+    const shown = () => backend.showPtyOutput.mock.calls.map(([id, on]) => `${id}:${on}`);
+    const { controller } = await mount();
+    expect(shown()).toEqual(['4:true']);
+    controller.setVisibility(false, false); // another tab became active
+    controller.setVisibility(true, true);
+    const visibility = Object.getOwnPropertyDescriptor(Document.prototype, 'visibilityState')!;
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+    document.dispatchEvent(new Event('visibilitychange'));
+    Object.defineProperty(document, 'visibilityState', visibility);
+    document.dispatchEvent(new Event('visibilitychange'));
+    controller.dispose();
+    expect(shown()).toEqual(['4:true', '4:false', '4:true', '4:false', '4:true', '4:false']);
   });
 
   it('a pane that goes unchanged, or with its tab closed, serialises nothing', async () => {

@@ -3,7 +3,7 @@
 // component creates it when its element exists, passes the visible and focused flags
 // on, and disposes it when it unmounts.
 
-import { openExternalLink, resizePty, writeToPty } from '../backend';
+import { openExternalLink, resizePty, showPtyOutput, writeToPty } from '../backend';
 import { listen, softwareGlOnly } from '../bridge';
 import type { AppConfig } from '../config/types';
 import { appI18n } from '../i18n/instance';
@@ -38,11 +38,15 @@ import { ScreenFeed } from './screenFeed';
 import { spawnTabShell } from './tabShell';
 import { terminalRegistry, type TerminalPaneActions, type TerminalRenderer } from '../stores/terminalRegistry';
 import { waitForFontStack } from '../fonts/loading';
-import { TerminalView, type TerminalFont } from './terminalView';
+import { TerminalView, paceRendering, type TerminalFont } from './terminalView';
 
 const SCOPE = 'terminal';
 export const SINGLE_VIEW_RESIZE_WAIT_MS = 50;
 export const SPLIT_VIEW_RESIZE_WAIT_MS = 120;
+/** Output waiting in xterm.js that makes a flood: while there is this much, the pane draws ... */
+export const FLOOD_UNITS = 128 * 1024;
+/** ... at most once in this many milliseconds. */
+export const FLOOD_FRAME_MS = 50;
 
 function errorText(error: unknown): string {
   return error instanceof Error ? error.message : String(error);
@@ -158,6 +162,8 @@ export class PaneController {
   private writeObservers = new Set<(text: string) => void>();
   /** Input made before the shell runs waits here. */
   private readonly pendingInput = new PendingInput();
+  /** What the native side was last told: the output shown here, or kept there (null: nothing yet). */
+  private outputShown: boolean | null = null;
 
   constructor(options: PaneControllerOptions) {
     this.tabId = options.tabId;
@@ -194,7 +200,6 @@ export class PaneController {
     this.slowPaster = new SlowPaster(this.pasteIO());
     this.feed = new ScreenFeed(this.view, {
       acknowledge: (length) => outputFlow.acknowledge(this.ptyId, length),
-      hidden: () => typeof document !== 'undefined' && document.visibilityState === 'hidden',
       parsed: (text) => {
         for (const observer of this.writeObservers) observer(text);
       },
@@ -237,6 +242,11 @@ export class PaneController {
   async start(): Promise<void> {
     const term = this.view.terminal;
     this.view.open(this.host);
+    try {
+      paceRendering(term, () => this.feed.queued.inView >= FLOOD_UNITS, FLOOD_FRAME_MS);
+    } catch (error) {
+      logDebug(SCOPE, 'Rendering is not paced', { error: errorText(error) });
+    }
     this.fitNow('initial open');
     this.applyFont();
 
@@ -286,6 +296,7 @@ export class PaneController {
     this.listen(document, 'visibilitychange', () => {
       if (document.visibilityState === 'hidden') this.view.releaseWebgl();
       else this.wake();
+      this.syncOutputShown();
     });
     this.listen(window, 'focus', () => this.wake());
     this.cleanups.push(
@@ -312,6 +323,7 @@ export class PaneController {
       if (this.binding.attached) this.pendingInput.open();
       else this.pendingInput.close();
     }
+    this.syncOutputShown();
   }
 
   setVisibility(visible: boolean, focused: boolean): void {
@@ -320,6 +332,7 @@ export class PaneController {
     this.visible = visible;
     this.focused = focused;
     if (!changed || this.disposed) return;
+    this.syncOutputShown();
     this.updatePostProcess();
     if (becameShown && visible) {
       this.fits.schedule(focused ? 'visible focus' : 'visible render', focused);
@@ -399,6 +412,7 @@ export class PaneController {
     this.keepSnapshot();
     this.disposed = true;
     this.pendingInput.close();
+    this.syncOutputShown();
     this.slowPaster.cancel();
     this.binding.dispose();
     this.feed.dispose();
@@ -514,14 +528,30 @@ export class PaneController {
     this.changed();
   }
 
+  /** The session record gets the output from the tab's output consumer (../workspace/terminalOutputConsumer). */
   private onOutput(text: string): void {
     this.chunkCount += 1;
     if (shouldLogChunk(this.chunkCount)) {
       logDebug(SCOPE, 'Received PTY output chunk', { ptyId: this.ptyId, chunk: this.chunkCount, length: text.length });
     }
-    useTerminalSessionStore.getState().appendOutput(this.tabId, text);
     terminalRegistry.recordOutput(this.tabId, text.length);
     this.changed();
+  }
+
+  /**
+   * Tells the native side whether this pane shows the output: a hidden tab (or a hidden page)
+   * takes none in, so a busy terminal behind it costs the page nothing; shown again, the pane
+   * gets what it missed. Only for a PTY that runs; told once at least by every pane, since the
+   * pane before it may have left the terminal parked.
+   */
+  private syncOutputShown(): void {
+    const shown = !this.disposed && this.visible && (typeof document === 'undefined' || document.visibilityState !== 'hidden');
+    if (shown === this.outputShown || !spawnedPtys.has(this.ptyId)) return;
+    if (!this.disposed && !this.binding.attached) return;
+    this.outputShown = shown;
+    showPtyOutput(this.ptyId, shown).catch((error: unknown) => {
+      logDebug(SCOPE, 'Could not tell whether the terminal is shown', { ptyId: this.ptyId, shown, error: errorText(error) });
+    });
   }
 
   private onMouseUp(event: MouseEvent): void {

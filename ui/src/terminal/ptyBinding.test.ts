@@ -69,7 +69,7 @@ function harness(options: { spawned?: number[]; fits?: boolean } = {}) {
   };
   const binding = new PtyBinding(7, screen, deps);
   const openListeners = async () => {
-    for (let i = 0; i < 2; i += 1) {
+    for (let i = 0; i < 3; i += 1) {
       await flush();
       listenGates[i]?.resolve();
     }
@@ -83,7 +83,7 @@ describe('PTY binding', () => {
     const h = harness();
     const started = h.binding.start();
     await h.openListeners();
-    expect(h.calls).toEqual(['listen pty-output-7', 'claim', 'listen pty-exit-7', 'spawn 7 120x30']);
+    expect(h.calls).toEqual(['listen pty-output-7', 'claim', 'listen pty-replay-7', 'listen pty-exit-7', 'spawn 7 120x30']);
     h.spawnGate.resolve();
     await started;
     expect(h.spawned.has(7)).toBe(true);
@@ -125,10 +125,10 @@ describe('PTY binding', () => {
     const started = h.binding.start();
     await h.openListeners();
     await started;
-    expect(h.calls).toEqual(['listen pty-output-7', 'claim', 'listen pty-exit-7', 'reattach', 'resize 7 120x30']);
+    expect(h.calls).toEqual(['listen pty-output-7', 'claim', 'listen pty-replay-7', 'listen pty-exit-7', 'reattach', 'resize 7 120x30']);
     h.binding.fitted(120, 30);
     h.binding.sizeChanged(70, 20);
-    expect(h.calls.slice(5)).toEqual(['resize 7 70x20']);
+    expect(h.calls.slice(6)).toEqual(['resize 7 70x20']);
   });
 
   it('reattached before the pane could fit: the first successful fit sends its size, even an unchanged one', async () => {
@@ -162,15 +162,18 @@ describe('PTY binding', () => {
     await h.openListeners();
     await started;
     h.handlers.get('pty-output-7')!('hello');
+    // What the screen missed while it was not shown comes as a replay, in its place.
+    h.handlers.get('pty-replay-7')!({ text: ' missed' });
+    h.handlers.get('pty-replay-7')!({ text: '' });
     h.handlers.get('pty-exit-7')!(null);
-    expect(h.screen.written).toEqual(['hello', '\r\n\x1b[31m[Process exited]\x1b[0m\r\n']);
-    expect(h.calls.slice(-2)).toEqual(['output hello', 'exited']);
+    expect(h.screen.written).toEqual(['hello', ' missed', '\r\n\x1b[31m[Process exited]\x1b[0m\r\n']);
+    expect(h.calls.slice(-3)).toEqual(['output hello', 'output  missed', 'exited']);
     const output = h.handlers.get('pty-output-7')!;
     h.binding.dispose();
     // The screen's claim on the acknowledgements ends with the output listener.
-    expect(h.calls.slice(-3)).toEqual(['unlisten pty-output-7', 'release', 'unlisten pty-exit-7']);
+    expect(h.calls.slice(-4)).toEqual(['unlisten pty-output-7', 'release', 'unlisten pty-replay-7', 'unlisten pty-exit-7']);
     output('late');
-    expect(h.screen.written).toHaveLength(2);
+    expect(h.screen.written).toHaveLength(3);
   });
 
   it('unmounted while a listener was being attached: removes it and never spawns', async () => {
@@ -212,7 +215,7 @@ describe('PTY binding to a shell started with its tab, before the pane', () => {
     const started = h.binding.start();
     await h.openListeners();
     // The record is put back as soon as the listeners are there, before newer output.
-    expect(h.calls).toEqual(['listen pty-output-7', 'claim', 'listen pty-exit-7', 'reattach', ...(settleFirst ? ['resize 7 120x30'] : [])]);
+    expect(h.calls).toEqual(['listen pty-output-7', 'claim', 'listen pty-replay-7', 'listen pty-exit-7', 'reattach', ...(settleFirst ? ['resize 7 120x30'] : [])]);
     h.binding.sizeChanged(100, 20);
     if (!settleFirst) {
       expect(resizes(h.calls)).toEqual([]);

@@ -9,7 +9,7 @@ export const SGR_RESET = '\x1b[0m';
 export interface PtyBindingScreen {
   readonly cols: number;
   readonly rows: number;
-  /** A chunk of the PTY's output. */
+  /** A chunk of the PTY's output, or the replay of what the screen missed while not shown. */
   output(text: string): void;
   /** A line of the pane's own (spawn failure, exit), after the output before it. */
   line(text: string): void;
@@ -71,6 +71,8 @@ export class PtyBinding {
     const id = this.ptyId;
     if (!(await this.addListener(`pty-output-${id}`, (payload) => this.onOutput(payload)))) return;
     this.unlisteners.push(this.deps.claimOutput());
+    // What the screen missed while it was not shown, sent when it is shown again.
+    if (!(await this.addListener(`pty-replay-${id}`, (payload) => this.onReplay(payload)))) return;
     if (!(await this.addListener(`pty-exit-${id}`, () => this.onExit()))) return;
 
     if (this.deps.spawned.has(id)) {
@@ -182,6 +184,14 @@ export class PtyBinding {
     if (this.stateValue === 'disposed') return;
     const text = typeof payload === 'string' ? payload : String(payload ?? '');
     if (!text) return;
+    this.screen.output(text);
+    this.deps.output(text);
+  }
+
+  private onReplay(payload: unknown): void {
+    if (this.stateValue === 'disposed') return;
+    const text = (payload as { text?: unknown } | null)?.text;
+    if (typeof text !== 'string' || !text) return;
     this.screen.output(text);
     this.deps.output(text);
   }

@@ -1,19 +1,15 @@
 // The pane's output path into xterm.js, with the acknowledgements of the PTY's output.
 //
-// While the page is shown, a chunk is acknowledged once xterm.js has parsed it (its
-// write callback), so the native reader never runs further ahead of the screen than its
-// window. While the page is hidden (the window minimised), the browser runs the page's
-// timers, and with them xterm.js's parsing, only a few times a second; the shell must not
-// crawl at that pace, so chunks are acknowledged as they arrive. xterm.js is then given
-// at most FEED_LIMIT units ahead of its parser and the rest waits in a backlog; past
-// BACKLOG_LIMIT the oldest of it gives way, from a line start, as the stored output of a
-// hidden tab does. The pane's own lines (spawn failure, exit) keep their place after
-// the output before them.
+// A chunk is acknowledged once xterm.js has parsed it (its write callback), so the native
+// reader never runs further ahead of the screen than its window. xterm.js is given at most
+// FEED_LIMIT units ahead of its parser; the rest waits in order (the native window bounds
+// it). Output that arrives while the pane is not shown (a hidden tab, a minimised window) is
+// only what was on its way when the pane said so: the native side keeps the rest and replays
+// it when the pane is shown again. The pane's own lines (spawn failure, exit) keep their
+// place after the output before them.
 
 /** Units handed to xterm.js ahead of its parser. */
 export const FEED_LIMIT = 1 << 20;
-/** Units held back while the page is hidden; older ones give way. */
-export const BACKLOG_LIMIT = 2_000_000;
 
 export interface FeedScreen {
   /** `done` runs once the terminal has parsed the text. */
@@ -23,18 +19,14 @@ export interface FeedScreen {
 export interface ScreenFeedDeps {
   /** `length` units of PTY output have been taken in. */
   acknowledge(length: number): void;
-  /** Whether the page is hidden now. */
-  hidden(): boolean;
   /** A PTY output chunk has been parsed by the terminal. */
   parsed?(text: string): void;
 }
 
 interface Piece {
   text: string;
-  /** PTY output (the pane's own lines are not). */
+  /** PTY output, acknowledged once parsed (the pane's own lines are not). */
   output: boolean;
-  /** Acknowledged already (PTY output that arrived while the page was hidden). */
-  acknowledged: boolean;
 }
 
 export class ScreenFeed {
@@ -46,32 +38,28 @@ export class ScreenFeed {
   /** PTY output handed on but not acknowledged yet. */
   private owed = 0;
   private disposed = false;
-  private droppedUnits = 0;
 
   constructor(
     private readonly screen: FeedScreen,
     private readonly deps: ScreenFeedDeps,
   ) {}
 
-  /** A chunk of the PTY's output. */
+  /** A chunk of the PTY's output (live, or the replay of what a hidden pane missed). */
   output(text: string): void {
     if (this.disposed || !text) return;
-    const acknowledged = this.deps.hidden();
-    if (acknowledged) this.deps.acknowledge(text.length);
-    else this.owed += text.length;
-    this.add({ text, output: true, acknowledged });
-    if (acknowledged) this.trimBacklog();
+    this.owed += text.length;
+    this.add({ text, output: true });
   }
 
   /** A line of the pane's own, after the output before it. */
   line(text: string): void {
     if (this.disposed || !text) return;
-    this.add({ text, output: false, acknowledged: true });
+    this.add({ text, output: false });
   }
 
   /** Units waiting in front of xterm.js and inside it (tests, diagnostics). */
-  get queued(): { backlog: number; inView: number; owed: number; dropped: number } {
-    return { backlog: this.backlogLength, inView: this.inView, owed: this.owed, dropped: this.droppedUnits };
+  get queued(): { backlog: number; inView: number; owed: number } {
+    return { backlog: this.backlogLength, inView: this.inView, owed: this.owed };
   }
 
   /** Everything given to the feed that xterm.js has not parsed yet, in order. */
@@ -108,10 +96,8 @@ export class ScreenFeed {
       this.handed.shift();
       this.inView -= length;
       if (piece.output) {
-        if (!piece.acknowledged) {
-          this.owed -= length;
-          this.deps.acknowledge(length);
-        }
+        this.owed -= length;
+        this.deps.acknowledge(length);
         this.deps.parsed?.(piece.text);
       }
       this.drain();
@@ -123,31 +109,6 @@ export class ScreenFeed {
       const piece = this.backlog.shift()!;
       this.backlogLength -= piece.text.length;
       this.hand(piece);
-    }
-  }
-
-  /** Past the limit the oldest output gives way; the newest kept starts at a line. */
-  private trimBacklog(): void {
-    if (this.backlogLength <= BACKLOG_LIMIT) return;
-    while (this.backlog.length > 1 && this.backlogLength - this.backlog[0].text.length >= BACKLOG_LIMIT) {
-      this.drop(this.backlog.shift()!);
-    }
-    if (this.backlogLength <= BACKLOG_LIMIT) return;
-    const first = this.backlog[0];
-    const cut = first.text.slice(this.backlogLength - BACKLOG_LIMIT);
-    const newline = cut.indexOf('\n');
-    const kept = newline >= 0 && newline < cut.length - 1 ? cut.slice(newline + 1) : cut;
-    this.drop({ ...first, text: first.text.slice(0, first.text.length - kept.length) });
-    this.backlog[0] = { ...first, text: kept };
-  }
-
-  private drop(piece: Piece): void {
-    const length = piece.text.length;
-    this.backlogLength -= length;
-    this.droppedUnits += length;
-    if (piece.output && !piece.acknowledged) {
-      this.owed -= length;
-      this.deps.acknowledge(length);
     }
   }
 }

@@ -1,6 +1,7 @@
-import { describe, expect, it, vi } from 'vitest';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { WebglAddon } from '@xterm/addon-webgl';
-import { TerminalView, clearEachWebglFrame, type TerminalViewSettings } from './terminalView';
+import type { Terminal } from '@xterm/xterm';
+import { TerminalView, clearEachWebglFrame, keepViewportFollowing, paceRendering, type TerminalViewSettings } from './terminalView';
 
 function fakeAddon(renderer: unknown): WebglAddon {
   return { _renderer: renderer } as unknown as WebglAddon;
@@ -61,5 +62,64 @@ describe('TerminalView.applyFont', () => {
     expect(views[1]!.terminal.options.fontFamily).toBe('monospace');
     expect(cleared.map((spy) => spy.mock.calls.length)).toEqual([1, 1, 0]);
     views.slice(0, 2).forEach((view) => view.dispose());
+  });
+});
+
+describe('keepViewportFollowing', () => {
+  // A viewport whose refresh moves the scroll position by itself (the browser's clamp) or not.
+  function fakeTerminal(moves: boolean) {
+    const element = { scrollTop: 4000 };
+    const viewport = {
+      _viewportElement: element,
+      _ignoreNextScrollEvent: false,
+      _innerRefresh() {
+        if (moves) element.scrollTop = 0;
+      },
+    };
+    return { terminal: { _core: { viewport } } as unknown as Terminal, viewport };
+  }
+
+  it.each([
+    ['a refresh that moved the position', true, true],
+    ['a refresh that left it', false, false],
+  ])('%s: its scroll event is the viewport\'s own: %s', (_what, moves, ignored) => {
+    const { terminal, viewport } = fakeTerminal(moves);
+    keepViewportFollowing(terminal);
+    viewport._innerRefresh();
+    expect(viewport._ignoreNextScrollEvent).toBe(ignored);
+  });
+
+  it('refuses a terminal without that viewport', () => {
+    expect(() => keepViewportFollowing({ _core: {} } as unknown as Terminal)).toThrow('cannot be kept following');
+  });
+});
+
+describe('paceRendering', () => {
+  afterEach(() => vi.useRealTimers());
+
+  it('draws at most once an interval while busy, and at once otherwise', () => {
+    vi.useFakeTimers({ toFake: ['performance', 'requestAnimationFrame', 'setTimeout'] });
+    const drawn: number[] = [];
+    const debouncer = {
+      _animationFrame: undefined as number | undefined,
+      _innerRefresh() {
+        drawn.push(performance.now());
+      },
+    };
+    let busy = true;
+    paceRendering({ _core: { _renderService: { _renderDebouncer: debouncer } } } as unknown as Terminal, () => busy, 50);
+    debouncer._innerRefresh(); // the first frame draws
+    for (let i = 0; i < 10; i += 1) {
+      vi.advanceTimersByTime(10);
+      debouncer._innerRefresh();
+    }
+    vi.advanceTimersByTime(100);
+    // A flood: every 50 ms, the frames between ask again.
+    expect(drawn.length).toBeGreaterThanOrEqual(3);
+    expect(drawn.length).toBeLessThanOrEqual(4);
+    busy = false;
+    const before = drawn.length;
+    debouncer._innerRefresh();
+    expect(drawn.length).toBe(before + 1); // not busy: at once
   });
 });

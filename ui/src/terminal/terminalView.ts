@@ -85,6 +85,69 @@ export function clearEachWebglFrame(addon: WebglAddon): void {
   };
 }
 
+interface ViewportInternals {
+  _viewportElement?: HTMLElement;
+  _innerRefresh?: () => void;
+  _ignoreNextScrollEvent?: boolean;
+}
+
+/**
+ * xterm.js's viewport sets the scroll area's height for the buffer and then the scroll
+ * position of the line shown, and takes the scroll event that follows as its own. When the
+ * area shrinks (the scrollback was cleared: `clear`, `reset`), the browser clamps the position
+ * by itself; when that clamp already is the position xterm.js wants, xterm.js sets nothing and
+ * expects no event, so the clamp's event reaches it as a user's scroll. By then a burst of output
+ * has moved the buffer on: xterm.js scrolls back to the clamped line and stops following the
+ * output, and the view stays there until a key brings it back. This marks every scroll event of
+ * a refresh that moved the position as the viewport's own. Throws when the viewport does not
+ * have the shape this relies on.
+ */
+export function keepViewportFollowing(terminal: Terminal): void {
+  const viewport = (terminal as unknown as { _core?: { viewport?: ViewportInternals } })._core?.viewport;
+  const element = viewport?._viewportElement;
+  const refresh = viewport?._innerRefresh;
+  if (!viewport || !element || typeof refresh !== 'function' || typeof viewport._ignoreNextScrollEvent !== 'boolean') {
+    throw new Error('the terminal viewport cannot be kept following its output');
+  }
+  viewport._innerRefresh = function refreshMarkingItsScroll(this: ViewportInternals) {
+    const before = element.scrollTop;
+    refresh.call(this);
+    if (element.scrollTop !== before) this._ignoreNextScrollEvent = true;
+  };
+}
+
+interface RenderDebouncerInternals {
+  _innerRefresh?: () => void;
+  _animationFrame?: number;
+}
+
+/**
+ * Draws at most once every `intervalMs` while `busy()` says a flood is being parsed, and on
+ * every frame otherwise. A frame of a screen full of long lines costs the page's one thread
+ * as much as parsing a good part of a chunk; during a flood nobody reads the frames in
+ * between, and the time goes to the parser instead. Keys and short output draw at once.
+ * Throws when the renderer does not have the shape this relies on.
+ */
+export function paceRendering(terminal: Terminal, busy: () => boolean, intervalMs: number): void {
+  const core = (terminal as unknown as { _core?: { _renderService?: { _renderDebouncer?: RenderDebouncerInternals } } })._core;
+  const debouncer = core?._renderService?._renderDebouncer;
+  const refresh = debouncer?._innerRefresh;
+  if (!debouncer || typeof refresh !== 'function' || typeof requestAnimationFrame !== 'function') {
+    throw new Error('the terminal renderer cannot be paced');
+  }
+  let last = -Infinity;
+  debouncer._innerRefresh = function pacedRefresh(this: RenderDebouncerInternals) {
+    const now = performance.now();
+    if (now - last < intervalMs && busy()) {
+      // Not yet: the rows stay marked, and the next frame asks again.
+      this._animationFrame = requestAnimationFrame(() => this._innerRefresh?.());
+      return;
+    }
+    last = now;
+    refresh.call(this);
+  };
+}
+
 /** Runs `callback` after the next animation frame and the timeouts queued before it. */
 function afterQueuedSyncs(callback: () => void): void {
   if (typeof requestAnimationFrame !== 'function') {
@@ -136,6 +199,11 @@ export class TerminalView {
   open(host: HTMLElement): void {
     this.host = host;
     this.terminal.open(host);
+    try {
+      keepViewportFollowing(this.terminal);
+    } catch {
+      // Another xterm.js: its own viewport rules apply.
+    }
   }
 
   get renderer(): TerminalRenderer {

@@ -39,8 +39,8 @@ function fakeEvents() {
   return { io, deliver, flow, acknowledged };
 }
 
-// A pane as the workspace mounts it: registered, listening, recording, and snapshotting its
-// screen as it goes.
+// A pane as the workspace mounts it: registered, listening (the consumer records the output),
+// and snapshotting its screen as it goes.
 function mountPane(events: ReturnType<typeof fakeEvents>, tabId: string, ptyId: number) {
   let screen = '';
   // Registered first, then restored from the record, as the pane does.
@@ -52,7 +52,6 @@ function mountPane(events: ReturnType<typeof fakeEvents>, tabId: string, ptyId: 
   void events.io
     .listen(`pty-output-${ptyId}`, (text) => {
       screen += String(text);
-      useTerminalSessionStore.getState().appendOutput(tabId, String(text));
     })
     .then((s) => {
       stop = s;
@@ -167,6 +166,29 @@ describe('per-terminal output consumer', () => {
     const total = events.acknowledged.reduce((sum, [id, length]) => sum + (id === 0 ? length : 0), 0);
     expect(total).toBe('early'.length + 'hidden'.length + '!'.length);
     expect(events.flow.unsent(0)).toBe(0);
+  });
+
+  it('a parked terminal\'s tail goes to the record only, its replay to the screen only, both acknowledged', async () => {
+    const { events, tabId } = await consumersWithTab();
+    const pane = mountPane(events, tabId, 0);
+    await Promise.resolve();
+    events.deliver('pty-output-0', 'live\r\n');
+    // Parked: the native side sends the newest of what it read, with what it left out counted.
+    events.deliver('pty-tail-0', { text: 'newest\r\n', skipped: 1000 });
+    expect(session(tabId).plainTextTail).toBe('newest\r\n');
+    expect(session(tabId).outputTotalChars).toBe('live\r\n'.length + 1000 + 'newest\r\n'.length);
+    expect(pane.screen()).toBe('live\r\n');
+    // Shown again, the pane draws the replay; the record had it already.
+    events.deliver('pty-replay-0', { text: 'replayed\r\n' });
+    expect(session(tabId).plainTextTail).toBe('newest\r\n');
+    // With no pane, a replay (the end of a hidden terminal) goes into the stored snapshot.
+    pane.unmount();
+    events.deliver('pty-replay-0', { text: 'last words' });
+    await vi.advanceTimersByTimeAsync(SNAPSHOT_COMPOSE_DELAY_MS);
+    expect(session(tabId).serializedSnapshot).toBe('[snap]live\r\nlast words');
+    const acknowledged = events.acknowledged.reduce((sum, [id, length]) => sum + (id === 0 ? length : 0), 0);
+    // The tail and the replay without a pane, by the consumer; the rest by the pane's screen.
+    expect(acknowledged).toBe('newest\r\n'.length + 'last words'.length);
   });
 
   it('a listener that is not a pane does not count as one', async () => {

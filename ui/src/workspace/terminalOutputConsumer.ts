@@ -1,9 +1,12 @@
 // One consumer per terminal tab, listening to its PTY's output for the tab's whole life.
-// While a pane of the tab listens, the pane records the output itself and leaves a
-// snapshot of its screen as it goes; while none does (the tab is outside the split layout)
-// the consumer keeps the session record complete: the raw tail and the screen snapshot,
-// which gets the output that arrived after it, so the pane shows everything when it mounts
-// again.
+// It is the one writer of the output into the tab's session record (the raw tail), from the
+// live output ("pty-output-{id}") and, while no shown pane takes the output in, from the text
+// tail the native side sends instead ("pty-tail-{id}"; the screen's part is kept natively and
+// replayed, "pty-replay-{id}", when a pane shows the tab again).
+// While a pane of the tab listens, the pane draws the output and leaves a snapshot of its
+// screen as it goes; while none does (the tab is outside the split layout, or its pane has
+// just gone) the consumer keeps the screen snapshot complete with what still arrives for the
+// screen, so the pane shows everything when it mounts again.
 // It also acknowledges each chunk at once while no pane's screen does (../terminal/outputFlow),
 // so the terminal's thread never waits on a terminal nobody draws.
 
@@ -22,6 +25,14 @@ export const HIDDEN_OUTPUT_LIMIT = 2_000_000;
 
 export const ptyOutputEvent = (ptyId: number) => `pty-output-${ptyId}`;
 export const ptyExitEvent = (ptyId: number) => `pty-exit-${ptyId}`;
+export const ptyTailEvent = (ptyId: number) => `pty-tail-${ptyId}`;
+export const ptyReplayEvent = (ptyId: number) => `pty-replay-${ptyId}`;
+
+/** The text of a tail or replay event's payload, or null. */
+function payloadText(payload: unknown): string | null {
+  const text = (payload as { text?: unknown } | null)?.text;
+  return typeof text === 'string' ? text : null;
+}
 
 export interface ConsumerIO {
   listen(event: string, handler: (payload: unknown) => void): Promise<() => void>;
@@ -55,6 +66,7 @@ export const SNAPSHOT_COMPOSE_DELAY_MS = 250;
 export class TerminalOutputConsumer {
   private stop: (() => void) | null = null;
   private stopExit: (() => void) | null = null;
+  private stopOthers: Array<() => void> = [];
   private closed = false;
   /** The snapshot the pane last stored and the output since it. */
   private base = '';
@@ -82,6 +94,14 @@ export class TerminalOutputConsumer {
       const stopExit = await this.io.listen(ptyExitEvent(this.ptyId), () => this.onExit());
       if (this.closed) stopExit();
       else this.stopExit = stopExit;
+      for (const [name, handler] of [
+        [ptyTailEvent(this.ptyId), (payload: unknown) => this.onTail(payload)],
+        [ptyReplayEvent(this.ptyId), (payload: unknown) => this.onReplay(payload)],
+      ] as const) {
+        const stopOther = await this.io.listen(name, handler);
+        if (this.closed) stopOther();
+        else this.stopOthers.push(stopOther);
+      }
     } catch (error) {
       logWarn('terminal', 'Terminal output consumer not attached', { tabId: this.tabId, error: String(error) });
     }
@@ -94,6 +114,7 @@ export class TerminalOutputConsumer {
     this.stop = null;
     this.stopExit?.();
     this.stopExit = null;
+    for (const stopOther of this.stopOthers.splice(0)) stopOther();
   }
 
   /** Whether a mounted pane gets the output now (other listeners of the event are not panes). */
@@ -108,6 +129,29 @@ export class TerminalOutputConsumer {
   onOutput(text: string): void {
     // Taken in: a pane's screen acknowledges what it parses, else this is the consumer.
     if (!this.io.screenClaimed(this.ptyId)) this.io.acknowledge(this.ptyId, text.length);
+    useTerminalSessionStore.getState().appendOutput(this.tabId, text);
+    this.forScreen(text);
+  }
+
+  /** Output read while no shown pane took it in: the newest part of it, for the session record only. */
+  onTail(payload: unknown): void {
+    const text = payloadText(payload);
+    if (text === null) return;
+    this.io.acknowledge(this.ptyId, text.length);
+    const skipped = Number((payload as { skipped?: unknown }).skipped) || 0;
+    useTerminalSessionStore.getState().appendOutput(this.tabId, text, skipped);
+  }
+
+  /** What the screen missed while not shown (the session record had it from the tail). */
+  onReplay(payload: unknown): void {
+    const text = payloadText(payload);
+    if (!text) return;
+    if (!this.io.screenClaimed(this.ptyId)) this.io.acknowledge(this.ptyId, text.length);
+    this.forScreen(text);
+  }
+
+  /** Screen output: a listening pane draws it, else it goes into the stored snapshot. */
+  private forScreen(text: string): void {
     if (this.paneListening()) {
       markFirstOutput();
       return;
@@ -116,7 +160,6 @@ export class TerminalOutputConsumer {
     this.since.push(text);
     this.sinceLength += text.length;
     if (this.sinceLength > HIDDEN_OUTPUT_LIMIT) this.trimSince();
-    useTerminalSessionStore.getState().appendOutput(this.tabId, text);
     this.composeSoon();
   }
 

@@ -275,8 +275,10 @@ function difference(a, b) {
 
 const SAMPLE = 'Sphinx of black quartz, judge my vow: 0123456789 {}[]@#&';
 
-/** Shows the sample on the first row of a tab's screen (its shell clears the screen first). */
+/** Shows the sample on the first row of a tab's screen (its shell clears the screen first); the tab is made active. */
 async function showSample(tabId) {
+  // Shown first: a hidden tab's output stays with the native side until its tab is shown again.
+  await hook(session, 'focusTab', tabId);
   await hook(session, 'writeToTab', tabId, `clear; printf '%s\\n' '${SAMPLE}'\r`);
   await screenShows(new RegExp(`^${SAMPLE.replace(/[[\]{}]/g, '\\$&')}\\s*$`, 'm'), `the sample in ${tabId}`, tabId);
 }

@@ -64,7 +64,7 @@ test-helpers:
 	@if [ -d helpers/test ]; then HARROWMINT_BUILD_DIR=$(BUILD_DIR) node --test helpers/test/; fi
 
 test-e2e:
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -L e2e
+	ctest --test-dir $(BUILD_DIR) --output-on-failure -L e2e -j $(or $(HM_E2E_JOBS),2)
 
 fuzz: setup
 	@bash scripts/fuzz.sh

@@ -147,7 +147,7 @@ hm::host::Plugin update_plugin(UpdateSettings settings) {
         }
         installs->running = true;
       }
-      run_detached(responder, [installs, key = *key, version, url, signature_text, program]() -> boost::asio::awaitable<nlohmann::json> {
+      auto install = [installs, key = *key, version, url, signature_text, program]() -> boost::asio::awaitable<nlohmann::json> {
         struct Done {
           Installs& installs;
           bool installed = false;
@@ -168,7 +168,14 @@ hm::host::Plugin update_plugin(UpdateSettings settings) {
         replace_program(program, bytes);
         done.installed = true;
         co_return nullptr;
-      });
+      };
+      try {
+        run_detached(responder, std::move(install));
+      } catch (const std::exception& e) {  // no thread for it: nothing runs, nothing stays marked
+        std::lock_guard lock(installs->mutex);
+        installs->running = false;
+        responder.fail(as_sentence(std::string("Could not start the update: ") + e.what()));
+      }
       return true;
     }
     return false;

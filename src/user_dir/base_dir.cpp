@@ -20,8 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// One entry of the per-user folder, open without following a link at its name (the base
-// folder itself is opened through links: ~/.harrowmint may be one).
+// A descriptor of one entry of the per-user folder, closed with it.
 class Entry {
  public:
   Entry() = default;
@@ -41,39 +40,40 @@ class Entry {
   int fd_ = -1;
 };
 
-// The entry `name` inside the folder `parent`, never through a link: a link at the name is
-// the link itself (and so neither folder nor file below). O_PATH opens nothing for reading,
-// so a FIFO or a device at the name is only looked at.
-Entry open_entry(int parent, const char* name) {
-  return Entry(::openat(parent, name, O_PATH | O_NOFOLLOW | O_CLOEXEC));
-}
-
-// Takes from the open entry every permission bit outside `allowed` when it is of the wanted
-// kind and ours; anything else is left alone, but a folder of another user is refused (a file
-// of another user is replaced by its writer). The mode is set on the open entry itself, so
-// what was checked is what changes.
-void make_private(const Entry& entry, const fs::path& path, bool folder, mode_t allowed) {
+// Takes from the entry `name` of the folder `parent` every permission bit outside `allowed`
+// when it is of the wanted kind and ours; anything else at the name, or nothing, is left alone,
+// but a folder of another user is refused (a file of another user is replaced by its writer).
+// A link at the name is the link itself (and so neither folder nor file) unless `follow`.
+// The entry is looked at through an O_PATH descriptor, which opens nothing for reading (a FIFO
+// or a device is only looked at); its mode is changed through a descriptor of the same file,
+// so what was checked is what changes. Answers the O_PATH descriptor, to go further down.
+Entry make_private(int parent, const char* name, const fs::path& path, bool folder, mode_t allowed,
+                   bool follow = false) {
+  const int nofollow = follow ? 0 : O_NOFOLLOW;
+  Entry entry(::openat(parent, name, O_PATH | nofollow | O_CLOEXEC));
   struct stat st {};
-  if (!entry || ::fstat(entry.fd(), &st) != 0) return;
-  if (folder ? !S_ISDIR(st.st_mode) : !S_ISREG(st.st_mode)) return;
-  if (!folder && st.st_uid != ::geteuid()) return;
+  if (!entry || ::fstat(entry.fd(), &st) != 0) return Entry();
+  if (folder ? !S_ISDIR(st.st_mode) : !S_ISREG(st.st_mode)) return Entry();
+  if (!folder && st.st_uid != ::geteuid()) return entry;
   if (st.st_uid != ::geteuid())
     throw std::runtime_error(path.string() + " belongs to another user (uid " + std::to_string(st.st_uid) +
                              "), who could change what Harrowmint keeps there; give it back to this user or remove it");
-  if ((st.st_mode & 07777 & ~allowed) == 0) return;
-  // The entry's own descriptor as a path: the mode of what was looked at, not of what the
-  // name may lead to by now.
+  if ((st.st_mode & 07777 & ~allowed) == 0) return entry;
+  const mode_t mode = st.st_mode & allowed;
+  Entry open(::openat(parent, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | nofollow | (folder ? O_DIRECTORY : 0)));
+  struct stat again {};
+  const bool same = open && ::fstat(open.fd(), &again) == 0 && again.st_dev == st.st_dev && again.st_ino == st.st_ino;
+  // One the user may not read (mode 0200, say) changes through the O_PATH descriptor as a path.
   const std::string self = "/proc/self/fd/" + std::to_string(entry.fd());
-  if (::chmod(self.c_str(), st.st_mode & allowed) != 0)
+  if (same ? ::fchmod(open.fd(), mode) != 0 : ::chmod(self.c_str(), mode) != 0)
     throw std::runtime_error("Unable to make " + path.string() + " private: " + std::strerror(errno));
+  return entry;
 }
 
 // The folder `name` in `parent`, made private; its entry, to go further down from.
 Entry private_folder(const Entry& parent, const fs::path& parent_path, const char* name) {
   if (!parent) return Entry();
-  Entry folder = open_entry(parent.fd(), name);
-  make_private(folder, parent_path / name, true, 0700);
-  return folder;
+  return make_private(parent.fd(), name, parent_path / name, true, 0700);
 }
 
 }  // namespace
@@ -95,8 +95,7 @@ std::filesystem::path base_dir() { return home_dir() / ".harrowmint"; }
 void make_user_folders_private(const fs::path& base) {
   // From the top down, each folder through the one above it: once a folder is private,
   // nobody else can swap what lies below it, and no link below the base is followed.
-  Entry top(::open(base.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-  make_private(top, base, true, 0700);
+  Entry top = make_private(AT_FDCWD, base.c_str(), base, true, 0700, /*follow=*/true);
   const fs::path profiles_path = base / "profiles";
   Entry profiles = private_folder(top, base, "profiles");
   if (profiles) {
@@ -119,7 +118,7 @@ void make_user_folders_private(const fs::path& base) {
     }
   }
   for (const char* sub : {"logs", "control", "webview", "webview-cache"}) private_folder(top, base, sub);
-  if (top) make_private(open_entry(top.fd(), "control-api.json"), base / "control-api.json", false, 0600);
+  if (top) make_private(top.fd(), "control-api.json", base / "control-api.json", false, 0600);
 }
 
 std::filesystem::path ensure_base_dir() {

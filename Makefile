@@ -7,7 +7,7 @@ CMAKE_FLAGS ?=
 # npm's notice of a newer npm is not the project's to print on every build.
 export NPM_CONFIG_UPDATE_NOTIFIER := false
 
-.PHONY: all setup ui native build run test test-native test-ui test-helpers test-e2e fuzz bench clean FORCE
+.PHONY: all setup ui configure-native native native-app build run test test-native test-ui test-helpers test-e2e fuzz bench clean FORCE
 
 all: build
 
@@ -35,13 +35,20 @@ ui: $(UI_STAMP)
 # Configures once (Ninja reruns CMake itself when a CMakeLists.txt changes), and again
 # whenever CMAKE_FLAGS are given.
 configure = $(or $(strip $(CMAKE_FLAGS)),$(if $(wildcard $(BUILD_DIR)/build.ninja),,yes))
-native: $(UI_STAMP)
+configure-native: $(UI_STAMP)
 	$(if $(configure),cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS))
+
+# Everything: the program, its tests and the benchmarks.
+native: configure-native
 	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+# The program alone (and what it is built from): what `make run` needs.
+native-app: configure-native
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target harrowmint
 
 build: native
 
-run: build
+run: native-app
 	@bash scripts/run.sh $(BUILD_DIR)/harrowmint
 
 test: build
@@ -57,7 +64,7 @@ test-helpers:
 	@if [ -d helpers/test ]; then HARROWMINT_BUILD_DIR=$(BUILD_DIR) node --test helpers/test/; fi
 
 test-e2e:
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -L e2e
+	ctest --test-dir $(BUILD_DIR) --output-on-failure -L e2e -j $(or $(HM_E2E_JOBS),2)
 
 fuzz: setup
 	@bash scripts/fuzz.sh

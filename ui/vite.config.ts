@@ -36,6 +36,8 @@ export default defineConfig({
     restoreMocks: true,
     globalSetup: ['scripts/vitestFonts.ts'],
     setupFiles: ['src/testSetup.ts'],
-    testTimeout: 20_000,
+    // A guard against a test that hangs, never a speed bound: on a loaded machine a heavy
+    // render (the settings window's pages in jsdom) takes many times its usual time.
+    testTimeout: 120_000,
   },
 });

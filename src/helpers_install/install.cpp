@@ -128,8 +128,13 @@ ControlCliHelperPaths install_cli_helper(const fs::path& base_dir) {
   const HelperPaths paths = helper_paths(base_dir);
   for (const fs::path* file : {&paths.cli_script, &paths.launcher, &paths.instructions}) create_parent_folders(*file);
   write_helper_file(paths.cli_script, control_cli_script());
-  write_helper_file(paths.launcher, kControlCliLauncher);
-  step([&] { fs::permissions(paths.launcher, static_cast<fs::perms>(0755), fs::perm_options::replace); });
+  // The launcher is the one file whose mode is set: it is put in place executable, and a link
+  // at its name is replaced, never followed, so no file elsewhere is made executable or
+  // overwritten with it.
+  atomic_file::WriteOptions launcher;
+  launcher.links = atomic_file::Links::replace_link;
+  launcher.mode = 0755;
+  step([&] { atomic_file::write_file(paths.launcher, kControlCliLauncher, launcher); });
   write_helper_file(paths.instructions, build_cli_help_text(base_dir));
   return ControlCliHelperPaths{text(paths.launcher), text(paths.cli_script), text(paths.instructions)};
 }

@@ -40,6 +40,12 @@ bool replaces_app_page(const std::string& uri) {
 
 }  // namespace
 
+AssetAccess asset_access(const std::optional<std::string>& origin, std::optional<bool> app_window) {
+  if (app_window == false) return AssetAccess::refuse;
+  if (!origin) return AssetAccess::serve;
+  return *origin == kOwnOrigin ? AssetAccess::serve_to_own_origin : AssetAccess::refuse;
+}
+
 bool app_window_navigation_allowed(const AppWindowNavigation& n) {
   if (!replaces_app_page(n.uri)) return true;
   if (n.uri.find('#') != std::string::npos && is_own_page(n.view_uri) &&

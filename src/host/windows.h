@@ -24,6 +24,16 @@ void set_app_window_labels(std::vector<std::string> labels);
 // True when `uri` is a page of our own scheme.
 bool is_own_page(const std::string& uri);
 
+// Who may read a file of our scheme. Only the app's own pages: a request that names another
+// origin (a site in a display tab's frame, a page of a web-page window), or any request of a
+// view that is not an app window, is refused; one from our own origin is answered with our
+// origin as the one allowed to read it; one without an origin (a page or frame load, a
+// same-origin fetch, a font, an image) gets no cross-origin permission at all.
+enum class AssetAccess { refuse, serve, serve_to_own_origin };
+// `origin`: the request's Origin header, when it has one; `app_window`: whether the view that
+// asks is one of the app's windows (nullopt when WebKit names no view).
+AssetAccess asset_access(const std::optional<std::string>& origin, std::optional<bool> app_window);
+
 // A navigation WebKit asks about in an app window, in any of its frames (WebKit does not
 // say which frame it would change or which frame started it).
 struct AppWindowNavigation {

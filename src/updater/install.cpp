@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "atomic_file/atomic_file.h"
 
@@ -13,7 +14,14 @@ namespace hm::updater {
 std::filesystem::path running_program() {
   std::error_code ec;
   auto path = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) throw std::runtime_error("Could not find the running program: " + ec.message());
+  if (ec) throw std::runtime_error("Could not find the running program: " + ec.message() + ".");
+  // The kernel's mark of a program file that was removed or replaced since it started: what
+  // is at that path now (if anything) is not what runs.
+  constexpr std::string_view kGone = " (deleted)";
+  const std::string text = path.string();
+  if (text.size() > kGone.size() && text.compare(text.size() - kGone.size(), kGone.size(), kGone) == 0)
+    throw std::runtime_error("The program file of Harrowmint was replaced or removed while it runs; restart Harrowmint "
+                             "before updating it.");
   return path;
 }
 
@@ -30,7 +38,7 @@ void replace_program(const std::filesystem::path& program, std::string_view cont
   try {
     hm::atomic_file::write_file(program, content, options);
   } catch (const hm::atomic_file::IoError& e) {
-    throw std::runtime_error("Could not replace " + program.string() + ": " + e.what());
+    throw std::runtime_error("Could not replace " + program.string() + ": " + e.what() + ".");
   }
 }
 

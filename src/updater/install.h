@@ -8,7 +8,8 @@
 
 namespace hm::updater {
 
-// The program's own file (/proc/self/exe resolved).
+// The program's own file (/proc/self/exe resolved). Throws std::runtime_error with a sentence
+// for the user when it cannot be found, or when it was removed or replaced since the start.
 std::filesystem::path running_program();
 
 // Throws std::runtime_error with the text for the user; the file is untouched on failure.

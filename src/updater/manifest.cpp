@@ -45,7 +45,7 @@ int compare_versions(std::string_view a, std::string_view b) {
 }
 
 nlohmann::json offered_update(const nlohmann::json& manifest, std::string_view current_version) {
-  if (!manifest.is_object()) throw std::runtime_error("the update manifest is not a JSON object");
+  if (!manifest.is_object()) throw std::runtime_error("The update manifest is not a JSON object.");
   std::string version = text_or_empty(manifest, "version");
   if (version.empty() || compare_versions(version, current_version) <= 0) return nullptr;
   auto platforms = manifest.find("platforms");

@@ -39,7 +39,7 @@ std::vector<std::string_view> lines(std::string_view text) {
 bool starts_with(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
 void ensure_sodium() {
-  if (sodium_init() < 0) throw std::runtime_error("the signature library could not start");
+  if (sodium_init() < 0) throw std::runtime_error("The update cannot be checked: the signature library did not start.");
 }
 
 }  // namespace
@@ -71,7 +71,7 @@ Signature parse_signature(std::string_view text) {
   std::string file;
   if (!starts_with(text, "untrusted comment:")) {
     auto decoded = from_base64(text);
-    if (!decoded) throw std::runtime_error("the update signature is not readable");
+    if (!decoded) throw std::runtime_error("The update's signature is not readable.");
     file = *decoded;
     text = file;
   }
@@ -80,20 +80,20 @@ Signature parse_signature(std::string_view text) {
   for (auto line : all)
     if (!trim(line).empty()) parts.push_back(line);
   if (parts.size() < 4 || !starts_with(parts[0], "untrusted comment:") || !starts_with(parts[2], "trusted comment: "))
-    throw std::runtime_error("the update signature is not a minisign signature");
+    throw std::runtime_error("The update's signature is not a minisign signature.");
   auto sig = from_base64(trim(parts[1]));
-  if (!sig || sig->size() != 74) throw std::runtime_error("the update signature is not a minisign signature");
+  if (!sig || sig->size() != 74) throw std::runtime_error("The update's signature is not a minisign signature.");
   Signature s;
   if (sig->compare(0, 2, "ED") == 0) {
     s.prehashed = true;
   } else if (sig->compare(0, 2, "Ed") != 0) {
-    throw std::runtime_error("the update signature uses an unknown algorithm");
+    throw std::runtime_error("The update's signature uses an unknown algorithm.");
   }
   s.key_id = sig->substr(2, 8);
   s.signature = sig->substr(10, 64);
   s.trusted_comment = std::string(parts[2].substr(std::string_view("trusted comment: ").size()));
   auto global = from_base64(trim(parts[3]));
-  if (!global || global->size() != 64) throw std::runtime_error("the update signature's trusted comment is not signed");
+  if (!global || global->size() != 64) throw std::runtime_error("The trusted comment of the update's signature is not signed.");
   s.global_signature = *global;
   return s;
 }
@@ -114,7 +114,7 @@ bool comment_names_version(std::string_view comment, std::string_view version) {
 
 void verify(const PublicKey& key, const Signature& signature, std::string_view data, std::optional<std::string_view> version) {
   ensure_sodium();
-  if (signature.key_id != key.key_id) throw std::runtime_error("the update was signed with another key");
+  if (signature.key_id != key.key_id) throw std::runtime_error("The update was signed with another key.");
   const auto* pk = reinterpret_cast<const unsigned char*>(key.key.data());
   const auto* sig = reinterpret_cast<const unsigned char*>(signature.signature.data());
   int result;
@@ -125,13 +125,13 @@ void verify(const PublicKey& key, const Signature& signature, std::string_view d
   } else {
     result = crypto_sign_verify_detached(sig, reinterpret_cast<const unsigned char*>(data.data()), data.size(), pk);
   }
-  if (result != 0) throw std::runtime_error("the update's signature does not match the downloaded file");
+  if (result != 0) throw std::runtime_error("The update's signature does not match the downloaded file.");
   std::string covered = signature.signature + signature.trusted_comment;
   if (crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(signature.global_signature.data()),
                                   reinterpret_cast<const unsigned char*>(covered.data()), covered.size(), pk) != 0)
-    throw std::runtime_error("the update signature's trusted comment was changed");
+    throw std::runtime_error("The trusted comment of the update's signature was changed.");
   if (version && !comment_names_version(signature.trusted_comment, *version))
-    throw std::runtime_error("the update signature names another version than " + std::string(*version));
+    throw std::runtime_error("The update's signature is for another version than " + std::string(*version) + ".");
 }
 
 }  // namespace hm::updater

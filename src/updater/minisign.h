@@ -28,13 +28,14 @@ struct Signature {
 std::optional<PublicKey> parse_public_key(std::string_view text);
 
 // A signature as the manifest holds it: the four-line .minisig text or its base64.
-// Throws std::runtime_error with the reason.
+// Throws std::runtime_error with the reason, a sentence for the user.
 Signature parse_signature(std::string_view text);
 
 // True when `trusted_comment` names `version` as a whole word.
 bool comment_names_version(std::string_view trusted_comment, std::string_view version);
 
-// Checks `data` against `signature` and `key`; throws std::runtime_error with the reason.
+// Checks `data` against `signature` and `key`; throws std::runtime_error with the reason (a
+// sentence for the user).
 // With `version` set, the trusted comment must name it.
 void verify(const PublicKey& key, const Signature& signature, std::string_view data,
             std::optional<std::string_view> version = std::nullopt);

@@ -5,7 +5,10 @@
 //  - download_and_install {version, entry {url, signature}}: fetches the program over
 //    HTTPS (at most 256 MiB), checks its minisign signature against the build's key (the
 //    trusted comment must name `version`) and puts it in place of the running program.
-//    The program is not restarted.
+//    A version that is not newer than the running one is refused, and so is one not newer
+//    than what this run installed already (a restart is needed to run it). One installation
+//    at a time. The program is not restarted.
+// Every failure is answered as a sentence for the user.
 
 #include <string>
 

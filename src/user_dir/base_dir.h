@@ -23,8 +23,10 @@ std::filesystem::path ensure_base_dir();
 // users' provider keys, so only its owner may reach it: `base`, and the folders the program
 // creates in it (profiles, each profile and its four sub-folders, logs, control, webview,
 // webview-cache), when the user owns them, lose every permission bit of group and others
-// (0777 becomes 0700), and control-api.json keeps at most 0600. Links are followed; what is
-// missing or not a folder is left to the code that writes there. A folder that belongs to
+// (0777 becomes 0700), and control-api.json keeps at most 0600. `base` may be a link and is
+// followed; below it no link is: a link at any of these names is left as it is, and so is
+// what it points to. What is missing or not a folder (or, for control-api.json, not a regular
+// file) is left to the code that writes there. A folder that belongs to
 // another user is refused: throws std::runtime_error naming it and the owner's uid; so does
 // a failed chmod.
 void make_user_folders_private(const std::filesystem::path& base);

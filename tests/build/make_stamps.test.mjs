@@ -1,6 +1,7 @@
 // The Makefile against a small stand-in tree (npm and cmake replaced by recorders): a built
 // tree with nothing changed builds no UI and configures nothing; a change to any input of the
-// UI (a source, a file added or removed, the lock file, the shared data) builds it once.
+// UI (a source, a file added or removed, the lock file, the shared data) builds it once;
+// `make run` builds the program alone, never the tests and benchmarks.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { copyFileSync, chmodSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
@@ -39,6 +40,7 @@ function setUp() {
   mkdirSync(repo, { recursive: true });
   copyFileSync(join(source, 'Makefile'), join(repo, 'Makefile'));
   write('scripts/setup.sh', 'exit 0\n');
+  write('scripts/run.sh', `echo "run $*" >> ${log}\n`);
   for (const path of inputs) write(path, 'x');
   write('ui/public/fonts/Font.ttf', 'gathered');
   mkdirSync(bin, { recursive: true });
@@ -57,10 +59,11 @@ function setUp() {
 // The environment less what a make this test runs under passes to its children.
 const outside = Object.fromEntries(Object.entries(process.env).filter(([k]) => !['MAKEFLAGS', 'MAKELEVEL', 'MFLAGS'].includes(k)));
 
-// Runs `make build` and returns what it called; the stamp it wrote is moved to the clock.
-function makeBuild(env = {}) {
+// Runs `make build` (or another goal) and returns what it called; the stamp it wrote is moved
+// to the clock.
+function makeBuild(env = {}, goal = 'build') {
   writeFileSync(log, '');
-  execFileSync('make', ['-s', 'build'], {
+  execFileSync('make', ['-s', goal], {
     cwd: repo,
     env: { ...outside, PATH: `${bin}:${process.env.PATH}`, BUILD_DIR: 'build', CMAKE_FLAGS: '', ...env },
     stdio: 'pipe',
@@ -102,4 +105,14 @@ test('the Makefile builds the UI when, and only when, one of its inputs changed'
 
   assert.deepEqual(makeBuild({ ...env, CMAKE_FLAGS: '-DHM_FUZZ=OFF' }), ['cmake -S . -B build -G Ninja -DHM_FUZZ=OFF', NINJA],
     'CMAKE_FLAGS configure again');
+});
+
+test('make run builds the program alone and starts it; make build builds everything', () => {
+  rmSync(repo, { recursive: true, force: true });
+  setUp();
+  const env = { JOBS: '2' };
+  const APP = 'cmake --build build -j 2 --target harrowmint';
+  assert.deepEqual(makeBuild(env, 'run'), [UI_BUILD, 'cmake -S . -B build -G Ninja', APP, 'run build/harrowmint'], 'a fresh tree');
+  assert.deepEqual(makeBuild(env, 'run'), [APP, 'run build/harrowmint'], 'a built tree');
+  assert.deepEqual(makeBuild(env), [NINJA], 'the rest');
 });

@@ -2,6 +2,10 @@
 // key, run with its three endings, read, presets, and every refusal answering before anything
 // reaches the terminal.
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <future>
 
@@ -230,12 +234,26 @@ TEST_F(TerminalRoutes, ReadByLinesFromTheTopAndByCharsFromTheBottom) {
 }
 
 TEST_F(TerminalRoutes, ASendIntoAStuckTerminalHoldsUpOnlyItselfAndEndsWhenTheTabCloses) {
-  auto stuck = host->main_window().create_tab("stuck", "stty raw -echo; printf '=RAW=\\n'; exec sleep 30");
-  ASSERT_TRUE(wait_output(stuck.pty_id, "=RAW="));
+  // The shell names its terminal, then never reads it.
+  auto stuck = host->main_window().create_tab("stuck", "stty raw -echo; printf '=RAW=%s=END=' \"$(tty)\"; exec sleep 30");
+  ASSERT_TRUE(wait_output(stuck.pty_id, "=END="));
+  const std::string printed = output(stuck.pty_id);
+  const auto from = printed.find("=RAW=") + 5;
+  const std::string tty = printed.substr(from, printed.find("=END=", from) - from);
+  // The terminal's input queue, as the shell's side sees it: not empty once the write has begun.
+  const int queue = ::open(tty.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(queue, 0) << tty;
+  auto queued = [&] {
+    int n = 0;
+    return ::ioctl(queue, TIOCINQ, &n) == 0 ? n : -1;
+  };
+  ASSERT_EQ(queued(), 0);
   auto big = std::async(std::launch::async, [&] {
     return api_post("/v1/tabs/stuck/send", nlohmann::json{{"text", std::string(1'000'000, 'p')}}.dump());
   });
-  EXPECT_EQ(big.wait_for(300ms), std::future_status::timeout) << "the terminal reads nothing, the write waits";
+  EXPECT_TRUE(wait_until([&] { return queued() > 0; }, 60s)) << "the write reaches the terminal";
+  ::close(queue);
+  EXPECT_EQ(big.wait_for(0ms), std::future_status::timeout) << "the terminal reads nothing, the write waits";
   // Meanwhile the server answers other requests at once.
   for (int i = 0; i < 3; ++i) {
     auto t0 = Clock::now();

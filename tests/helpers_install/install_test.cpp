@@ -104,6 +104,21 @@ TEST_F(HelperInstall, ReplacesEditsAndKeepsTheScriptsOwnMode) {
   EXPECT_EQ(read(base / "harrowmintctl-help.txt"), build_cli_help_text(base));
 }
 
+// A link at the launcher's name is replaced: the file it pointed to keeps its text and mode.
+TEST_F(HelperInstall, ALinkAtTheLauncherIsReplacedAndWhatItPointsToLeftAlone) {
+  const fs::path elsewhere = home / "elsewhere.txt";
+  put(elsewhere, "someone else's\n");
+  ::chmod(elsewhere.c_str(), 0644);
+  fs::create_directories(base);
+  fs::create_symlink(elsewhere, base / "harrowmintctl");
+  install_cli_helper(base);
+  EXPECT_FALSE(fs::is_symlink(base / "harrowmintctl"));
+  EXPECT_EQ(read(base / "harrowmintctl"), kControlCliLauncher);
+  EXPECT_EQ(mode_of(base / "harrowmintctl"), 0755u);
+  EXPECT_EQ(read(elsewhere), "someone else's\n");
+  EXPECT_EQ(mode_of(elsewhere), 0644u);
+}
+
 TEST_F(HelperInstall, AReaderNeverSeesHalfAFile) {
   install_cli_helper(base);
   std::atomic<bool> done{false};

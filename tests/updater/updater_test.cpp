@@ -8,13 +8,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 
+#include "host/command.h"
+#include "http_client/client.h"
+#include "standin.h"
 #include "updater/install.h"
 #include "updater/manifest.h"
 #include "updater/minisign.h"
+#include "updater/updater.h"
 
 namespace fs = std::filesystem;
 using namespace hm::updater;
@@ -216,6 +221,101 @@ TEST_F(SwapTest, AnUnwritableFolderFailsAndLeavesTheFileUntouched) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(slurp(program_), "old program");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+// The plugin's download_and_install against an HTTPS stand-in of the update server, with a
+// program file of its own in place of the running one.
+class InstallTest : public ::testing::Test {
+ protected:
+  struct Answer : hm::host::Reply {
+    std::promise<std::pair<bool, std::string>> promise;
+    void resolve(nlohmann::json value) override { promise.set_value({true, value.dump()}); }
+    void reject(std::string error) override { promise.set_value({false, error}); }
+  };
+
+  static void SetUpTestSuite() {
+    standin_ = new hm::test::AiStandin();
+    hm::http::set_test_settings({standin_->ca_file(), {}});
+  }
+  static void TearDownTestSuite() {
+    hm::http::set_test_settings({});
+    delete standin_;
+  }
+  void SetUp() override {
+    standin_->reset();
+    dir_ = fs::temp_directory_path() / ("hm-install-" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+    for (const char* name : {"k", "other"})
+      ASSERT_EQ(run("minisign -G -W -f -p " + (dir_ / name).string() + ".pub -s " + (dir_ / name).string() + ".key"), 0);
+    program_ = dir_ / "harrowmint";
+    put(program_, "running 0.8.7");
+    hm::updater::UpdateSettings settings;
+    settings.public_key = slurp(dir_ / "k.pub");
+    settings.current_version = "0.8.7";
+    settings.program_path = program_.string();
+    plugin_ = hm::updater::update_plugin(settings);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Serves a program for `version` signed with `key` (its trusted comment naming `version`).
+  nlohmann::json offer(const std::string& version, const std::string& key = "k") {
+    const fs::path file = dir_ / ("program-" + version);
+    put(file, "program " + version);
+    EXPECT_EQ(run("minisign -S -s " + (dir_ / key).string() + ".key -m " + file.string() + " -t 'harrowmint " +
+                  version + "'"),
+              0);
+    const std::string path = "/featf/harrowmint-" + version;
+    standin_->plan(path, {{"status", 200}, {"body", "program " + version}});
+    return {{"url", standin_->https_url(path)}, {"signature", slurp(file.string() + ".minisig")}};
+  }
+  std::pair<bool, std::string> install(const std::string& version, const nlohmann::json& entry) {
+    auto answer = std::make_shared<Answer>();
+    auto result = answer->promise.get_future();
+    hm::host::Call call;
+    call.command = "plugin:updater|download_and_install";
+    call.args = {{"version", version}, {"entry", entry}};
+    call.window_label = "main";
+    EXPECT_TRUE(plugin_.handle(call, "download_and_install", hm::host::Responder(answer)));
+    EXPECT_EQ(result.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    return result.get();
+  }
+
+  static hm::test::AiStandin* standin_;
+  fs::path dir_, program_;
+  hm::host::Plugin plugin_;
+};
+hm::test::AiStandin* InstallTest::standin_ = nullptr;
+
+TEST_F(InstallTest, OnlyANewerVersionThanTheRunningOneAndThanTheInstalledOneIsInstalled) {
+  struct Case {
+    const char* version;
+    const char* key;
+    bool installs;
+    std::string answer;
+  } cases[] = {
+      // A validly signed older release, offered as what it is, replaces nothing.
+      {"0.0.1", "k", false, "Harrowmint 0.0.1 is not newer than the running version 0.8.7, so it was not installed."},
+      {"0.8.7", "k", false, "Harrowmint 0.8.7 is not newer than the running version 0.8.7, so it was not installed."},
+      {"0.8.8", "other", false, "The update was signed with another key."},
+      {"0.8.8", "k", true, "null"},
+      // The program file now holds 0.8.8; the process still runs 0.8.7.
+      {"0.8.8", "k", false, "Harrowmint 0.8.8 is already installed; restart Harrowmint to use it."},
+      {"0.8.7.5", "k", false, "Harrowmint 0.8.8 is already installed; restart Harrowmint to use it."},
+      {"0.8.10", "k", true, "null"},
+  };
+  std::string expected_program = "running 0.8.7";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.version) + " signed with " + c.key);
+    const auto before = standin_->requests().size();
+    auto [ok, text] = install(c.version, offer(c.version, c.key));
+    EXPECT_EQ(ok, c.installs);
+    EXPECT_EQ(text, c.answer);
+    if (c.installs) expected_program = "program " + std::string(c.version);
+    EXPECT_EQ(slurp(program_), expected_program);
+    // A version refused for its number is not even downloaded.
+    const bool downloads = c.installs || std::string(c.key) != "k";
+    EXPECT_EQ(standin_->requests().size(), before + (downloads ? 1 : 0));
+  }
 }
 
 }  // namespace

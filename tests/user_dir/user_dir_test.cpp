@@ -69,6 +69,60 @@ TEST_F(UserFolder, ALinkedFolderIsMadePrivateWhereItLeads) {
   EXPECT_EQ(mode_of(home / "elsewhere/profiles"), 0700);
 }
 
+// Below the per-user folder a link is never followed to set a mode: what it points to, a
+// file or folder anywhere on the system, keeps its mode (a link to /etc/passwd as root).
+TEST_F(UserFolder, ALinkBelowTheFolderIsLeftAloneAndSoIsWhatItPointsTo) {
+  make_tree(0700, 0600);
+  const fs::path outside = home / "elsewhere";
+  struct Link {
+    const char* name;
+    bool folder;
+  } links[] = {{"control-api.json", false}, {"profiles/work", true}, {"profiles/default/themes", true},
+               {"logs", true}, {"webview", true}};
+  for (const Link& link : links) {
+    const fs::path target = outside / link.name;
+    fs::create_directories(target.parent_path());
+    if (link.folder)
+      fs::create_directories(target);
+    else
+      std::ofstream(target) << "someone else's";
+    ::chmod(target.c_str(), link.folder ? 0777 : 0644);
+    fs::remove_all(base / link.name);
+    fs::create_symlink(target, base / link.name);
+  }
+  ::chmod(base.c_str(), 0777);
+  ::chmod((base / "profiles/default").c_str(), 0777);
+
+  EXPECT_EQ(hm::ensure_base_dir(), base);
+  for (const Link& link : links) {
+    EXPECT_EQ(mode_of(outside / link.name), link.folder ? 0777 : 0644) << link.name;
+    EXPECT_TRUE(fs::is_symlink(base / link.name)) << link.name;
+  }
+  // What is no link is still made private.
+  EXPECT_EQ(mode_of(base), 0700);
+  EXPECT_EQ(mode_of(base / "profiles/default"), 0700);
+
+  // A link at the profiles folder itself: nothing below it is reached either.
+  const fs::path moved = home / "moved-profiles";
+  fs::rename(base / "profiles", moved);
+  ::chmod(moved.c_str(), 0777);
+  ::chmod((moved / "default").c_str(), 0777);
+  fs::create_directory_symlink(moved, base / "profiles");
+  hm::make_user_folders_private(base);
+  EXPECT_EQ(mode_of(moved), 0777);
+  EXPECT_EQ(mode_of(moved / "default"), 0777);
+}
+
+// A FIFO or a device at a file's name is only looked at, never opened (opening a FIFO for
+// reading would wait for a writer).
+TEST_F(UserFolder, AFifoAtTheConnectionFileIsLeftAlone) {
+  fs::create_directories(base);
+  ASSERT_EQ(::mkfifo((base / "control-api.json").c_str(), 0666), 0);
+  ::chmod((base / "control-api.json").c_str(), 0666);
+  EXPECT_EQ(hm::ensure_base_dir(), base);
+  EXPECT_EQ(mode_of(base / "control-api.json"), 0666);
+}
+
 // chown needs root: skipped otherwise.
 TEST_F(UserFolder, AFolderOfAnotherUserIsRefusedAndLeftAsItIs) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a folder to another user";

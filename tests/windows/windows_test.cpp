@@ -115,6 +115,27 @@ TEST(AppWindowNavigation, OnlyTheViewsOwnLoadsReplaceItsPage) {
   for (const Case& c : cases) EXPECT_EQ(app_window_navigation_allowed(c.n), c.allowed) << c.what;
 }
 
+TEST(AssetAccess, OnlyTheAppsOwnPagesMayReadItsFiles) {
+  const std::optional<std::string> none;
+  struct Case {
+    const char* what;
+    std::optional<std::string> origin;
+    std::optional<bool> app_window;
+    AssetAccess access;
+  } cases[] = {
+      {"a page, font or same-origin fetch of an app window", none, true, AssetAccess::serve},
+      {"a module script of an app window's page", std::string(kOwnOrigin), true, AssetAccess::serve_to_own_origin},
+      {"a site framed in an app window (a display tab)", std::string("http://127.0.0.1:8080"), true, AssetAccess::refuse},
+      {"a sandboxed or data: frame", std::string("null"), true, AssetAccess::refuse},
+      {"our origin spelled otherwise", std::string("harrowmint://localhost:80"), true, AssetAccess::refuse},
+      {"anything of a web-page window", none, false, AssetAccess::refuse},
+      {"even naming our origin, from a web-page window", std::string(kOwnOrigin), false, AssetAccess::refuse},
+      {"a request WebKit ties to no view", none, std::nullopt, AssetAccess::serve},
+      {"a foreign origin tied to no view", std::string("https://example.invalid"), std::nullopt, AssetAccess::refuse},
+  };
+  for (const Case& c : cases) EXPECT_EQ(asset_access(c.origin, c.app_window), c.access) << c.what;
+}
+
 TEST(BridgeKey, FreshEachTimeAndComparedWhole) {
   std::string a = new_bridge_key(), b = new_bridge_key();
   EXPECT_EQ(a.size(), 32u);

@@ -114,12 +114,15 @@ test('stall recovery nudges an idle tab slowly, and asks nothing while another w
     oneShot('{"action":"send-text","text":"done yet?","pressEnter":true,"reason":"idle"}'),
     oneShot('{"action":"wait","reason":"fine"}'),
   ] });
-  // Every byte the tab reads comes back as a line with the time it arrived.
-  await hook(session, 'writeToTab', tabId, "clear; while IFS= read -rsn1 -d '' c; do printf 'B %s %q\\n' \"$EPOCHREALTIME\" \"$c\"; done\r");
+  // The loop's last output names the time the shell wrote it; then every byte the tab reads
+  // comes back as a line with the time it arrived.
+  await hook(session, 'writeToTab', tabId, "clear; printf 'QUIET %s\\n' \"$EPOCHREALTIME\"; while IFS= read -rsn1 -d '' c; do printf 'B %s %q\\n' \"$EPOCHREALTIME\" \"$c\"; done\r");
   activateWindow('^Harrowmint$');
   await click('css selector', `button[aria-label="Open actions for term1"]`);
   await click('xpath', "//*[@role='menuitem' and normalize-space()='Enable stall recovery']");
-  // When the tab went quiet: its output unchanged for half a second.
+  // When the tab went quiet: the shell's own time of its last output (the earliest the page can
+  // have seen it), and the moment this test saw the output stop changing (the latest).
+  const quietAt = Number((await waitFor(async () => /QUIET (\d+\.\d+)/.exec(await output()), { what: 'the loop waiting for input' }))[1]) * 1000;
   let seen = await output();
   let changedAt = Date.now();
   await waitFor(async () => {
@@ -129,12 +132,11 @@ test('stall recovery nudges an idle tab slowly, and asks nothing while another w
       changedAt = Date.now();
     }
     return Date.now() - changedAt >= 500;
-  }, { what: 'the loop waiting for input' });
-  const lastOutputAt = changedAt;
+  }, { what: 'the output to stop changing' });
   await standin.call({ op: 'await', path: STALL, count: 1, timeoutMs: 20000 });
   const [first] = await requestsTo(STALL);
-  assert.ok(first.startedAtMs - lastOutputAt >= 4000, `asked ${first.startedAtMs - lastOutputAt} ms after the tab went quiet`);
-  assert.ok(first.startedAtMs - lastOutputAt < 12000, `asked ${first.startedAtMs - lastOutputAt} ms after the tab went quiet`);
+  assert.ok(first.startedAtMs - quietAt >= 4000, `asked ${first.startedAtMs - quietAt} ms after the tab went quiet`);
+  assert.ok(first.startedAtMs - changedAt < 12000, `asked ${first.startedAtMs - changedAt} ms after the test saw the tab go quiet`);
   assert.match(JSON.parse(first.body).messages[1].content, /Check whether this coding-agent terminal session looks stalled\./);
 
   const bytes = await waitFor(async () => {

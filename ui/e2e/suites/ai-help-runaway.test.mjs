@@ -31,7 +31,21 @@ const chatRequests = async () => (await standin.call({ op: 'requests' })).reques
 async function element(xpath) {
   return (await s.cmd('POST', '/element', { using: 'xpath', value: xpath }))[ELEMENT];
 }
-const click = async (xpath) => s.cmd('POST', `/element/${await element(xpath)}/click`, {});
+// Right after a flooded reply WebDriver now and then answers that an element is not interactable
+// (the page is still busy with the reply; the focus it gives a field before typing did not hold):
+// such an action did nothing, and is done once the element takes it.
+async function whenInteractable(what, action) {
+  await waitFor(async () => {
+    try {
+      await action();
+      return true;
+    } catch (e) {
+      if (e.value?.error === 'element not interactable') return false;
+      throw e;
+    }
+  }, { what });
+}
+const click = (xpath) => whenInteractable(`${xpath} to take the click`, async () => s.cmd('POST', `/element/${await element(xpath)}/click`, {}));
 
 async function openAssistant() {
   await s.cmd('POST', '/window', { handle: mainHandle });
@@ -44,17 +58,8 @@ async function openAssistant() {
 
 async function ask(question) {
   activateWindow('AI Help');
-  // Right after a flooded reply WebDriver now and then answers that the field is not interactable
-  // (the focus it gives the field before typing did not hold); the question is typed once it takes keys.
-  await waitFor(async () => {
-    try {
-      await s.cmd('POST', `/element/${await element('//textarea[@name="question"]')}/value`, { text: question });
-      return true;
-    } catch (e) {
-      if (e.value?.error === 'element not interactable') return false;
-      throw e;
-    }
-  }, { what: 'the question field to take the question' });
+  await whenInteractable('the question field to take the question',
+    async () => s.cmd('POST', `/element/${await element('//textarea[@name="question"]')}/value`, { text: question }));
   assert.equal(await s.execute('return document.querySelector("textarea[name=question]").value;'), question);
   await click('//button[normalize-space()="Ask AI Help"]');
 }

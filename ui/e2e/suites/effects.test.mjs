@@ -255,7 +255,10 @@ async function logoTurn(origin) {
 
 test('the boot splash draws the logo on its canvas, not the still image, also hours after it started', async () => {
   await hook(session, 'effectsShowBootSplash');
-  await waitFor(() => session.execute(`const c = document.querySelector('canvas.hm-boot-splash-canvas'); return !!c && !c.hidden && Number(c.dataset.frames || 0) > 10;`), { timeout: 15000, what: 'the animated logo' });
+  // The renderer writes its frame count on the canvas every tenth frame. A loaded machine draws
+  // few frames a second: these waits count frames, the time limits only end a wait that fails.
+  const frameCount = async () => Number(await session.execute(`return document.querySelector('canvas.hm-boot-splash-canvas')?.dataset.frames || 0;`));
+  await waitFor(() => session.execute(`const c = document.querySelector('canvas.hm-boot-splash-canvas'); return !!c && !c.hidden && Number(c.dataset.frames || 0) > 10;`), { timeout: 60000, what: 'the animated logo' });
   assert.equal(await session.execute(`return !!document.querySelector('.hm-boot-splash-still img');`), false);
   // The logo on the display: coloured pixels inside the splash's black, where the logo sits
   // (the settings window of the tests above, which stays over it, is closed first).
@@ -277,7 +280,7 @@ test('the boot splash draws the logo on its canvas, not the still image, also ho
     }
     return { lit, win };
   };
-  await waitFor(async () => (await logoPixels()).lit > 50, { timeout: 15000, what: 'the logo on the display' });
+  await waitFor(async () => (await logoPixels()).lit > 50, { timeout: 60000, what: 'the logo on the display' });
   // Upright through its spin, as the icon is: the wave is stilled from the splash's own panel
   // (Shift Range 0), so the logo keeps its shape while it turns and grows.
   await session.execute(`const s = document.querySelector('.hm-boot-splash input[name="shiftRange"]');
@@ -293,21 +296,22 @@ test('the boot splash draws the logo on its canvas, not the still image, also ho
       if (!largest || seen.size > largest.size) largest = seen;
     }
     return turns.length >= 6;
-  }, { timeout: 30000, what: 'six views of the logo' });
+  }, { timeout: 90000, what: 'six views of the logo' });
   assert.ok(turns.every((t) => t < -0.5), `the logo mirrored top to bottom: ${turns.join(', ')}`);
   if (process.env.HARROWMINT_SCREENSHOTS) {
     const dir = resolve(process.env.HARROWMINT_SCREENSHOTS);
     mkdirSync(dir, { recursive: true });
     writeFileSync(join(dir, 'boot-splash.png'), largest.shot.png({ x: largest.origin.x, y: largest.origin.y, width: largest.page.w, height: largest.page.h }));
   }
-  // Hours later (the splash's clock moved on by 5 h 3 s): still drawn, frame after frame.
-  const frames = Number(await session.execute(`return document.querySelector('canvas.hm-boot-splash-canvas').dataset.frames;`));
+  // Hours later (the splash's clock moved on by 5 h 3 s): still drawn, frame after frame. The
+  // count is read once the clock has moved, so every frame counted after it was drawn hours
+  // later; two counts further on, at least eleven such frames have been drawn.
   await hook(session, 'effectsClockOffset', 5 * 3_600_000 + 3_000);
   try {
-    await waitFor(async () => Number(await session.execute(`return document.querySelector('canvas.hm-boot-splash-canvas').dataset.frames;`)) > frames + 20,
-      { timeout: 15000, what: 'more frames of the logo' });
+    const frames = await frameCount();
+    await waitFor(async () => (await frameCount()) > frames + 10, { timeout: 120000, what: 'more frames of the logo' });
     let seen;
-    await waitFor(async () => (seen = await logoPixels()).lit > 50, { timeout: 15000, what: 'the logo on the display hours later' })
+    await waitFor(async () => (seen = await logoPixels()).lit > 50, { timeout: 60000, what: 'the logo on the display hours later' })
       .catch((e) => { throw new Error(`${e.message}: ${JSON.stringify(seen)}`); });
   } finally {
     await hook(session, 'effectsClockOffset', 0);

@@ -1,6 +1,7 @@
 // The product site's services against the local site stand-in: usage events through
 // WebKit's CORS, the off switch, the start-up notice once, feedback, and a signed update
-// swapped over a copy of the program (a tampered one refused).
+// swapped over a copy of the program (a tampered one refused, and so are a validly signed
+// older one and the one installed already; a newer one in the same run replaces it again).
 
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
@@ -8,7 +9,7 @@ import { execFileSync } from 'node:child_process';
 import { readFileSync, readlinkSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
-import { appBinary, descendantPids, launch, lonelyCopy, removeDir, tempDir, waitFor } from '../harness.mjs';
+import { appBinary, descendantPids, invoke, launch, lonelyCopy, removeDir, tempDir, waitFor } from '../harness.mjs';
 import { hook, seededHome, waitForTestHook } from '../fixtures/seededProfile.mjs';
 import { startSiteStandin } from '../../../tests/support/site_standin/client.mjs';
 
@@ -16,8 +17,11 @@ const INGEST = '/hmnt-metrics/api/v1/ingest';
 const FEEDBACK = '/hmnt-metrics/api/v1/feedback';
 const RUNTIME = '/hmnt-metrics/api/v1/runtime-config';
 const NEW_PROGRAM = Buffer.from('#!/bin/sh\necho harrowmint 0.8.8\n');
+// Offered straight to the plugin, each signed with the suite's key for its own version.
+const LATER = { '0.8.9': Buffer.from('#!/bin/sh\necho harrowmint 0.8.9\n'), '0.0.1': Buffer.from('#!/bin/sh\necho harrowmint 0.0.1\n') };
 
 let site, app, fixture, binDir, copy, original, signature;
+const laterEntries = {};
 
 const eventNames = (record) => JSON.parse(record.body).events.map((e) => e.name);
 const ingests = async () => (await site.requests()).filter((r) => r.path === INGEST && r.method === 'POST');
@@ -34,6 +38,14 @@ before(async () => {
   writeFileSync(join(keys, 'program'), NEW_PROGRAM);
   execFileSync('minisign', ['-S', '-s', join(keys, 'k.key'), '-m', join(keys, 'program'), '-t', 'harrowmint 0.8.8'], { stdio: 'ignore' });
   signature = readFileSync(join(keys, 'program.minisig')).toString('base64');
+  for (const [version, bytes] of Object.entries(LATER)) {
+    const file = join(keys, `program-${version}`);
+    writeFileSync(file, bytes);
+    execFileSync('minisign', ['-S', '-s', join(keys, 'k.key'), '-m', file, '-t', `harrowmint ${version}`], { stdio: 'ignore' });
+    const path = `/featf/harrowmint-${version}`;
+    await site.route(path, { bodyBase64: bytes.toString('base64'), headers: { 'Content-Type': 'application/octet-stream' } });
+    laterEntries[version] = { url: `https://harrowmint.app${path}`, signature: readFileSync(`${file}.minisig`).toString('base64') };
+  }
   const publicKey = readFileSync(join(keys, 'k.pub')).toString('base64');
   removeDir(keys);
 
@@ -179,10 +191,24 @@ test('a tampered update fails and leaves the copy, a good one replaces it', asyn
   });
   await waitFor(clickInstall, { what: 'the update notice' });
   await waitFor(async () => (await pageText()).includes('Update failed'), { what: '"Update failed"', timeout: 30000 });
+  assert.match(await pageText(), /Update failed\s+The update's signature does not match the downloaded file\./);
   assert.ok(readFileSync(copy).equals(original), 'the copy is unchanged');
 
   await site.route('/featf/harrowmint-0.8.8', { bodyBase64: NEW_PROGRAM.toString('base64'), headers: { 'Content-Type': 'application/octet-stream' } });
   await waitFor(clickInstall, { what: 'the update notice again' });
   await waitFor(async () => (await pageText()).includes('Update ready'), { what: '"Update ready"', timeout: 30000 });
   assert.ok(readFileSync(copy).equals(NEW_PROGRAM), 'the copy is the served program');
+
+  // The same version again: the process still runs 0.8.7, its file already holds 0.8.8.
+  await waitFor(clickInstall, { what: 'the update notice once more' });
+  const already = 'Harrowmint 0.8.8 is already installed; restart Harrowmint to use it.';
+  await waitFor(async () => (await pageText()).includes(already), { what: `"${already}"`, timeout: 30000 });
+  assert.ok(readFileSync(copy).equals(NEW_PROGRAM));
+  // A newer one in the same run goes where the first went (the running file is gone by now).
+  await invoke(app.session, 'plugin:updater|download_and_install', { version: '0.8.9', entry: laterEntries['0.8.9'] });
+  assert.ok(readFileSync(copy).equals(LATER['0.8.9']), 'the copy is 0.8.9');
+  // A validly signed older release, offered for what it is, replaces nothing.
+  await assert.rejects(invoke(app.session, 'plugin:updater|download_and_install', { version: '0.0.1', entry: laterEntries['0.0.1'] }),
+    /Harrowmint 0\.0\.1 is not newer than the running version 0\.8\.7, so it was not installed\./);
+  assert.ok(readFileSync(copy).equals(LATER['0.8.9']), 'the copy is still 0.8.9');
 });

@@ -12,7 +12,8 @@ import { launch, invoke, waitFor, tempDir, removeDir, appBinary, ELEMENT } from 
 
 
 // An outside site on 127.0.0.1: a page with a new-window link, a window.open button,
-// links that target the top frame and buttons whose script moves it (at once or later).
+// links that target the top frame and buttons whose script moves it (at once or later); it
+// also tries to read the app's own page and one of its scripts (window.__read).
 function outsideSite() {
   const server = createServer((req, res) => {
     res.writeHead(200, { 'content-type': 'text/html; charset=utf-8' });
@@ -25,7 +26,12 @@ function outsideSite() {
       <a id="top-blank" href="about:blank" target="_top">blank</a>
       <button id="script-own" onclick="top.location.href = 'harrowmint://localhost/index.html?script'">script</button>
       <button id="script-later" onclick="setTimeout(() => { top.location.href = 'harrowmint://localhost/index.html?later'; }, 1200)">later</button>
-      <p>${req.url}</p></body>`);
+      <p>${req.url}</p>
+      <script>
+        const own = 'harrowmint://localhost/';
+        const read = (path) => fetch(own + path).then((r) => r.text()).then((t) => 'read ' + t.length, (e) => 'refused: ' + e.name);
+        window.__read = Promise.all([read('index.html'), read('harrowmint.svg')]);
+      </script></body>`);
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({
     server, origin: `http://127.0.0.1:${server.address().port}`,
@@ -138,6 +144,11 @@ describe('windows', () => {
     const s = app.session;
     await switchTo(s, 'settings');
     await waitFor(() => s.execute('return document.readyState === "complete"'), { what: 'the settings page' });
+    // The app's own pages read the app's files (its module scripts, fonts and styles loaded already).
+    assert.deepEqual(await s.run(async () => Promise.all(['/index.html', 'harrowmint://localhost/harrowmint.svg'].map(async (u) => {
+      const r = await fetch(u, { mode: 'cors' });
+      return [r.status, (await r.text()).length > 100];
+    }))), [[200, true], [200, true]]);
     await s.run(async () => {
       window.__heard = [];
       window.__HARROWMINT__.listen('probe', (p) => window.__heard.push(p));
@@ -146,8 +157,10 @@ describe('windows', () => {
     await switchTo(s, 'main');
     await waitFor(async () => (await s.execute('return window.__heard;')).some(([, p]) => p === 'settings->main'),
       { what: 'the event in main' });
-    // The settings page titles its own window (the UI sets it once its language is known).
+    // The settings page titles its own window (the UI sets it once its language is known,
+    // and the page's title follows: wait for that, so the UI's title does not come after ours).
     await switchTo(s, 'settings');
+    await waitFor(() => s.execute('return document.title === "Settings";'), { what: 'the UI\'s own title' });
     await s.run(() => window.__HARROWMINT__.invoke('plugin:window|set_title', { title: 'Settings (renamed)' }));
     await switchTo(s, 'main');
     assert.equal((await invoke(s, 'plugin:window|info', { label: 'settings' })).title, 'Settings (renamed)');
@@ -172,6 +185,7 @@ describe('windows', () => {
     const out = await s.run(postRaw);
     assert.equal(out.bridge, 'undefined');
     assert.equal(out.handler, true, 'the raw handler is reachable from the frame');
+    assert.deepEqual(await s.run(() => window.__read), ['refused: TypeError', 'refused: TypeError'], 'the app\'s files are not readable from the frame');
     assert.deepEqual(out.settled, [], 'no answer to a raw call');
     // A link aimed at the top frame is refused there and goes to the system's browser.
     await click(s, '#top');
@@ -220,6 +234,7 @@ describe('windows', () => {
     await s.execute('window.__got = []; window.__HARROWMINT__ = { deliver: (b) => window.__got.push(b) }; return null;');
     const out = await s.run(postRaw);
     assert.equal(out.handler, false);
+    assert.deepEqual(await s.run(() => window.__read), ['refused: TypeError', 'refused: TypeError'], 'the app\'s files are not readable from the window');
     await click(s, '#open');
     await click(s, '#blank');
     await waitFor(() => opened().includes(`${site.origin}/from-window-open`) && opened().includes(`${site.origin}/from-blank-link`),

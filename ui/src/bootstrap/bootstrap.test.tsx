@@ -1,4 +1,4 @@
-import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { act, configure, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { useDirection } from '@mantine/core';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
@@ -76,6 +76,10 @@ import DetachedSettingsWindow from '../settings/DetachedSettingsWindow';
 import { createTestHook, installTestHook } from './testHook';
 import { WindowFrame } from './WindowFrame';
 import { installWorkspaceDomStubs } from '../workspace/testDom';
+
+// Waits and find queries give up after this: a guard against a wait that never ends, not a
+// speed bound (a loaded machine renders these pages many times slower).
+configure({ asyncUtilTimeout: 30_000 });
 
 function documentText(patch: (config: ReturnType<typeof freshDefaultConfig>) => void): string {
   const config = freshDefaultConfig();

@@ -1,6 +1,7 @@
 import { act, cleanup, render, screen } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { AppLocalizationProvider, createAppI18n, useAppLocalization } from './index';
+import { loadTranslationTable } from './locales';
 
 afterEach(() => {
   cleanup();
@@ -13,6 +14,14 @@ async function settle() {
   await act(async () => {
     await new Promise((resolve) => setTimeout(resolve, 0));
   });
+}
+
+/** Waits for the languages' tables to load (however long a busy machine takes), then for what follows. */
+async function loaded(...codes: string[]) {
+  await act(async () => {
+    await Promise.all(codes.map((code) => loadTranslationTable(code)));
+  });
+  await settle();
 }
 
 function Probe() {
@@ -29,7 +38,8 @@ describe('applying a language to a window', () => {
     await settle();
     expect(document.documentElement.lang).toBe('ar');
     expect(document.documentElement.dir).toBe('rtl');
-    await vi.waitFor(() => expect(i18n.language).toBe('ar'));
+    await loaded('ar');
+    expect(i18n.language).toBe('ar');
 
     rerender(<AppLocalizationProvider settings={{ mode: 'manual', manualLocale: 'fr' }} windowLabel="main" i18n={i18n} />);
     await settle();
@@ -73,7 +83,8 @@ describe('applying a language to a window', () => {
       />,
     );
     // The German table loads first, then the titles follow.
-    await vi.waitFor(() => expect(setWindowTitle).toHaveBeenCalledWith('Einstellungen'));
+    await loaded('de');
+    expect(setWindowTitle).toHaveBeenCalledWith('Einstellungen');
     expect(rebuildAppMenu).toHaveBeenCalledWith('de');
     expect(document.title).toBe('Einstellungen');
 
@@ -91,11 +102,13 @@ describe('applying a language to a window', () => {
   });
 
   it('a language chosen while another one loads wins, and its texts show', async () => {
+    // Italian's table is at hand, Japanese's still loads when Italian is chosen: Japanese's
+    // arrives last, and must not win.
+    await loadTranslationTable('it');
     const i18n = createAppI18n();
     const { rerender } = render(<AppLocalizationProvider settings={{ mode: 'manual', manualLocale: 'ja' }} windowLabel="main" i18n={i18n} />);
     rerender(<AppLocalizationProvider settings={{ mode: 'manual', manualLocale: 'it' }} windowLabel="main" i18n={i18n} />);
-    await vi.waitFor(() => expect(i18n.language).toBe('it'));
-    await settle();
+    await loaded('ja', 'it');
     expect(i18n.language).toBe('it');
     expect(i18n.t('windowTitle.settings')).toBe('Impostazioni');
   });

@@ -469,9 +469,9 @@ describe('update notices', () => {
     void installUpdate(info);
     expect(install).toHaveBeenCalledTimes(1);
     expect(useNotificationStore.getState().notifications[0]).toMatchObject({ id: 'desktop-update-install', loading: true, title: 'Installing Harrowmint 0.9.0' });
-    finish('the update\'s signature does not match the downloaded file');
+    finish("The update's signature does not match the downloaded file.");
     await first;
-    expect(useNotificationStore.getState().notifications[0]).toMatchObject({ color: 'red', loading: false, title: 'Update failed', message: "the update's signature does not match the downloaded file" });
+    expect(useNotificationStore.getState().notifications[0]).toMatchObject({ color: 'red', loading: false, title: 'Update failed', message: "The update's signature does not match the downloaded file." });
     const second = installUpdate(info);
     finish();
     await second;

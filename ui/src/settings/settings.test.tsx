@@ -1,4 +1,4 @@
-import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
+import { act, configure, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
 // The settings window's native host: config.json (its load can be slowed), calls, events.
@@ -71,6 +71,10 @@ import { buildShellEntries, CONNECTION_REPLY_LIMIT, connectionStatusText, remove
 import { resetSettingsWindow, setSettingsWindowIO, switchProfileFromSettings } from './settingsWindow';
 import { GradientStops } from './TerminalPage';
 import { resetSettingsViewStore, useSettingsViewStore } from './viewStore';
+
+// Waits and find queries give up after this: a guard against a wait that never ends, not a
+// speed bound (a loaded machine renders these pages many times slower).
+configure({ asyncUtilTimeout: 30_000 });
 
 function storedText(patch: (config: AppConfig) => void): string {
   const config = freshDefaultConfig();

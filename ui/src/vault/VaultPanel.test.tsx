@@ -1,5 +1,5 @@
 import { webcrypto } from 'node:crypto';
-import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { act, configure, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { I18nextProvider } from 'react-i18next';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
@@ -14,6 +14,10 @@ import { resetConfigStore, useConfigStore } from '../stores/configStore';
 import { useWorkspaceStore } from '../stores/workspaceStore';
 import { resetSecretVaultStore, setSecretVaultEnvironment, useSecretVaultStore } from './secretVaultStore';
 import { VaultPanel } from '.';
+
+// Waits and find queries give up after this: a guard against a wait that never ends, not a
+// speed bound (a loaded machine renders these pages many times slower).
+configure({ asyncUtilTimeout: 30_000 });
 
 const vault = () => useSecretVaultStore.getState();
 

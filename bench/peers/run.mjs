@@ -2,7 +2,8 @@
 //   bench/peers/run.sh [build] [--write]
 // Environment: ROUNDS (quiet rounds, default 3), LOADED_ROUNDS (rounds with a CPU load of twice the cores beside
 // them, default 1), KEYS (keys a measurement, default 30), ONLY=harrowmint,kitty,alacritty,xterm, GRID=130x40,
-// APP_FEATURES (JSON merged into the app's `features`), HARROWMINT_BIN (the app; default <build>/harrowmint).
+// APP_FEATURES (JSON merged into the app's `features`), HARROWMINT_BIN (the app; default <build>/harrowmint),
+// MEASURE (what besides the launch: keys, output, tabs; default all three, e.g. MEASURE=keys for start-up and typing).
 //
 // Every terminal runs bash with a prompt that starts with two cells of magenta background (SGR 48;5;201) in its own
 // HOME, cursor blink off, the same grid of cells (checked with `stty size`; a window that does not match is resized
@@ -41,6 +42,8 @@ const [GRID_COLS, GRID_ROWS] = (process.env.GRID || '130x40').split('x').map(Num
 const TEXT_MB = 18;
 const SEQ_BYTES = 14888897; // bytes `seq 1 2000000` prints
 const LOAD_PROCESSES = 2 * cpus().length;
+// What is measured: launch (always), keys, output (cat and seq), tabs (the tab measurements).
+const MEASURE = new Set((process.env.MEASURE || 'keys,output,tabs').split(','));
 
 // A window manager, so a new window takes the keyboard focus as on a desktop.
 if (has('openbox')) {
@@ -411,26 +414,29 @@ function pushRun(into, r) {
 }
 
 async function round(name, t, r, loaded, res) {
-  const sess = await launchTerminal(name, t);
+  // A loaded round starts its load before the launch: the launch and the keys are measured beside it too.
+  const stopLoad = loaded ? startLoad() : null;
   try {
-    res.grid = sess.grid;
-    const stopLoad = loaded ? startLoad() : null;
+    const sess = await launchTerminal(name, t);
     try {
-      if (!loaded) {
-        res.launch.push(sess.launchMs);
+      res.grid = sess.grid;
+      const into = loaded ? res.loaded : res;
+      into.launch.push(sess.launchMs);
+      if (MEASURE.has('keys')) {
         const [x0, y0, , y1] = sess.box;
         const keys = probe('keys', KEYS, x0, y0, Math.min(x0 + 400, 1919), y1);
-        res.keys.push(...keys.ms);
-        res.misses += keys.misses;
+        into.keys.push(...keys.ms);
+        into.misses += keys.misses;
       }
-      const into = loaded ? res.loaded : res;
-      pushRun(into.cat, await timedRun(sess, 'bc', `c${r}${loaded ? 'l' : ''}`, textBytes));
-      if (!t.noSeq) pushRun(into.seq, await timedRun(sess, 'bs', `s${r}${loaded ? 'l' : ''}`, SEQ_BYTES));
+      if (MEASURE.has('output')) {
+        pushRun(into.cat, await timedRun(sess, 'bc', `c${r}${loaded ? 'l' : ''}`, textBytes));
+        if (!t.noSeq) pushRun(into.seq, await timedRun(sess, 'bs', `s${r}${loaded ? 'l' : ''}`, SEQ_BYTES));
+      }
     } finally {
-      stopLoad?.();
+      await stopGroup(sess.pid);
     }
   } finally {
-    await stopGroup(sess.pid);
+    stopLoad?.();
   }
 }
 
@@ -640,7 +646,8 @@ try {
   for (const [name, t] of Object.entries(terminals)) {
     if (!ONLY.includes(name)) continue;
     if (!t.available()) { skipped.push(name); note(`${name}: not installed, skipped`); continue; }
-    results[name] = { launch: [], keys: [], misses: 0, cat: emptyRun(), seq: emptyRun(), loaded: { cat: emptyRun(), seq: emptyRun() } };
+    results[name] = { launch: [], keys: [], misses: 0, cat: emptyRun(), seq: emptyRun(),
+      loaded: { launch: [], keys: [], misses: 0, cat: emptyRun(), seq: emptyRun() } };
     if (t.prepare) await t.prepare();
     else t.home = makeHome(name);
   }
@@ -651,7 +658,7 @@ try {
       await round(name, terminals[name], r, loaded, res);
       const into = loaded ? res.loaded : res;
       (loaded ? loadUnder : load).push(loadavg()[0]);
-      note(`round ${r + 1}${loaded ? ' (loaded)' : ''} ${name} (${res.grid}): ${loaded ? '' : `launch ${res.launch.at(-1).toFixed(0)} ms, keys median ${median(res.keys).toFixed(2)} ms, `}` +
+      note(`round ${r + 1}${loaded ? ' (loaded)' : ''} ${name} (${res.grid}): launch ${f(into.launch.at(-1), 0)} ms, keys median ${f(median(into.keys), 2)} ms, ` +
         `cat ${f(into.cat.shell.at(-1))} MB/s in the shell, ${f(into.cat.drawn.at(-1))} drawn (+${f(into.cat.lag.at(-1), 2)} s), ${f(into.cat.cpu.at(-1), 3)} CPU s/MB; ` +
         `seq ${f(into.seq.shell.at(-1))} / ${f(into.seq.drawn.at(-1))} MB/s (+${f(into.seq.lag.at(-1), 2)} s), ${f(into.seq.cpu.at(-1), 3)} CPU s/MB`);
     }
@@ -661,6 +668,7 @@ try {
     const res = results[name];
     const app = name === 'harrowmint';
     if (!app && !t.tabs) continue;
+    if (!MEASURE.has('tabs')) continue;
     // One failed measurement leaves its rows empty, not the whole run.
     const measure = async (key, appJob, peerJob) => {
       try {
@@ -691,8 +699,16 @@ const cell = (name, value, kittyValue, digits) => {
     ? ` (${(value / kittyValue).toFixed(2)}x)` : '';
   return `${f(value, digits)}${ratio}`;
 };
-const row = (label, pick, digits = 1) => `| ${label} | ${names.map((n) => cell(n, pick(results[n]), k ? pick(k) : NaN, digits)).join(' | ')} |`;
-const plain = (label, pick) => `| ${label} | ${names.map((n) => pick(results[n]) ?? '-').join(' | ')} |`;
+// A row that no terminal has a figure for (not measured in this run) is left out.
+const row = (label, pick, digits = 1) => {
+  const values = names.map((n) => pick(results[n]));
+  if (!values.some((v) => Number.isFinite(v))) return null;
+  return `| ${label} | ${names.map((n, i) => cell(n, values[i], k ? pick(k) : NaN, digits)).join(' | ')} |`;
+};
+const plain = (label, pick) => {
+  const values = names.map((n) => pick(results[n]) ?? '-');
+  return values.every((v) => v === '-') ? null : `| ${label} | ${values.join(' | ')} |`;
+};
 const m = (v) => median(v);
 const lines = [
   `Measured ${new Date().toISOString().slice(0, 16).replace('T', ' ')} UTC on ${cpus().length} cores (${cpus()[0]?.model ?? 'unknown'}), ` +
@@ -714,7 +730,10 @@ const lines = [
   row('`seq`: drawn, median MB/s', (r) => m(r.seq.drawn)),
   row('`seq`: drawn end after the shell\'s end, median s', (r) => m(r.seq.lag), 2),
   row('`seq`: CPU s per MB', (r) => m(r.seq.cpu), 3),
-  row(`loaded (${LOAD_PROCESSES} busy loops): \`cat\` drawn, MB/s`, (r) => m(r.loaded.cat.drawn)),
+  row(`loaded (${LOAD_PROCESSES} busy loops): exec to the prompt visible, median ms`, (r) => m(r.loaded.launch), 0),
+  row('loaded: key to the screen changing, median ms', (r) => m(r.loaded.keys), 2),
+  row('loaded: key to the screen changing, p99 ms', (r) => quantile(r.loaded.keys, 0.99), 1),
+  row('loaded: `cat` drawn, MB/s', (r) => m(r.loaded.cat.drawn)),
   row('loaded: `cat` drawn end after the shell\'s end, s (worst)', (r) => Math.max(...r.loaded.cat.lag), 2),
   row('loaded: `seq` drawn, MB/s', (r) => m(r.loaded.seq.drawn)),
   row('loaded: `seq` drawn end after the shell\'s end, s (worst)', (r) => (r.loaded.seq.lag.length ? Math.max(...r.loaded.seq.lag) : NaN), 2),
@@ -732,7 +751,8 @@ const lines = [
   plain('10 floods: PSS peak / 10 s after, MiB', (r) => (r.tabs10 ? `${f(r.tabs10.peak.pss, 0)} / ${f(r.tabs10.after.pss, 0)}` : '-')),
   '',
   `Launch runs (ms): ${names.map((n) => `${n} ${results[n].launch.map((v) => v.toFixed(0)).join(', ')}`).join('; ')}.`,
-];
+  ...(LOADED_ROUNDS > 0 ? ['', `Loaded launch runs (ms): ${names.map((n) => `${n} ${results[n].loaded.launch.map((v) => v.toFixed(0)).join(', ')}`).join('; ')}.`] : []),
+].filter((l) => l !== null);
 const h = results.harrowmint;
 if (h?.yes4) {
   const y = h.yes4;

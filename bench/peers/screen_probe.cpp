@@ -8,7 +8,8 @@
 //   keys <count> <x0> <y0> <x1> <y1>
 //       types "x" with XTest that many times into the focused window; each time the time from
 //       the key press until the given screen rectangle changes, then BackSpace and a wait
-//       until the rectangle is as it was (not timed); prints {"ms":[…]}.
+//       until the rectangle is as it was (not timed); prints {"ms":[…],"at":[…],"misses":n} (at: the
+//       wall clock of each press, ms since the epoch; a miss has an "at" and no "ms").
 //   color <timeout ms> <rrggbb> <x0> <y0> <x1> <y1>
 //       waits until at least 20 pixels of that colour (each channel within 16) show in the
 //       rectangle; prints {"ms":…,"epoch":…} (epoch: the wall clock then, in seconds, to compare
@@ -159,11 +160,15 @@ int keys(Display* dpy, int count, int x0, int y0, int x1, int y1) {
   g.read();
   std::vector<char> idle(g.img->data, g.img->data + g.bytes());
   std::string out = "{\"ms\":[";
+  // The wall clock at each press, in ms since the epoch (to line up with a page's own stamps).
+  std::string at = "[";
   int misses = 0;
   for (int i = 0; i < count; ++i) {
     // An irregular gap, so the keys do not fall in step with a periodic redraw.
     std::this_thread::sleep_for(std::chrono::milliseconds(60 + (i * 37) % 80));
     auto t0 = Clock::now();
+    if (at.back() != '[') at += ',';
+    at += std::to_string(std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch()).count());
     key(dpy, XK_x);
     double ms = waitRect(g, idle, false, t0, 3000);
     if (ms < 0) ++misses;
@@ -178,7 +183,7 @@ int keys(Display* dpy, int count, int x0, int y0, int x1, int y1) {
       idle.assign(g.img->data, g.img->data + g.bytes());
     }
   }
-  out += "],\"misses\":" + std::to_string(misses) + "}";
+  out += "],\"at\":" + at + "],\"misses\":" + std::to_string(misses) + "}";
   std::puts(out.c_str());
   return misses == count ? 2 : 0;
 }

@@ -97,17 +97,29 @@ describe('keepViewportFollowing', () => {
 describe('paceRendering', () => {
   afterEach(() => vi.useRealTimers());
 
-  it('draws at most once an interval while busy, and at once otherwise', () => {
-    vi.useFakeTimers({ toFake: ['performance', 'requestAnimationFrame', 'setTimeout'] });
-    const drawn: number[] = [];
-    const debouncer = {
+  // The shape of xterm.js's render debouncer: rows marked, one animation frame asked for.
+  function fakeDebouncer(drawn: number[]) {
+    return {
       _animationFrame: undefined as number | undefined,
-      _innerRefresh() {
+      refresh(this: { _animationFrame?: number; _innerRefresh: () => void }) {
+        if (this._animationFrame) return;
+        this._animationFrame = requestAnimationFrame(() => this._innerRefresh());
+      },
+      _innerRefresh(this: { _animationFrame?: number }) {
+        this._animationFrame = undefined;
         drawn.push(performance.now());
       },
     };
+  }
+  const paced = (debouncer: object, busy: () => boolean) =>
+    paceRendering({ _core: { _renderService: { _renderDebouncer: debouncer } } } as unknown as Terminal, busy, 50);
+
+  it('draws at most once an interval while busy, and at once otherwise', () => {
+    vi.useFakeTimers({ toFake: ['performance', 'requestAnimationFrame', 'setTimeout'] });
+    const drawn: number[] = [];
+    const debouncer = fakeDebouncer(drawn);
     let busy = true;
-    paceRendering({ _core: { _renderService: { _renderDebouncer: debouncer } } } as unknown as Terminal, () => busy, 50);
+    paced(debouncer, () => busy);
     debouncer._innerRefresh(); // the first frame draws
     for (let i = 0; i < 10; i += 1) {
       vi.advanceTimersByTime(10);
@@ -121,5 +133,39 @@ describe('paceRendering', () => {
     const before = drawn.length;
     debouncer._innerRefresh();
     expect(drawn.length).toBe(before + 1); // not busy: at once
+  });
+
+  it('draws rows changed while idle right after the task that changed them, once, without waiting for a frame', async () => {
+    vi.useFakeTimers({ toFake: ['performance', 'requestAnimationFrame', 'cancelAnimationFrame'] });
+    const drawn: number[] = [];
+    const debouncer = fakeDebouncer(drawn);
+    let busy = false;
+    paced(debouncer, () => busy);
+    vi.advanceTimersByTime(100);
+    // A key's echo: the parser asks twice in one task; one draw follows the task, before any frame.
+    debouncer.refresh(0, 0, 24);
+    debouncer.refresh(1, 1, 24);
+    expect(drawn).toHaveLength(0);
+    await Promise.resolve();
+    expect(drawn).toHaveLength(1);
+    expect(debouncer._animationFrame).toBeUndefined();
+    vi.advanceTimersByTime(40);
+    expect(drawn).toHaveLength(1); // the cancelled frame draws nothing more
+
+    // Within a frame of the last draw: the change waits for the frame.
+    debouncer._innerRefresh();
+    const last = drawn.length;
+    debouncer.refresh(0, 0, 24);
+    await Promise.resolve();
+    expect(drawn).toHaveLength(last);
+    vi.advanceTimersByTime(20);
+    expect(drawn).toHaveLength(last + 1);
+
+    // A flood waits in xterm.js: changes wait for their frame too.
+    busy = true;
+    vi.advanceTimersByTime(100);
+    debouncer.refresh(0, 0, 24);
+    await Promise.resolve();
+    expect(drawn).toHaveLength(last + 1);
   });
 });

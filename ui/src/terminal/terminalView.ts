@@ -119,23 +119,32 @@ export function keepViewportFollowing(terminal: Terminal): void {
 interface RenderDebouncerInternals {
   _innerRefresh?: () => void;
   _animationFrame?: number;
+  refresh?: (rowStart: number | undefined, rowEnd: number | undefined, rowCount: number) => void;
 }
 
+/** A frame at 60 Hz: output drawn at once no more often than this. */
+export const IMMEDIATE_DRAW_GAP_MS = 16;
+
 /**
- * Draws at most once every `intervalMs` while `busy()` says a flood is being parsed, and on
- * every frame otherwise. A frame of a screen full of long lines costs the page's one thread
- * as much as parsing a good part of a chunk; during a flood nobody reads the frames in
- * between, and the time goes to the parser instead. Keys and short output draw at once.
+ * Draws at most once every `intervalMs` while `busy()` says a flood is being parsed, and at
+ * once otherwise: rows that change while no flood waits are drawn right after the task that
+ * changed them (a key's echo, a prompt) when the last draw is a frame or more ago, instead of
+ * waiting for the next animation frame; changes closer together than that wait for the frame,
+ * so the terminal still draws at most about once a frame. A frame of a screen full of long
+ * lines costs the page's one thread as much as parsing a good part of a chunk; during a flood
+ * nobody reads the frames in between, and the time goes to the parser instead.
  * Throws when the renderer does not have the shape this relies on.
  */
 export function paceRendering(terminal: Terminal, busy: () => boolean, intervalMs: number): void {
   const core = (terminal as unknown as { _core?: { _renderService?: { _renderDebouncer?: RenderDebouncerInternals } } })._core;
   const debouncer = core?._renderService?._renderDebouncer;
-  const refresh = debouncer?._innerRefresh;
-  if (!debouncer || typeof refresh !== 'function' || typeof requestAnimationFrame !== 'function') {
+  const innerRefresh = debouncer?._innerRefresh;
+  const refresh = debouncer?.refresh;
+  if (!debouncer || typeof innerRefresh !== 'function' || typeof refresh !== 'function' || typeof requestAnimationFrame !== 'function') {
     throw new Error('the terminal renderer cannot be paced');
   }
   let last = -Infinity;
+  let drawQueued = false;
   debouncer._innerRefresh = function pacedRefresh(this: RenderDebouncerInternals) {
     const now = performance.now();
     if (now - last < intervalMs && busy()) {
@@ -144,7 +153,20 @@ export function paceRendering(terminal: Terminal, busy: () => boolean, intervalM
       return;
     }
     last = now;
-    refresh.call(this);
+    innerRefresh.call(this);
+  };
+  debouncer.refresh = function refreshSoon(this: RenderDebouncerInternals, rowStart, rowEnd, rowCount) {
+    refresh.call(this, rowStart, rowEnd, rowCount);
+    if (drawQueued || busy() || performance.now() - last < IMMEDIATE_DRAW_GAP_MS) return;
+    drawQueued = true;
+    // After the task that changed the rows (the parser's slice, which may ask for several).
+    queueMicrotask(() => {
+      drawQueued = false;
+      const frame = this._animationFrame;
+      if (frame === undefined || busy()) return;
+      cancelAnimationFrame(frame);
+      this._innerRefresh?.();
+    });
   };
 }
 

@@ -3,7 +3,8 @@
 // Environment: ROUNDS (quiet rounds, default 3), LOADED_ROUNDS (rounds with a CPU load of twice the cores beside
 // them, default 1), KEYS (keys a measurement, default 30), ONLY=harrowmint,kitty,alacritty,xterm, GRID=130x40,
 // APP_FEATURES (JSON merged into the app's `features`), HARROWMINT_BIN (the app; default <build>/harrowmint),
-// MEASURE (what besides the launch: keys, output, tabs; default all three, e.g. MEASURE=keys for start-up and typing).
+// MEASURE (what besides the launch: keys, output, tabs; default all three, e.g. MEASURE=keys for start-up and typing),
+// HARROWMINT_BEFORE_BIN (an earlier build, measured beside as "harrowmint-before", tabs left out).
 //
 // Every terminal runs bash with a prompt that starts with two cells of magenta background (SGR 48;5;201) in its own
 // HOME, cursor blink off, the same grid of cells (checked with `stty size`; a window that does not match is resized
@@ -37,7 +38,7 @@ const PROBE = process.env.SCREEN_PROBE;
 const ROUNDS = Number(process.env.ROUNDS ?? 3);
 const LOADED_ROUNDS = Number(process.env.LOADED_ROUNDS ?? 1);
 const KEYS = Number(process.env.KEYS || 30);
-const ONLY = (process.env.ONLY || 'harrowmint,kitty,alacritty,xterm').split(',');
+const ONLY = (process.env.ONLY || 'harrowmint,harrowmint-before,kitty,alacritty,xterm').split(',');
 const [GRID_COLS, GRID_ROWS] = (process.env.GRID || '130x40').split('x').map(Number);
 const TEXT_MB = 18;
 const SEQ_BYTES = 14888897; // bytes `seq 1 2000000` prints
@@ -146,6 +147,29 @@ const terminals = {
     env(home) {
       return { HOME: home, XDG_CONFIG_HOME: join(home, '.config'), XDG_CACHE_HOME: join(home, '.cache'), XDG_DATA_HOME: join(home, '.local/share') };
     },
+  },
+  // An earlier build of the app beside this one (HARROWMINT_BEFORE_BIN), measured the same way: before and after
+  // in the same minutes. Its tab measurements are left out.
+  'harrowmint-before': {
+    available: () => Boolean(process.env.HARROWMINT_BEFORE_BIN) && existsSync(process.env.HARROWMINT_BEFORE_BIN),
+    async prepare() {
+      const features = JSON.parse(process.env.APP_FEATURES || '{}');
+      const fixture = seededHome({ profiles: { default: { window: { defaultShell: '/bin/bash' }, theme: { terminal: { cursorBlink: false } }, features } } });
+      this.fixture = fixture;
+      writeShellFiles(fixture.home);
+      const app = await launch({ home: fixture.home, binary: process.env.HARROWMINT_BEFORE_BIN });
+      try {
+        await waitForTestHook(app.session);
+        await waitFor(async () => (await hook(app.session, 'workspace')).tabs.length === 1, { what: 'the first tab' });
+        await sleep(1500);
+      } finally {
+        await app.stop();
+      }
+      this.home = fixture.home;
+    },
+    argv: () => [process.env.HARROWMINT_BEFORE_BIN],
+    env: (home) => terminals.harrowmint.env(home),
+    noTabs: true,
   },
   kitty: {
     available: () => has('kitty'),
@@ -667,7 +691,7 @@ try {
     const t = terminals[name];
     const res = results[name];
     const app = name === 'harrowmint';
-    if (!app && !t.tabs) continue;
+    if (t.noTabs || (!app && !t.tabs)) continue;
     if (!MEASURE.has('tabs')) continue;
     // One failed measurement leaves its rows empty, not the whole run.
     const measure = async (key, appJob, peerJob) => {
@@ -688,6 +712,7 @@ try {
   }
 } finally {
   await terminals.harrowmint.fixture?.remove();
+  await terminals['harrowmint-before'].fixture?.remove();
   rmSync(work, { recursive: true, force: true });
 }
 

@@ -140,6 +140,13 @@ struct App::Impl {
   void serve_asset(WebKitURISchemeRequest* request);
   Window* create_window(const WindowConfig& wc);
   Window* build_window(const NewWindow& nw);
+  // The view of a new window, its page loading (the web process starts with the load); no frame yet.
+  Window* prepare_view(const NewWindow& nw);
+  // The view's frame: its GTK window, shown.
+  void place_in_window(Window* w, const NewWindow& nw);
+  // The main window's view and page load, made before the application runs (so the web process
+  // starts while the rest of the start-up goes on); activate() gives it its window.
+  void prepare_main_view();
   void window_command(Window* caller, const Call& call, const std::string& command, Responder responder);
   void hold_unanswered(WebKitScriptMessageReply* reply);
   void activate();

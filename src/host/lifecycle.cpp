@@ -187,6 +187,9 @@ std::optional<std::string> App::build(AppConfig config) {
                    G_CALLBACK(+[](GApplication*, gpointer data) { static_cast<Impl*>(data)->activate(); }),
                    impl_.get());
   impl_->runtime = std::make_unique<Runtime>();
+  // The main window's page starts loading now: its web process starts up while the application
+  // registers and the setup hook runs. Its calls wait for the event loop, which runs after both.
+  impl_->prepare_main_view();
   return std::nullopt;
 }
 
@@ -228,7 +231,9 @@ int App::run(RunEventHook on_event) {
   logger("host")->debug("event loop ended; running the exit hook");
   if (impl_->on_event) impl_->on_event(*this, RunEvent::exit);
   record_exit_event(impl_->config.automation, status != 0 ? status : impl_->exit_code.load());
-  for (auto& [label, w] : std::map<std::string, Window*>(impl_->windows)) gtk_widget_destroy(w->window);
+  // A view made ahead whose window never came (the loop ended before activation) goes alone.
+  for (auto& [label, w] : std::map<std::string, Window*>(impl_->windows))
+    gtk_widget_destroy(w->window ? w->window : GTK_WIDGET(w->view));
   return status != 0 ? status : impl_->exit_code.load();
 }
 

@@ -18,7 +18,9 @@ void App::Impl::page_went(Window* w, const char* why) {
   if (page_gone) page_gone(*self, w->label);
 }
 
-Window* App::Impl::create_window(const WindowConfig& wc) {
+namespace {
+
+NewWindow new_window_of(const WindowConfig& wc) {
   NewWindow nw;
   nw.label = wc.label;
   nw.title = wc.title;
@@ -27,10 +29,31 @@ Window* App::Impl::create_window(const WindowConfig& wc) {
   nw.height = wc.height;
   nw.min_width = wc.min_width;
   nw.min_height = wc.min_height;
-  return build_window(nw);
+  return nw;
+}
+
+}  // namespace
+
+Window* App::Impl::create_window(const WindowConfig& wc) {
+  // A window whose view was made ahead (the main window's, see prepare_main_view) gets its frame.
+  if (Window* w = find_window(wc.label); w && !w->window) {
+    place_in_window(w, new_window_of(wc));
+    return w;
+  }
+  return build_window(new_window_of(wc));
+}
+
+void App::Impl::prepare_main_view() {
+  if (!find_window(config.main_window.label)) prepare_view(new_window_of(config.main_window));
 }
 
 Window* App::Impl::build_window(const NewWindow& nw) {
+  Window* w = prepare_view(nw);
+  place_in_window(w, nw);
+  return w;
+}
+
+Window* App::Impl::prepare_view(const NewWindow& nw) {
   auto* w = new Window;
   w->app = this;
   w->label = nw.label;
@@ -87,6 +110,33 @@ Window* App::Impl::build_window(const NewWindow& nw) {
   connect_navigation_policy(w);
   keep_input_order(w->view);
 
+  // A page (or WebDriver's DELETE /session) asking to close its window: at once, as the
+  // driver expects the window gone when it answers.
+  g_signal_connect(w->view, "close", G_CALLBACK(+[](WebKitWebView*, gpointer data) {
+                     if (GtkWidget* window = static_cast<Window*>(data)->window) gtk_widget_destroy(window);
+                   }),
+                   w);
+  // The page's going, from the view's own signals: its web process ended, or another
+  // document replaced it (a reload).
+  g_signal_connect(w->view, "web-process-terminated",
+                   G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason, gpointer data) {
+                     auto* win = static_cast<Window*>(data);
+                     win->app->page_went(win, "its web process ended");
+                   }),
+                   w);
+  g_signal_connect(w->view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+                     if (event != WEBKIT_LOAD_COMMITTED) return;
+                     auto* win = static_cast<Window*>(data);
+                     if (win->documents++ > 0) win->app->page_went(win, "a new document replaced it");
+                   }),
+                   w);
+  windows[nw.label] = w;
+  // The web process starts with the load; the view gets its window (place_in_window) meanwhile.
+  webkit_web_view_load_uri(w->view, nw.uri.c_str());
+  return w;
+}
+
+void App::Impl::place_in_window(Window* w, const NewWindow& nw) {
   w->window = gtk_application_window_new(gtk_app);
   // The application's menu bar shows in the main window only.
   gtk_application_window_set_show_menubar(GTK_APPLICATION_WINDOW(w->window), nw.label == config.main_window.label);
@@ -102,31 +152,11 @@ Window* App::Impl::build_window(const NewWindow& nw) {
   if (nw.center) gtk_window_set_position(GTK_WINDOW(w->window), nw.parent ? GTK_WIN_POS_CENTER_ON_PARENT : GTK_WIN_POS_CENTER);
   gtk_container_add(GTK_CONTAINER(w->window), GTK_WIDGET(w->view));
 
-  // A page (or WebDriver's DELETE /session) asking to close its window: at once, as the
-  // driver expects the window gone when it answers.
-  g_signal_connect(w->view, "close", G_CALLBACK(+[](WebKitWebView*, gpointer data) {
-                     gtk_widget_destroy(static_cast<Window*>(data)->window);
-                   }),
-                   w);
   // The window manager's close button (and plugin:window|request_close) go through the handshake.
   g_signal_connect(w->window, "delete-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer data) -> gboolean {
                      auto* win = static_cast<Window*>(data);
                      win->app->close_window(win);
                      return TRUE;
-                   }),
-                   w);
-  // The page's going, from the view's own signals: its web process ended, or another
-  // document replaced it (a reload).
-  g_signal_connect(w->view, "web-process-terminated",
-                   G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason, gpointer data) {
-                     auto* win = static_cast<Window*>(data);
-                     win->app->page_went(win, "its web process ended");
-                   }),
-                   w);
-  g_signal_connect(w->view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer data) {
-                     if (event != WEBKIT_LOAD_COMMITTED) return;
-                     auto* win = static_cast<Window*>(data);
-                     if (win->documents++ > 0) win->app->page_went(win, "a new document replaced it");
                    }),
                    w);
   g_signal_connect(w->window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer data) {
@@ -145,11 +175,7 @@ Window* App::Impl::build_window(const NewWindow& nw) {
                      if (main && !impl->loop_ended) impl->self->request_exit(0);
                    }),
                    w);
-  windows[nw.label] = w;
-
-  webkit_web_view_load_uri(w->view, nw.uri.c_str());
   gtk_widget_show_all(w->window);
-  return w;
 }
 
 void App::Impl::window_command(Window* caller, const Call& call, const std::string& command, Responder responder) {

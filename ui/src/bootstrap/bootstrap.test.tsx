@@ -68,6 +68,7 @@ import { setDebugLogging, setLogForwarder } from '../reporting/logger';
 import { useNotificationStore } from '../reporting/notifications';
 import { resetConfigStore, useConfigStore } from '../stores/configStore';
 import { resetProfileStore } from '../stores/profileStore';
+import { releaseStartupGate, resetStartupGate } from '../stores/startupGate';
 import { useWorkspaceStore } from '../stores/workspaceStore';
 import { bootstrap, MISSING_ROOT_MESSAGE, rootKindForLabel, type RootLoaders } from './index';
 import App from '../workspace/App';
@@ -108,19 +109,20 @@ afterEach(() => {
   resetWorkspaceStart();
   resetConfigStore();
   resetProfileStore();
+  resetStartupGate();
   useNotificationStore.getState().clear();
   setLogForwarder(null);
   setDebugLogging(false);
   document.body.innerHTML = '';
 });
 
-describe('bootstrap', () => {
-  const markerLoaders = (): RootLoaders => ({
-    main: async () => ({ default: () => <p>main view</p> }),
-    settings: async () => ({ default: () => <p>settings view</p> }),
-    assistant: async () => ({ default: () => <p>assistant view</p> }),
-  });
+const markerLoaders = (): RootLoaders => ({
+  main: async () => ({ default: () => <p>main view</p> }),
+  settings: async () => ({ default: () => <p>settings view</p> }),
+  assistant: async () => ({ default: () => <p>assistant view</p> }),
+});
 
+describe('bootstrap', () => {
   it.each([
     ['main', 'main view'],
     ['settings', 'settings view'],
@@ -203,6 +205,37 @@ describe('main window root', () => {
     expect(screen.queryByRole('dialog', { name: 'Choose your app language' })).toBeNull();
     // The reply e-mail question follows once there is a workspace.
     expect(screen.getByRole('dialog', { name: 'Optional reply email' })).toBeTruthy();
+  });
+
+  // Runs after the tests above: the window's handlers stay installed for the page.
+  it('the main window loads its settings while its module loads, starts before its first render and seeds the house themes after its start-up', async () => {
+    let arrive = () => undefined as void;
+    const moduleArrives = new Promise<void>((resolve) => (arrive = resolve));
+    const seen: string[] = [];
+    const loaders: RootLoaders = {
+      ...markerLoaders(),
+      main: async () => {
+        await moduleArrives;
+        const app = await import('../workspace/App');
+        const start = () => {
+          seen.push(`start, view drawn: ${document.querySelector('.hm-app') !== null}`);
+          return app.start();
+        };
+        return { default: app.default, start };
+      },
+    };
+    const booting = bootstrap({ windowLabel: () => 'main', loaders });
+    await waitFor(() => expect(commandNames()).toContain('load_config'));
+    arrive();
+    const root = await booting;
+    await waitFor(() => expect(useWorkspaceStore.getState().tabs).toHaveLength(1));
+    expect(seen).toEqual(['start, view drawn: false']);
+    expect(commandNames().filter((name) => name === 'load_config')).toHaveLength(1);
+    // Until the first prompt is drawn the house themes wait.
+    expect(commandNames()).not.toContain('list_custom_themes');
+    releaseStartupGate();
+    await waitFor(() => expect(commandNames()).toContain('list_custom_themes'));
+    act(() => root!.unmount());
   });
 });
 

@@ -5,6 +5,7 @@ import type { ComponentType } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
 import { isNativeHost } from '../bridge';
 import { currentWindowLabel } from '../services/windows';
+import { beginMainWindowSettingsLoad } from '../workspace/settingsLoad';
 import { installTestHook } from './testHook';
 import { WindowFrame, type ThemeProviderComponent } from './WindowFrame';
 import './bootstrap.css';
@@ -13,7 +14,8 @@ export const PRODUCT_NAME = 'Harrowmint';
 export const MISSING_ROOT_MESSAGE = 'Could not find the app root element.';
 
 export type RootKind = 'main' | 'settings' | 'assistant';
-type RootModule = { default: ComponentType };
+/** A window's root view, and what it starts before its first render (optional). */
+type RootModule = { default: ComponentType; start?: () => unknown };
 export type RootLoaders = Record<RootKind, () => Promise<RootModule>>;
 
 export const ROOT_LOADERS: RootLoaders = {
@@ -70,16 +72,20 @@ export async function bootstrap(options: BootstrapOptions = {}): Promise<Root | 
       placeholder.textContent = PRODUCT_NAME;
       element.appendChild(placeholder);
     }
-    const View = (await { ...ROOT_LOADERS, ...options.loaders }[kind]()).default;
+    // The main window's settings load while its module still loads (the host answers meanwhile).
+    if (kind === 'main' && isNativeHost()) beginMainWindowSettingsLoad();
+    const rootModule = await { ...ROOT_LOADERS, ...options.loaders }[kind]();
+    const View = rootModule.default;
     doc.documentElement.dataset.host = isNativeHost() ? 'native' : 'browser';
     installTestHook(label, win);
-    const root = createRoot(element);
-    root.render(
+    void rootModule.start?.();
+    const reactRoot = createRoot(element);
+    reactRoot.render(
       <WindowFrame label={label ?? 'main'} ThemeProvider={options.ThemeProvider}>
         <View />
       </WindowFrame>,
     );
-    return root;
+    return reactRoot;
   } catch (error) {
     console.error('Failed to bootstrap Harrowmint', error);
     return null;

@@ -61,6 +61,7 @@ import { appI18n } from '../i18n/instance';
 import { logDebug, logError } from '../reporting/logger';
 import { hideNotification, showNotification } from '../reporting/notifications';
 import { seedHouseThemes } from './seedHouseThemes';
+import { afterStartup } from './startupGate';
 
 export const CONFIG_SYNC_EVENT = 'harrowmint:config-sync';
 export const SETTINGS_OPEN_TAB_EVENT = 'harrowmint:settings-open-tab';
@@ -149,7 +150,8 @@ const nativeIO: ConfigStoreIO = {
   emitTo: (label, event, payload) => emitTo(label, event, payload),
   listen: (event, handler) => listen(event, handler),
   windowLabel: () => (isNativeHost() ? bridgeWindowLabel() : null),
-  seedThemes: () => seedHouseThemes(),
+  // After the window's start-up: the seeding reads and writes every house theme.
+  seedThemes: () => afterStartup().then(() => seedHouseThemes()),
   closeReady: () => closeReady(),
   pageEvents: () => (typeof window === 'undefined' ? null : window),
 };

@@ -4,7 +4,6 @@
 import { listCustomThemes, saveCustomTheme } from '../backend';
 import { logWarn } from '../reporting/logger';
 import { readThemeDocument, serializeThemeDocument, type CustomThemeFile } from '../config/themes/documents';
-import { HOUSE_THEMES } from '../config/themes/houseThemes';
 
 export interface ThemeFolderAccess {
   listCustomThemes: () => Promise<string[]>;
@@ -19,22 +18,21 @@ const nativeAccess: ThemeFolderAccess = {
 };
 
 /**
- * Writes every house theme the profile lacks; answers the ids written. A
- * failure is logged as a warning and ignored, so loading goes on.
+ * Writes every house theme the profile lacks (all of them unless `themes` names others);
+ * answers the ids written. A failure is logged as a warning and ignored, so loading goes on.
+ * The house themes load only here and where they are shown, not with every window.
  */
-export async function seedHouseThemes(
-  access: Partial<ThemeFolderAccess> = {},
-  themes: readonly CustomThemeFile[] = HOUSE_THEMES,
-): Promise<string[]> {
+export async function seedHouseThemes(access: Partial<ThemeFolderAccess> = {}, themes?: readonly CustomThemeFile[]): Promise<string[]> {
   const io = { ...nativeAccess, ...access };
   try {
+    const shipped = themes ?? (await import('../config/themes/houseThemes')).HOUSE_THEMES;
     const present = new Set(
       (await io.listCustomThemes())
         .map((text) => readThemeDocument(text))
         .filter((doc): doc is CustomThemeFile => doc !== null)
         .map((doc) => doc.metadata.id),
     );
-    const missing = themes.filter((doc) => !present.has(doc.metadata.id));
+    const missing = shipped.filter((doc) => !present.has(doc.metadata.id));
     await Promise.all(missing.map((doc) => io.saveCustomTheme(doc.metadata.id, serializeThemeDocument(doc))));
     return missing.map((doc) => doc.metadata.id);
   } catch (error) {

@@ -120,7 +120,7 @@ vi.mock('./terminalView', () => {
       this.calls.push('dispose');
     }
   }
-  return { TerminalView: FakeTerminalView, paceRendering: () => {} };
+  return { TerminalView: FakeTerminalView, paceRendering: () => {}, loadWebglRenderer: async () => null };
 });
 
 import { resetConfigStore, useConfigStore } from '../stores/configStore';

@@ -38,7 +38,7 @@ import { ScreenFeed } from './screenFeed';
 import { spawnTabShell } from './tabShell';
 import { terminalRegistry, type TerminalPaneActions, type TerminalRenderer } from '../stores/terminalRegistry';
 import { waitForFontStack } from '../fonts/loading';
-import { TerminalView, paceRendering, type TerminalFont } from './terminalView';
+import { TerminalView, loadWebglRenderer, paceRendering, type TerminalFont } from './terminalView';
 
 const SCOPE = 'terminal';
 export const SINGLE_VIEW_RESIZE_WAIT_MS = 50;
@@ -76,6 +76,10 @@ function gpuWanted(cfg: AppConfig): boolean {
 function webglUsable(): boolean {
   return !softwareGlOnly();
 }
+
+// A page that may draw with WebGL starts loading its code with the pane's, so the first pane
+// rarely has to wait for it.
+if (typeof window !== 'undefined' && webglUsable()) void loadWebglRenderer();
 
 /** Logs the first 20 chunks and every 50th after. */
 export function shouldLogChunk(count: number): boolean {

@@ -3,6 +3,32 @@ import type { WebglAddon } from '@xterm/addon-webgl';
 import type { Terminal } from '@xterm/xterm';
 import { TerminalView, clearEachWebglFrame, keepViewportFollowing, paceRendering, type TerminalViewSettings } from './terminalView';
 
+// The renderers' add-ons need a drawn page; these stand in for them. The WebGL add-on's code
+// arrives only when the test lets it (it is loaded on demand).
+const addons = vi.hoisted(() => {
+  let arrive = () => undefined as void;
+  const arrived = new Promise<void>((resolve) => (arrive = resolve));
+  class Fake {
+    disposed = false;
+    activate() {}
+    dispose() {
+      this.disposed = true;
+    }
+  }
+  class FakeWebgl extends Fake {
+    _renderer = { _gl: { COLOR_BUFFER_BIT: 1, clearColor() {}, clear() {} }, renderRows() {} };
+    onContextLoss() {
+      return { dispose() {} };
+    }
+  }
+  return { arrive, arrived, Fake, FakeWebgl };
+});
+vi.mock('@xterm/addon-canvas', () => ({ CanvasAddon: addons.Fake }));
+vi.mock('@xterm/addon-webgl', async () => {
+  await addons.arrived;
+  return { WebglAddon: addons.FakeWebgl };
+});
+
 function fakeAddon(renderer: unknown): WebglAddon {
   return { _renderer: renderer } as unknown as WebglAddon;
 }
@@ -101,7 +127,7 @@ describe('paceRendering', () => {
   function fakeDebouncer(drawn: number[]) {
     return {
       _animationFrame: undefined as number | undefined,
-      refresh(this: { _animationFrame?: number; _innerRefresh: () => void }) {
+      refresh(this: { _animationFrame?: number; _innerRefresh: () => void }, _start?: number, _end?: number, _count?: number) {
         if (this._animationFrame) return;
         this._animationFrame = requestAnimationFrame(() => this._innerRefresh());
       },
@@ -167,5 +193,32 @@ describe('paceRendering', () => {
     debouncer.refresh(0, 0, 24);
     await Promise.resolve();
     expect(drawn).toHaveLength(last + 1);
+  });
+});
+
+describe('TerminalView.enableWebgl', () => {
+  const settings = {
+    view: { theme: {}, fontFamily: 'monospace', fontSize: 14, fontWeight: 300, fontWeightBold: 700, cursorBlink: false, drawBoldTextInBrightColors: true },
+    ignoreBracketedPasteMode: false, cols: 80, rows: 24, platform: 'linux',
+  } as unknown as TerminalViewSettings;
+
+  it('draws with the canvas while the WebGL code loads, then WebGL takes over, unless it was withdrawn meanwhile', async () => {
+    const changes: string[] = [];
+    const hooks = { openLink() {}, rendererChanged: (renderer: string, reason: string) => changes.push(`${renderer}: ${reason}`) };
+    const kept = new TerminalView(settings, hooks);
+    const withdrawn = new TerminalView(settings, hooks);
+    const hidden = new TerminalView(settings, hooks);
+    for (const view of [kept, withdrawn, hidden]) expect(view.enableWebgl()).toBe('canvas');
+    withdrawn.disableWebgl();
+    hidden.releaseWebgl();
+    addons.arrive();
+    await vi.waitFor(() => expect(kept.renderer).toBe('webgl'));
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    expect(withdrawn.renderer).toBe('canvas');
+    expect(hidden.renderer).toBe('canvas');
+    expect(changes).toEqual(['webgl: webgl enabled']);
+    // Once loaded, WebGL comes at once.
+    expect(withdrawn.enableWebgl()).toBe('webgl');
+    for (const view of [kept, withdrawn, hidden]) view.dispose();
   });
 });

@@ -8,7 +8,7 @@ import { SearchAddon } from '@xterm/addon-search';
 import { SerializeAddon } from '@xterm/addon-serialize';
 import { Unicode11Addon } from '@xterm/addon-unicode11';
 import { WebLinksAddon } from '@xterm/addon-web-links';
-import { WebglAddon } from '@xterm/addon-webgl';
+import type { WebglAddon } from '@xterm/addon-webgl';
 import { Terminal, type ITerminalInitOnlyOptions, type ITerminalOptions } from '@xterm/xterm';
 import '@xterm/xterm/css/xterm.css';
 import { fitCanvasGlyphs, fitWebglGlyphs } from './glyphFit';
@@ -17,6 +17,25 @@ import type { InputPlatform } from './platform';
 import type { TerminalRenderer } from '../stores/terminalRegistry';
 
 export const SCROLLBACK_LINES = 10_000;
+
+type WebglModule = typeof import('@xterm/addon-webgl');
+let webglModule: WebglModule | null = null;
+let webglLoad: Promise<WebglModule | null> | null = null;
+
+/**
+ * Loads the WebGL renderer's code, once a page (a failed load may be tried again). It is not
+ * part of the window's first script: where GL is software only the panes never draw with it.
+ */
+export function loadWebglRenderer(): Promise<WebglModule | null> {
+  webglLoad ??= import('@xterm/addon-webgl').then(
+    (loaded) => (webglModule = loaded),
+    () => {
+      webglLoad = null;
+      return null;
+    },
+  );
+  return webglLoad;
+}
 
 export type TerminalFont = Pick<TerminalViewOptions, 'fontFamily' | 'fontSize' | 'fontWeight' | 'fontWeightBold'>;
 
@@ -198,6 +217,8 @@ export class TerminalView {
   private readonly searchAddon = new SearchAddon();
   private readonly serializeAddon = new SerializeAddon();
   private webgl: WebglAddon | null = null;
+  /** WebGL was asked for while its code still loaded: the canvas draws until it has. */
+  private webglWaiting = false;
   private canvas: CanvasAddon | null = null;
   private host: HTMLElement | null = null;
   private disposed = false;
@@ -296,10 +317,25 @@ export class TerminalView {
     this.terminal.refresh(0, this.terminal.rows - 1);
   }
 
-  /** Loads WebGL; a failure falls back to the canvas add-on. Answers the renderer in use. */
+  /**
+   * Loads WebGL; a failure falls back to the canvas add-on. Answers the renderer in use. While
+   * the renderer's code still loads, the canvas add-on draws and WebGL takes over once it has.
+   */
   enableWebgl(): TerminalRenderer {
     if (this.disposed || this.webgl) return this.renderer;
-    const addon = new WebglAddon(true);
+    if (!webglModule) {
+      this.enableCanvas();
+      this.webglWaiting = true;
+      void loadWebglRenderer().then((loaded) => {
+        if (!this.webglWaiting || this.disposed) return;
+        this.webglWaiting = false;
+        if (loaded) this.enableWebgl();
+        else this.hooks.rendererChanged('canvas', 'webgl load failed');
+      });
+      return 'canvas';
+    }
+    this.webglWaiting = false;
+    const addon = new webglModule.WebglAddon(true);
     try {
       this.disposeCanvas();
       this.terminal.loadAddon(addon);
@@ -405,6 +441,7 @@ export class TerminalView {
   }
 
   private dropWebgl(): void {
+    this.webglWaiting = false;
     const addon = this.webgl;
     this.webgl = null;
     disposeQuietly(addon);

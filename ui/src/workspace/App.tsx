@@ -15,7 +15,7 @@ import { PresetBar } from '../presets/PresetBar';
 import { StatusBar } from '../statusbar/StatusBar';
 import { TabBar } from '../tabbar/TabBar';
 import { sendLayoutSync } from '../terminal/layoutSync';
-import { finishLanguageOnboarding, startMainWindow, startWorkspace, type StartPhase } from './startup';
+import { finishLanguageOnboarding, startMainWindowOnce, startWorkspace, type StartPhase } from './startup';
 import { markStartup } from './startupTimings';
 import { TerminalWorkspace } from './TerminalWorkspace';
 import { installMainWindowHandlers } from './windowHandlers';
@@ -23,7 +23,14 @@ import './workspace.css';
 
 markStartup('app-module-loaded');
 
+// The handlers live as long as the page: a remount in development must not install them twice.
 let handlersInstalled: Promise<unknown> | null = null;
+const installHandlersOnce = () => (handlersInstalled ??= installMainWindowHandlers());
+
+/** The window's start: the page's start calls it once this module has loaded, before the first render. */
+export function start(): Promise<StartPhase> {
+  return startMainWindowOnce(installHandlersOnce);
+}
 
 export default function App() {
   const [phase, setPhase] = useState<StartPhase>('starting');
@@ -39,14 +46,7 @@ export default function App() {
     if (started.current) return;
     started.current = true;
     markStartup('app-mounted');
-    // The handlers live as long as the page: a remount in development must not install them twice.
-    handlersInstalled ??= installMainWindowHandlers();
-    void handlersInstalled
-      .then(() => {
-        markStartup('handlers-installed');
-        return startMainWindow();
-      })
-      .then(setPhase);
+    void start().then(setPhase);
   }, []);
 
   const firstDockRender = useRef(true);

@@ -8,13 +8,14 @@ import {
   showBootSplashUnlessDismissed,
   type LanguageConfirmation,
 } from '../firstrun/firstRunSteps';
-import { logDebug, logError } from '../reporting/logger';
+import { logError } from '../reporting/logger';
 import { useConfigStore } from '../stores/configStore';
-import { useProfileStore } from '../stores/profileStore';
+import { holdUntilStarted, releaseStartupGate } from '../stores/startupGate';
 import { spawnedPtys } from '../backend/spawnedPtySet';
 import { setDefaultShellResolver, useWorkspaceStore } from '../stores/workspaceStore';
 import { spawnTabShell } from '../terminal/tabShell';
 import { showStartupDisplay } from './startupDisplay';
+import { takeMainWindowSettingsLoad, resetMainWindowSettingsLoad } from './settingsLoad';
 import { markStartup } from './startupTimings';
 
 export type StartPhase = 'starting' | 'language' | 'ready';
@@ -48,25 +49,41 @@ export function startWorkspace(): Promise<void> {
   return workspaceStarted;
 }
 
+let mainWindowStarted: Promise<StartPhase> | null = null;
+
+/**
+ * The main window's start, once a page: `installHandlers` (the window's listeners, the PTY
+ * output consumers among them), then startMainWindow. The page's start calls it as soon as
+ * the window's module has loaded, before the first render, so the first shell starts while
+ * the window renders; the root view's mount takes the same start.
+ */
+export function startMainWindowOnce(installHandlers: () => Promise<unknown>): Promise<StartPhase> {
+  mainWindowStarted ??= installHandlers().then(() => {
+    markStartup('handlers-installed');
+    return startMainWindow();
+  });
+  return mainWindowStarted;
+}
+
 /** Forgets that the workspace was started (tests). */
 export function resetWorkspaceStart(): void {
   workspaceStarted = null;
+  mainWindowStarted = null;
+  resetMainWindowSettingsLoad();
 }
 
 /** Profiles, then the configuration; answers the phase the window goes on in. */
 export async function startMainWindow(): Promise<StartPhase> {
-  try {
-    logDebug('app', 'Loading active profile and persisted config');
-    await useProfileStore.getState().initialize();
-    await useConfigStore.getState().loadConfig();
-    logDebug('app', 'Config load completed', { profile: useProfileStore.getState().activeProfile });
-    markStartup('config-loaded');
-  } catch (error) {
-    // The window stays empty: no workspace without a configuration.
-    logError('app', 'Startup initialization failed', { error: errorText(error) });
+  holdUntilStarted();
+  if (!(await takeMainWindowSettingsLoad())) {
+    releaseStartupGate();
     return 'ready';
   }
-  if (needsLanguageOnboarding(useConfigStore.getState().config)) return 'language';
+  if (needsLanguageOnboarding(useConfigStore.getState().config)) {
+    // Nothing to draw until the language is chosen: what waited for the first prompt goes on.
+    releaseStartupGate();
+    return 'language';
+  }
   showBootSplashUnlessDismissed();
   await startWorkspace();
   return 'ready';

@@ -3,6 +3,7 @@
 // first shell output drawn in the first pane, logged once as "Startup timings".
 
 import { logDebug } from '../reporting/logger';
+import { releaseStartupGate } from '../stores/startupGate';
 
 export type StartupMark = 'app-module-loaded' | 'app-mounted' | 'handlers-installed' | 'config-loaded' | 'workspace-start' | 'first-tab' | 'first-output' | 'first-output-drawn';
 
@@ -37,6 +38,7 @@ export function markFirstOutput(): void {
     frame(() => {
       markStartup('first-output-drawn');
       reportStartupTimings();
+      releaseStartupGate();
     }),
   );
 }

@@ -5,7 +5,8 @@
 import { installAssistantBridgeHandler } from '../assistant/windowBridge';
 import { installVisualEffects } from '../effects/install';
 import { logError } from '../reporting/logger';
-import { installMainWindowErrorLogging, installMainWindowLogging } from '../services/mainWindow';
+import { installMainWindowErrorLogging } from '../services/mainWindow';
+import { ensureMainWindowLogging } from './settingsLoad';
 import { installSiteServices } from './siteServices';
 import { watchMainThreadStalls } from '../services/stallDetector';
 import { useConfigStore } from '../stores/configStore';
@@ -57,7 +58,7 @@ function errorText(error: unknown): string {
  * once every handler has been installed, with the function that removes them all.
  */
 export async function installMainWindowHandlers(handlers: readonly WindowHandler[] = MAIN_WINDOW_HANDLERS): Promise<Uninstall> {
-  const undo: Uninstall[] = [installMainWindowLogging(), installMainWindowErrorLogging()];
+  const undo: Uninstall[] = [ensureMainWindowLogging(), installMainWindowErrorLogging()];
   for (const handler of handlers) {
     try {
       const result = await handler.install();

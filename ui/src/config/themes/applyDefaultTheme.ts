@@ -2,14 +2,17 @@
 
 import { deepCopy } from '../../lib/merge';
 import type { AppConfig, ThemeApplySection } from '../types';
-import { DEFAULT_HOUSE_THEME_ID, HOUSE_THEMES, findHouseTheme } from './houseThemes';
+import { DEFAULT_HOUSE_THEME, DEFAULT_HOUSE_THEME_ID } from './defaultHouseTheme';
 import type { CustomThemeFile } from './documents';
 
 export const ALL_THEME_APPLY_SECTIONS: readonly ThemeApplySection[] = ['app', 'terminal', 'fonts', 'gradient', 'effects'];
 
 /** The configuration with the default house theme applied; unchanged when that theme is missing. */
-export function applyDefaultTheme(config: AppConfig, themes: readonly CustomThemeFile[] = HOUSE_THEMES): AppConfig {
-  const doc = findHouseTheme(DEFAULT_HOUSE_THEME_ID, themes);
+export function applyDefaultTheme(
+  config: AppConfig,
+  themes: readonly CustomThemeFile[] = DEFAULT_HOUSE_THEME ? [DEFAULT_HOUSE_THEME] : [],
+): AppConfig {
+  const doc = themes.find((theme) => theme.metadata.id === DEFAULT_HOUSE_THEME_ID);
   if (!doc) return config;
   return {
     ...config,

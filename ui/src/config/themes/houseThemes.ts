@@ -1,8 +1,9 @@
 // The house themes that ship with the UI, in the order the library shows them.
 
+import { DEFAULT_HOUSE_THEME_ID } from './defaultHouseTheme';
 import { readThemeDocument, serializeThemeDocument, type CustomThemeFile } from './documents';
 
-export const DEFAULT_HOUSE_THEME_ID = 'basic2';
+export { DEFAULT_HOUSE_THEME_ID };
 
 // Every shipped house theme document (house/<id>.json), as stored.
 const SHIPPED_DOCUMENTS: readonly unknown[] = Object.values(

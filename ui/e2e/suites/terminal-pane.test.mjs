@@ -7,7 +7,8 @@ import assert from 'node:assert/strict';
 import { readFileSync, existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { waitFor } from '../harness.mjs';
+import { pageOrigin, waitFor } from '../harness.mjs';
+import { moveTo, xdotool } from '../fixtures/xInput.mjs';
 import { hook, launchSeeded, waitForTestHook } from '../fixtures/seededProfile.mjs';
 
 const CTRL = '\uE009';
@@ -130,12 +131,13 @@ test('Linux chords: Ctrl+Shift+C copies the selection, Ctrl+Shift+V and Shift+In
   await screenShows(/^via-clipboard\s*$/m, 'the command pasted by Shift+Insert');
 });
 
-test('printed and hyperlinked addresses open through the system opener when clicked', async () => {
+test('printed and hyperlinked addresses open through the system opener when clicked with the real pointer', async () => {
   await focusTerminal();
   await type("clear; printf 'see https://example.com/plain\\n\\e]8;;https://example.com/osc8\\e\\\\osc-link\\e]8;;\\e\\\\\\n'");
   await keys([ENTER]);
   await screenShows(/^osc-link\s*$/m, 'the two links');
   const lines = (await pane()).screenText.split('\n');
+  const origin = await pageOrigin(session);
   for (const [pattern, column, uri] of [[/^see https/, 8, 'https://example.com/plain'], [/^osc-link/, 2, 'https://example.com/osc8']]) {
     const row = lines.findIndex((line) => pattern.test(line));
     const point = await session.execute(`
@@ -144,16 +146,17 @@ test('printed and hyperlinked addresses open through the system opener when clic
       return { x: Math.round(screen.left + (arguments[1] + 0.5) * screen.width / t.cols),
                y: Math.round(screen.top + (arguments[0] + 0.5) * screen.height / t.rows) };`, [row, column]);
     const opened = () => existsSync(openRecord) && readFileSync(openRecord, 'utf8').includes(uri);
-    // A link is found on hover; on a busy machine that can take longer than the pause, so the hover
-    // and click are tried again, each time with a longer pause.
+    const [x, y] = [origin.x + point.x, origin.y + point.y];
+    // A real click, held as a hand holds it (the press focuses and fits the pane before the
+    // release). A link is found on hover; on a busy machine that can take longer than the pause,
+    // so the hover and click are tried again, each time with a longer pause.
     for (let attempt = 1; attempt <= 5 && !opened(); attempt += 1) {
-      await session.cmd('POST', '/actions', { actions: [{ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions: [
-        { type: 'pointerMove', x: point.x, y: point.y, duration: 0 },
-        { type: 'pointerMove', x: point.x + 1, y: point.y, duration: 50 },
-        { type: 'pause', duration: 200 * attempt },
-        { type: 'pointerDown', button: 0 },
-        { type: 'pointerUp', button: 0 },
-      ] }] });
+      moveTo(x - 2, y);
+      moveTo(x, y);
+      await new Promise((r) => setTimeout(r, 200 * attempt));
+      xdotool('mousedown', 1);
+      await new Promise((r) => setTimeout(r, 120));
+      xdotool('mouseup', 1);
       await waitFor(opened, { timeout: 2000, what: `${uri} opened` }).catch(() => undefined);
     }
     assert.ok(opened(), `${uri} opened`);

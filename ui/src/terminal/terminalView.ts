@@ -189,6 +189,17 @@ export function paceRendering(terminal: Terminal, busy: () => boolean, intervalM
   };
 }
 
+/**
+ * Draws every row again without counting them as changed (the renderer's redraw; a terminal
+ * without it is refreshed).
+ */
+function redrawRows(terminal: Terminal): void {
+  const service = (terminal as unknown as { _core?: { _renderService?: { refreshRows?: (start: number, end: number, redrawOnly?: boolean) => void } } })._core
+    ?._renderService;
+  if (typeof service?.refreshRows === 'function') service.refreshRows(0, terminal.rows - 1, true);
+  else terminal.refresh(0, terminal.rows - 1);
+}
+
 /** Runs `callback` after the next animation frame and the timeouts queued before it. */
 function afterQueuedSyncs(callback: () => void): void {
   if (typeof requestAnimationFrame !== 'function') {
@@ -303,12 +314,19 @@ export class TerminalView {
     for (const view of liveViews) view.terminal.clearTextureAtlas();
   }
 
-  /** Fits to the host element; false when it has no size or the terminal refused. */
+  /**
+   * Fits to the host element; false when it has no size or the terminal refused. A fit that
+   * leaves the grid as it was only redraws: a full refresh counts as new rows on the screen,
+   * and the link under the pointer is then found anew, so a click that fits the pane (the
+   * focus it gives) between its press and its release would never open the link.
+   */
   fit(): boolean {
     const host = this.host;
     if (this.disposed || !host || !host.isConnected || !(host.clientWidth > 0) || !(host.clientHeight > 0)) return false;
+    const [cols, rows] = [this.terminal.cols, this.terminal.rows];
     this.fitAddon.fit();
-    this.terminal.refresh(0, this.terminal.rows - 1);
+    if (this.terminal.cols !== cols || this.terminal.rows !== rows) this.terminal.refresh(0, this.terminal.rows - 1);
+    else redrawRows(this.terminal);
     return true;
   }
 

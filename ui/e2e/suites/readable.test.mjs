@@ -1,11 +1,13 @@
 // Every window readable and usable, as a new user meets them in the real app, read from
 // screenshot pixels: on the settings window's eight pages in the default look, basic2 and the
 // light neon-inverse, every select's and field's text and placeholder and every control's label
-// at 4.5:1 or more and every check box's outline at 3:1 (dimmed groups included); the selects
-// and fields of AI Help's settings and the Feedback dialog at 4.5:1; the Feedback
-// dialog inside the window in English and German; a notification that goes by itself; the
-// vault's set-up form inside the dock's section; the new-terminal button's tooltip never over
-// its menu (real pointer, xdotool) and "Configure shell profiles..." on the Advanced page.
+// at 4.5:1 or more and every check box's outline at 3:1 (dimmed groups included); the AI Help
+// window in the theme's AI Help colours (in those three looks and a red one), its controls at the
+// same ratios; the Feedback dialog's fields at 4.5:1 and the dialog inside the window in English
+// and German; a notification that goes by itself; the vault panel's states in the dock's section
+// (fields and buttons in view or scrolled to, notes in whole lines); the new-terminal button's
+// tooltip never over its menu (real pointer, xdotool) and "Configure shell profiles..." on the
+// Advanced page.
 //
 // Screenshots of those windows are an opt-in:
 //   HARROWMINT_SCREENSHOTS=$PWD/docs/screenshots ctest --test-dir build -R e2e_readable
@@ -295,24 +297,58 @@ test('"Clipboard is empty." goes by itself', async () => {
   await waitFor(async () => !(await shown()).includes('Clipboard is empty.'), { what: 'the notice to close by itself' });
 });
 
-// --- the vault's set-up form ---------------------------------------------------------------
+// --- the vault panel ---------------------------------------------------------------
 
-test('the vault\'s set-up form fits the dock\'s 240 px section: both fields and "Create vault" in view and usable', async () => {
+// How the vault panel in the dock's lower section lays out a state: the section's height, its note
+// (whether it shows whole lines), and each field and button: whether it is inside the section and
+// takes a click at its middle, once the panel has scrolled it into view where the panel scrolls.
+const VAULT_LAYOUT = `const panel = document.querySelector('[data-testid="vault-panel"][data-status="' + arguments[0] + '"]');
+  if (!panel) return null;
+  const section = panel.parentElement.getBoundingClientRect();
+  const notes = [...panel.querySelectorAll('.hm-vault-gate > .hm-vault-note')].map((note) => {
+    const lines = note.clientHeight / parseFloat(getComputedStyle(note).lineHeight);
+    return { lines: Math.round(lines * 100) / 100, whole: Math.abs(lines - Math.round(lines)) < 0.08, cut: note.scrollHeight > note.clientHeight + 1 };
+  });
+  const parts = [...panel.querySelectorAll('form input, form textarea, form button')].map((e) => {
+    e.scrollIntoView({ block: 'nearest' });
+    const r = e.getBoundingClientRect();
+    const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+    return { name: e.textContent.trim() || e.closest('label').textContent.trim(), inside: r.top >= section.top - 0.5 && r.bottom <= section.bottom + 0.5, reachable: hit === e };
+  });
+  panel.scrollTop = 0;
+  return { height: Math.round(section.height), scrolls: panel.scrollHeight > panel.clientHeight, overflow: getComputedStyle(panel).overflowY, notes, parts };`;
+
+test('the vault panel in the dock\'s 240 px section: every state\'s fields and buttons in view or scrolled to, notes in whole lines', async () => {
   await switchTo('main');
   assert.equal(await hook(session(), 'enableQuickSecrets'), true);
   await hook(session(), 'updateConfig', { features: { secretVaultEnabled: true } }, { persist: false, broadcast: false });
-  const layout = await waitFor(() => session().execute(`const panel = document.querySelector('[data-testid="vault-panel"][data-status="setup"]');
-    if (!panel) return null;
-    const section = panel.parentElement.getBoundingClientRect();
-    const parts = [...panel.querySelectorAll('form input, form button')].map((e) => {
-      const r = e.getBoundingClientRect();
-      const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
-      return { name: e.textContent.trim() || e.closest('label').textContent.trim(), inside: r.top >= section.top && r.bottom <= section.bottom, reachable: hit === e };
-    });
-    return { height: Math.round(section.height), parts };`), { what: 'the set-up form' });
-  assert.equal(layout.height, 240);
-  assert.deepEqual(layout.parts.map((p) => p.name), ['Choose unlock code', 'Confirm unlock code', 'Create vault']);
-  assert.deepEqual(layout.parts.filter((p) => !p.inside || !p.reachable), []);
+  const layout = (state) => waitFor(() => session().execute(VAULT_LAYOUT, [state]), { what: `the vault ${state}` });
+  const usable = (parts) => parts.filter((p) => !p.inside || !p.reachable);
+
+  // Set-up: the note gives up room, in whole lines; both fields and "Create vault" stay in view.
+  const setup = await layout('setup');
+  if (SHOT_DIR) await shoot('vault-setup');
+  assert.equal(setup.height, 240);
+  assert.deepEqual(setup.parts.map((p) => p.name), ['Choose unlock code', 'Confirm unlock code', 'Create vault']);
+  assert.deepEqual(usable(setup.parts), []);
+  assert.equal(setup.notes.length, 1);
+  assert.ok(setup.notes[0].whole && setup.notes[0].lines >= 2, `the set-up note shows ${setup.notes[0].lines} lines`);
+
+  // Unlocked and empty: the add form is taller than the section, so the panel scrolls to it.
+  assert.equal(await hook(session(), 'vaultCreate', 'hunter22'), true);
+  const empty = await layout('unlocked');
+  if (SHOT_DIR) await shoot('vault-unlocked-empty');
+  assert.deepEqual(empty.parts.map((p) => p.name), ['Label', 'Secret text', 'Press Enter after pasting', 'Add secret']);
+  assert.deepEqual(usable(empty.parts), []);
+  assert.equal(empty.overflow, 'auto');
+
+  // Locked: the code field and "Unlock vault" in view, the note in whole lines.
+  await hook(session(), 'vaultLock');
+  const locked = await layout('locked');
+  if (SHOT_DIR) await shoot('vault-locked');
+  assert.deepEqual(locked.parts.map((p) => p.name), ['Unlock code', 'Unlock vault']);
+  assert.deepEqual(usable(locked.parts), []);
+  assert.ok(locked.notes[0].whole, `the unlock note shows ${locked.notes[0].lines} lines`);
 });
 
 // --- the Feedback dialog -------------------------------------------------------------
@@ -402,14 +438,44 @@ test('every control of the settings window is readable on all eight pages in thr
   assert.deepEqual(low, []);
 });
 
-test('AI Help\'s settings panel, its Provider select included, reads at 4.5:1 or more', async () => {
+test('the AI Help window wears the theme\'s AI Help colours in each look and a red one, every control readable: texts at 4.5:1, check boxes at 3:1', async () => {
   await switchTo('main');
-  await hook(session(), 'openAssistantWindow');
-  await switchTo('assistant');
-  await waitFor(() => session().execute(`const b = [...document.querySelectorAll('button')].find((x) => x.textContent.trim() === 'Settings');
-    if (!b) return false; if (!document.querySelector('.assistant-settings-panel')) b.click(); return !!document.querySelector('.assistant-settings-panel select');`),
-    { what: 'the AI Help settings panel' });
-  await shoot('ai-help-settings');
-  const { low } = await lowContrastControls('.assistant-settings-panel', { kinds: ['text'] });
+  const start = await hook(session(), 'config');
+  const looks = [
+    ...LOOKS.map(([look, id, dark]) => {
+      const doc = id ? houseTheme(id) : null;
+      return [look, doc ? { mode: doc.theme.mode, app: doc.theme.app, typography: doc.theme.typography } : {}, dark, doc ? doc.theme.app.assistant : start.theme.app.assistant];
+    }),
+    // A theme that gives AI Help its own red window under the shell's light texts.
+    ['a red AI Help window', { app: { assistant: { background: '#ff0000', headerBackground: '#ff3030' } } }, false, { background: '#ff0000', headerBackground: '#ff3030' }],
+  ];
+  const hex = (colour) => colour.replace(/^#/, '').match(/../g).map((h) => parseInt(h, 16));
+  const low = [];
+  try {
+    await hook(session(), 'openAssistantWindow');
+    for (const [look, theme, dark, assistant] of looks) {
+      await switchTo('main');
+      await hook(session(), 'updateConfig', { theme: Object.keys(theme).length ? theme : start.theme }, { persist: false });
+      await switchTo('assistant');
+      await waitFor(() => session().execute(`return getComputedStyle(document.documentElement).getPropertyValue('--assistant-bg').trim() === arguments[0];`, [assistant.background]),
+        { what: `${look} in AI Help` });
+      await waitFor(() => session().execute(`const b = [...document.querySelectorAll('button')].find((x) => x.textContent.trim() === 'Settings');
+        if (!b) return false; if (!document.querySelector('.assistant-settings-panel')) b.click(); return !!document.querySelector('.assistant-settings-panel select');`),
+        { what: 'the AI Help settings panel' });
+      // The window's ground (the frame left of the conversation) and its header, from pixels.
+      const png = await currentScreenshot();
+      const header = await session().execute(`const r = document.querySelector('.assistant-header').getBoundingClientRect(); return { x: Math.round(r.left + 3), y: Math.round(r.top + 3) };`);
+      assert.deepEqual(png.pixel(3, Math.floor(png.height * 0.6)), hex(assistant.background), `${look}: the window's background`);
+      assert.deepEqual(png.pixel(header.x, header.y), hex(assistant.headerBackground), `${look}: the header's background`);
+      if (!theme.app) await shoot('ai-help-settings');
+      if (look === 'neon-inverse') await shoot('ai-help-light');
+      const measured = await lowContrastControls('.assistant-window', { dark });
+      assert.ok(measured.kinds.placeholder >= 1 && measured.kinds.check >= 1, `${look}: measured too few: ${JSON.stringify(measured.kinds)}`);
+      low.push(...measured.low.map((l) => `${look}: ${l}`));
+    }
+  } finally {
+    await switchTo('main');
+    await hook(session(), 'updateConfig', { theme: start.theme }, { persist: false });
+  }
   assert.deepEqual(low, []);
 });

@@ -136,6 +136,8 @@ export function themeVariables(config: Pick<AppConfig, 'theme'>): Vars {
     ['--assistant-button-bg', colour(app.assistant.buttonBackground)],
     ['--assistant-button-hover', colour(app.assistant.buttonHover)],
     ['--assistant-accent', colour(app.assistant.widthAccent)],
+    ['--assistant-padding', px(app.assistant.padding)],
+    ['--assistant-gap', px(app.assistant.itemGap)],
     ['--status-bg', colour(app.statusBar.background)],
     ['--status-text', colour(app.statusBar.text)],
     ['--status-accent', colour(app.statusBar.accent)],

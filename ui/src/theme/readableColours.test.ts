@@ -66,9 +66,29 @@ describe('the controls\' colours of a theme', () => {
     }
   });
 
+  it.each([
+    ...looks,
+    // A theme that gives AI Help a red window under the shell's light text: the texts turn dark.
+    ['a red AI Help window', { ...defaultConfig.theme.app, assistant: { ...defaultConfig.theme.app.assistant, background: '#ff0000', headerBackground: '#ff3030' } }],
+  ] as Array<[string, AppChromeTheme]>)('in %s, the AI Help window\'s texts and outlines are readable on its own colours', (_look, app) => {
+    const vars = controlColourVariables(app);
+    const { background, headerBackground, buttonBackground, buttonHover, widthAccent } = app.assistant;
+    for (const ground of [background, headerBackground]) {
+      for (const name of ['--assistant-text', '--assistant-text-dim', '--assistant-error', '--assistant-status']) {
+        expect(contrastRatio(vars[name]!, ground), name).toBeGreaterThanOrEqual(4.5);
+      }
+      expect(contrastRatio(vars['--assistant-check-border']!, ground)).toBeGreaterThanOrEqual(3);
+    }
+    for (const ground of [buttonBackground, buttonHover]) expect(contrastRatio(vars['--assistant-button-text']!, ground)).toBeGreaterThanOrEqual(4.5);
+    expect(contrastRatio(vars['--assistant-accent-text']!, widthAccent)).toBeGreaterThanOrEqual(4.5);
+  });
+
   it('every house theme gets them', () => {
     for (const doc of HOUSE_THEMES) {
-      expect(Object.keys(controlColourVariables(doc.theme.app)), doc.metadata.id).toEqual(['--hm-check-border', '--hm-placeholder']);
+      expect(Object.keys(controlColourVariables(doc.theme.app)), doc.metadata.id).toEqual([
+        '--hm-check-border', '--hm-placeholder', '--assistant-text', '--assistant-text-dim', '--assistant-button-text',
+        '--assistant-accent-text', '--assistant-check-border', '--assistant-error', '--assistant-status',
+      ]);
       expect(inactiveColourVariables(doc.theme.app, 0.5), doc.metadata.id).not.toBeNull();
     }
   });

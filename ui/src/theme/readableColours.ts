@@ -71,12 +71,26 @@ export function dimmed(colour: unknown, toward: unknown, amount: number, minimum
   return mix(start, target, t);
 }
 
+// The AI Help window's error and agent status texts: these hues, as dark or light as its background needs.
+const ASSISTANT_ERROR = '#f48771';
+const ASSISTANT_STATUS = '#7fb0e0';
+
 /** The colours the page's controls take from the theme (custom properties; unusable ones left out). */
 export function controlColourVariables(app: AppChromeTheme): Record<string, string> {
   const grounds = [app.settings.background, app.shell.background, app.tabs.idleBackground];
+  const { assistant } = app;
+  // The AI Help window draws on its own colours (its text on its background and header).
+  const help = [assistant.background, assistant.headerBackground];
   const entries: Array<[string, string | null]> = [
     ['--hm-check-border', atLeast(app.shell.textDim, OUTLINE_CONTRAST, grounds)],
     ['--hm-placeholder', atLeast(app.shell.textDim, TEXT_TARGET, [app.controls.inputBackground])],
+    ['--assistant-text', atLeast(app.shell.textMain, TEXT_TARGET, help)],
+    ['--assistant-text-dim', atLeast(app.shell.textDim, TEXT_TARGET, help)],
+    ['--assistant-button-text', atLeast(app.shell.textMain, TEXT_TARGET, [assistant.buttonBackground, assistant.buttonHover])],
+    ['--assistant-accent-text', atLeast(app.shell.textMain, TEXT_TARGET, [assistant.widthAccent])],
+    ['--assistant-check-border', atLeast(app.shell.textDim, OUTLINE_CONTRAST, help)],
+    ['--assistant-error', atLeast(ASSISTANT_ERROR, TEXT_TARGET, help)],
+    ['--assistant-status', atLeast(ASSISTANT_STATUS, TEXT_TARGET, help)],
   ];
   return Object.fromEntries(entries.filter((entry): entry is [string, string] => entry[1] !== null));
 }

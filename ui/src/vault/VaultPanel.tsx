@@ -1,7 +1,7 @@
 // The Quick Secrets panel in the left dock's lower section: setting up, unlocking and using
 // the vault. Codes and secrets stay in this view's fields until submitted and are never logged.
 
-import { useEffect, useRef, useState, type FormEvent, type KeyboardEvent } from 'react';
+import { useEffect, useLayoutEffect, useRef, useState, type FormEvent, type KeyboardEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import { IconLock, IconMinus, IconPlus, IconTrash } from '@tabler/icons-react';
 import { track } from '../reporting/usage';
@@ -10,6 +10,7 @@ import { useWorkspaceStore } from '../stores/workspaceStore';
 import { pasteSecret } from './pasteSecret';
 import { autoLockMinutesOf, SURFACE, useSecretVaultStore } from './secretVaultStore';
 import { MIN_UNLOCK_CODE_LENGTH } from './vaultRecord';
+import { keepWholeLines } from './wholeLines';
 import './vault.css';
 
 const PANEL_NAME = 'secret-vault';
@@ -122,6 +123,14 @@ export function VaultPanel() {
 
   const showForm = status === 'unlocked' && (formOpen || entries.length === 0);
 
+  // The set-up and unlock forms' note shows whole lines when it gives up room.
+  const gate = useRef<HTMLFormElement>(null);
+  const gateNote = useRef<HTMLParagraphElement>(null);
+  useLayoutEffect(() => {
+    if (!gate.current || !gateNote.current) return undefined;
+    return keepWholeLines(gate.current, gateNote.current);
+  }, [status]);
+
   return (
     <section className="hm-vault" data-testid="vault-panel" data-status={status} aria-label={t('secretVault.title')}>
       <header className="hm-vault-header">
@@ -146,8 +155,8 @@ export function VaultPanel() {
       </header>
 
       {status === 'setup' ? (
-        <form className="hm-vault-form hm-vault-gate" onSubmit={create}>
-          <p className="hm-vault-note">{t('secretVault.setup.note')}</p>
+        <form ref={gate} className="hm-vault-form hm-vault-gate" onSubmit={create}>
+          <p ref={gateNote} className="hm-vault-note">{t('secretVault.setup.note')}</p>
           <label>
             {t('secretVault.setup.chooseCode')}
             <input type="password" autoComplete="off" value={newCode} onChange={(e) => edited(setNewCode)(e.target.value)} onKeyDown={submitOnEnter(() => void create())} />
@@ -163,8 +172,8 @@ export function VaultPanel() {
       ) : null}
 
       {status === 'locked' ? (
-        <form className="hm-vault-form hm-vault-gate" onSubmit={unlock}>
-          <p className="hm-vault-note">
+        <form ref={gate} className="hm-vault-form hm-vault-gate" onSubmit={unlock}>
+          <p ref={gateNote} className="hm-vault-note">
             {t('secretVault.locked.note')}
             {minutes >= 0 ? ` ${autoLockLabel}.` : ''}
           </p>

@@ -229,9 +229,9 @@ TEST_F(Hangup, RespawnKeepsTheOldTerminalsOutputOutOfTheNewOnes) {
   for (int round = 0; round < 50; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     sink.mark(false);
-    manager_->spawn_pty_session(sink, control_, 7, 80, 24, {std::string("exec seq 1 999999999"), std::nullopt});
+    manager_->spawn_pty_session(sink, control_, 7, 80, 24, {std::string("exec seq 1 999999999"), std::nullopt, {}});
     ASSERT_TRUE(wait_until([&] { return sink.before() >= 8; }, 5000ms)) << "seq printed nothing";
-    manager_->spawn_pty_session(sink, control_, 7, 80, 24, {std::string("printf NEW-SHELL; exec sleep 30"), std::nullopt});
+    manager_->spawn_pty_session(sink, control_, 7, 80, 24, {std::string("printf NEW-SHELL; exec sleep 30"), std::nullopt, {}});
     sink.mark(true);
     const unsigned long last_old = largest_number(control_->session.output(7).value_or(""));
     ASSERT_GT(last_old, 0u);

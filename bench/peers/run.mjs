@@ -124,24 +124,28 @@ const shell = (home) => ['bash', '--rcfile', join(home, '.bashrc')];
 const font = 'DejaVu Sans Mono';
 const xdo = (...args) => execFileSync('xdotool', args.map(String), { encoding: 'utf8' });
 const activeWindow = () => Number(xdo('getactivewindow').trim());
+// A returning user of the app in `binary`: one WebDriver launch first answers the first-run questions in this HOME.
+async function prepareApp(target, binary) {
+  const features = JSON.parse(process.env.APP_FEATURES || '{}');
+  const fixture = seededHome({ profiles: { default: { window: { defaultShell: '/bin/bash' }, theme: { terminal: { cursorBlink: false } }, features } } });
+  target.fixture = fixture;
+  writeShellFiles(fixture.home);
+  const app = await launch({ home: fixture.home, binary });
+  try {
+    await waitForTestHook(app.session);
+    await waitFor(async () => (await hook(app.session, 'workspace')).tabs.length === 1, { what: 'the first tab' });
+    await sleep(1500);
+  } finally {
+    await app.stop();
+  }
+  target.home = fixture.home;
+}
+
 const terminals = {
   harrowmint: {
     available: () => existsSync(appBinary()),
-    // A returning user: one WebDriver launch first answers the first-run questions in this HOME.
-    async prepare() {
-      const features = JSON.parse(process.env.APP_FEATURES || '{}');
-      const fixture = seededHome({ profiles: { default: { window: { defaultShell: '/bin/bash' }, theme: { terminal: { cursorBlink: false } }, features } } });
-      this.fixture = fixture;
-      writeShellFiles(fixture.home);
-      const app = await launch({ home: fixture.home });
-      try {
-        await waitForTestHook(app.session);
-        await waitFor(async () => (await hook(app.session, 'workspace')).tabs.length === 1, { what: 'the first tab' });
-        await sleep(1500);
-      } finally {
-        await app.stop();
-      }
-      this.home = fixture.home;
+    prepare() {
+      return prepareApp(this, appBinary());
     },
     argv: () => [appBinary()],
     env(home) {
@@ -152,20 +156,8 @@ const terminals = {
   // in the same minutes. Its tab measurements are left out.
   'harrowmint-before': {
     available: () => Boolean(process.env.HARROWMINT_BEFORE_BIN) && existsSync(process.env.HARROWMINT_BEFORE_BIN),
-    async prepare() {
-      const features = JSON.parse(process.env.APP_FEATURES || '{}');
-      const fixture = seededHome({ profiles: { default: { window: { defaultShell: '/bin/bash' }, theme: { terminal: { cursorBlink: false } }, features } } });
-      this.fixture = fixture;
-      writeShellFiles(fixture.home);
-      const app = await launch({ home: fixture.home, binary: process.env.HARROWMINT_BEFORE_BIN });
-      try {
-        await waitForTestHook(app.session);
-        await waitFor(async () => (await hook(app.session, 'workspace')).tabs.length === 1, { what: 'the first tab' });
-        await sleep(1500);
-      } finally {
-        await app.stop();
-      }
-      this.home = fixture.home;
+    prepare() {
+      return prepareApp(this, process.env.HARROWMINT_BEFORE_BIN);
     },
     argv: () => [process.env.HARROWMINT_BEFORE_BIN],
     env: (home) => terminals.harrowmint.env(home),

@@ -57,7 +57,7 @@ void PageEvents::flush() {
       if (text.size() == 1) return;
       text += ']';
       app_.deliver(w, text);
-      text = "[";
+      text.resize(1);  // back to the opening "["
     };
     for (auto& p : batch) {
       if (!p.label.empty() && p.label != label) continue;

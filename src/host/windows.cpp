@@ -22,8 +22,8 @@ bool is_app_window_label(const std::string& label) {
 void set_app_window_labels(std::vector<std::string> labels) { app_window_labels() = std::move(labels); }
 
 bool is_own_page(const std::string& uri) {
-  std::string prefix = std::string(kOwnOrigin) + "/";
-  return uri.rfind(prefix, 0) == 0;
+  const std::string_view origin = kOwnOrigin;
+  return uri.size() > origin.size() && uri.compare(0, origin.size(), origin) == 0 && uri[origin.size()] == '/';
 }
 
 namespace {

@@ -18,13 +18,13 @@
 #include <climits>
 #include <cstring>
 
+#include "pty/errno_text.h"
+
 extern char** environ;
 
 namespace hm::pty {
 
 namespace {
-
-std::string errno_text(int err) { return std::strerror(err); }
 
 // Moves `fd` above the standard descriptors (keeps close-on-exec).
 int above_stdio(int fd) {

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "pty/errno_text.h"
 #include "pty/native_thread.h"
 #include "text/utf8.h"
 
@@ -24,8 +25,6 @@
 namespace hm::pty {
 
 namespace {
-
-std::string errno_text(int err) { return std::strerror(err); }
 
 using FlowClock = std::chrono::steady_clock;
 

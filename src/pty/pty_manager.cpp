@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "pty/child.h"
+#include "pty/errno_text.h"
 #include "pty/native_thread.h"
 #include "pty/pty_instance.h"
 #include "pty/shells.h"
@@ -19,12 +20,6 @@
 #include "text/white_space.h"
 
 namespace hm::pty {
-
-namespace {
-
-std::string errno_text(int err) { return std::strerror(err); }
-
-}  // namespace
 
 PtyManager::PtyManager() : PtyManager(Options{}) {}
 PtyManager::PtyManager(Options options) : options_(options) {}

@@ -1,6 +1,7 @@
 #include "control_api/telemetry.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <deque>
@@ -23,6 +24,7 @@ struct TelemetrySender::Shared : std::enable_shared_from_this<TelemetrySender::S
   boost::asio::any_io_executor executor;
   size_t max_pending = kMaxPendingTelemetry;
   std::chrono::milliseconds interval = kTelemetryInterval;
+  std::chrono::milliseconds handled_timeout = kTelemetryHandledTimeout;
 
   mutable std::mutex mutex;
   std::deque<Entry> entries;
@@ -30,9 +32,13 @@ struct TelemetrySender::Shared : std::enable_shared_from_this<TelemetrySender::S
   size_t dropped_since = 0;    // dropped since the last delivery
   size_t dropped_total = 0;
   bool scheduled = false;
-  std::optional<std::chrono::steady_clock::time_point> last_delivery;
+  bool awaiting = false;       // a delivery the page has not run yet
+  uint64_t delivery_id = 0;    // the newest delivery handed to the sink
+  std::shared_ptr<boost::asio::steady_timer> watchdog;  // ends the wait for a page that never answers
+  std::optional<std::chrono::steady_clock::time_point> last_delivery;  // when the page ran it
 
-  // Called with `mutex` held, once something is queued and no delivery is scheduled.
+  // Called with `mutex` held, once something is queued and neither a delivery is scheduled
+  // nor one is waiting for the page.
   void schedule_locked() {
     scheduled = true;
     auto now = std::chrono::steady_clock::now();
@@ -51,15 +57,19 @@ struct TelemetrySender::Shared : std::enable_shared_from_this<TelemetrySender::S
     std::deque<Entry> taken;
     size_t dropped_now;
     size_t count = 0;
+    uint64_t id = 0;
     {
       std::lock_guard lock(mutex);
       taken.swap(entries);
       dropped_now = dropped_since;
       dropped_since = 0;
       scheduled = false;
-      last_delivery = std::chrono::steady_clock::now();
+      if (!taken.empty() || dropped_now > 0) {
+        awaiting = true;
+        id = ++delivery_id;
+      }
     }
-    if (!taken.empty() || dropped_now > 0) {
+    if (id != 0) {
       nlohmann::json list = nlohmann::json::array();
       for (auto& entry : taken) {
         nlohmann::json item(std::move(entry.event));
@@ -67,21 +77,54 @@ struct TelemetrySender::Shared : std::enable_shared_from_this<TelemetrySender::S
         count += entry.count;
         list.push_back(std::move(item));
       }
-      // Failures (no main window, a closed page) are dropped on purpose.
-      (void)sink->emit_to("main", kTelemetryEvent, nlohmann::json{{"events", std::move(list)}, {"dropped", dropped_now}});
+      // The page's answer comes on the main thread: it is taken on our executor. Failures (no
+      // main window, a closed page) are dropped on purpose, and count as run.
+      std::weak_ptr<Shared> weak = shared_from_this();
+      auto ran = [weak, id] {
+        if (auto self = weak.lock()) boost::asio::post(self->executor, [self, id] { self->handled(id); });
+      };
+      auto error = sink->emit_to_then("main", kTelemetryEvent,
+                                      nlohmann::json{{"events", std::move(list)}, {"dropped", dropped_now}}, ran);
+      if (error) {
+        handled(id);
+      } else {
+        auto timer = std::make_shared<boost::asio::steady_timer>(executor, handled_timeout);
+        auto self = shared_from_this();
+        timer->async_wait([self, id](const boost::system::error_code& ec) {
+          if (!ec) self->handled(id);
+        });
+        std::lock_guard lock(mutex);
+        if (awaiting && id == delivery_id) {
+          watchdog = std::move(timer);
+        } else {
+          timer->cancel();  // the page was quicker (both run on this executor)
+        }
+      }
     }
     std::lock_guard lock(mutex);
     pending -= std::min(pending, count);
   }
+
+  // The page has run delivery `id` (or it counts as run): the next may be scheduled.
+  void handled(uint64_t id) {
+    std::lock_guard lock(mutex);
+    if (!awaiting || id != delivery_id) return;
+    awaiting = false;
+    if (watchdog) watchdog->cancel();
+    watchdog.reset();
+    last_delivery = std::chrono::steady_clock::now();
+    if ((!entries.empty() || dropped_since > 0) && !scheduled) schedule_locked();
+  }
 };
 
 TelemetrySender::TelemetrySender(hm::host::EventSink& sink, boost::asio::any_io_executor executor, size_t max_pending,
-                                 std::chrono::milliseconds interval)
+                                 std::chrono::milliseconds interval, std::chrono::milliseconds handled_timeout)
     : shared_(std::make_shared<Shared>()) {
   shared_->sink = &sink;
   shared_->executor = std::move(executor);
   shared_->max_pending = std::max<size_t>(1, max_pending);
   shared_->interval = interval;
+  shared_->handled_timeout = handled_timeout;
 }
 
 nlohmann::ordered_json telemetry_payload(const std::string& name, const nlohmann::ordered_json& props) {
@@ -112,7 +155,7 @@ void TelemetrySender::emit(const std::string& name, nlohmann::ordered_json props
     }
   }
   ++s.pending;
-  if (!s.scheduled) s.schedule_locked();
+  if (!s.scheduled && !s.awaiting) s.schedule_locked();
 }
 
 size_t TelemetrySender::pending() const {

@@ -1,8 +1,9 @@
 #pragma once
 // Usage events of the control API, sent to the main window. Best effort: a route never
 // waits for delivery. Events are gathered and handed to the page a few times a second, many
-// in one delivery, so that no rate of requests floods the page (its event path has no
-// back-pressure): one delivery is
+// in one delivery, so that no rate of requests floods the page: the next delivery waits for
+// the page to have run the one before, then for the interval, so a slow page gets fewer,
+// larger deliveries instead of a backlog that holds up its keys and output. One delivery is
 //   {"events": [{"name": ..., "props": {"surface": "control-cli", ...}, "count": n}, ...],
 //    "dropped": d}
 // oldest first; `count` events in a row that were the same are one entry, and `dropped`
@@ -28,16 +29,20 @@ inline constexpr const char* kTelemetryEvent = "harrowmint:control-telemetry";
 inline constexpr size_t kMaxPendingTelemetry = 400;
 // At most one delivery per interval: a few a second however many requests arrive.
 inline constexpr std::chrono::milliseconds kTelemetryInterval{250};
+// A delivery the page has not been seen to run after this long counts as run (a page that
+// never answers still gets usage events, one delivery per this time at most).
+inline constexpr std::chrono::milliseconds kTelemetryHandledTimeout{10'000};
 
 class TelemetrySender {
  public:
   // Deliveries are handed to `sink` on `executor`, so a slow sink never holds up a route.
   TelemetrySender(hm::host::EventSink& sink, boost::asio::any_io_executor executor,
-                  size_t max_pending = kMaxPendingTelemetry, std::chrono::milliseconds interval = kTelemetryInterval);
+                  size_t max_pending = kMaxPendingTelemetry, std::chrono::milliseconds interval = kTelemetryInterval,
+                  std::chrono::milliseconds handled_timeout = kTelemetryHandledTimeout);
 
   // Queues {name, props} for "main"; `props` gets "surface": "control-cli" first. An event
-  // after the interval since the last delivery goes out at once (with whatever joins it on
-  // the way); later ones wait for the next delivery.
+  // after the interval since the page ran the last delivery goes out at once (with whatever
+  // joins it on the way); later ones wait for the next delivery.
   void emit(const std::string& name, nlohmann::ordered_json props);
 
   // Events queued and not delivered yet, and events dropped so far.

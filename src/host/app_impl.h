@@ -73,6 +73,8 @@ class PageEvents : public EventSink {
                                      nlohmann::json payload) override {
     return push(std::string(label), event, payload);
   }
+  std::optional<std::string> emit_to_then(std::string_view label, std::string_view event, nlohmann::json payload,
+                                          std::function<void()> handled) override;
   std::optional<std::string> emit_json_text(std::string_view event, std::string json_text) override {
     if (!is_valid_event_name(event)) return invalid_event_name_error(event);
     return push_item({}, "[\"" + std::string(event) + "\"," + json_text + "]");
@@ -87,6 +89,7 @@ class PageEvents : public EventSink {
     std::string item;   // the JSON text [name, payload]; for a text event, its name
     bool text = false;  // a text event: `payload` is the text itself
     std::string payload;
+    std::function<void()> handled;  // called once the page has run the call that carried it
   };
   std::optional<std::string> push(std::string label, std::string_view event, const nlohmann::json& payload);
   // `item` is the JSON text [name, payload].
@@ -131,8 +134,9 @@ struct App::Impl {
     return it == windows.end() ? nullptr : it->second;
   }
 
-  // Hands one batch of events to the window's page (events.cpp).
-  void deliver(Window* w, const std::string& batch);
+  // Hands one batch of events to the window's page (events.cpp); `handled` runs once the page
+  // has run it, or at once when the page hears no events.
+  void deliver(Window* w, const std::string& batch, std::vector<std::function<void()>> handled = {});
   // Hands one event whose payload is a text to the window's page, as two plain string arguments.
   void deliver_text(Window* w, const std::string& event, const std::string& text);
 

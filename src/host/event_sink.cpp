@@ -25,6 +25,13 @@ std::optional<std::string> EventSink::emit_text(std::string_view event, std::str
   return emit(event, nlohmann::json(std::move(text)));
 }
 
+std::optional<std::string> EventSink::emit_to_then(std::string_view label, std::string_view event,
+                                                   nlohmann::json payload, std::function<void()> handled) {
+  auto error = emit_to(label, event, std::move(payload));
+  if (!error && handled) handled();
+  return error;
+}
+
 std::optional<std::string> RecordingEventSink::emit_json_text(std::string_view event, std::string json_text) {
   if (!is_valid_event_name(event)) return invalid_event_name_error(event);
   std::lock_guard lock(mutex_);

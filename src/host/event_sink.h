@@ -1,6 +1,7 @@
 #pragma once
 // How native code reaches the pages, without knowing about GTK or WebKit.
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <mutex>
 #include <optional>
@@ -27,6 +28,13 @@ class EventSink {
   // Emits to the window with `label` only (nothing happens when it does not exist).
   virtual std::optional<std::string> emit_to(std::string_view label, std::string_view event,
                                              nlohmann::json payload) = 0;
+  // As `emit_to`, and `handled` is called (on any thread) once the page has run the delivery
+  // that carried the event, or once none will run (no such window, a page that hears no
+  // events, a call that failed): a sender can wait for a slow page instead of piling
+  // deliveries up in it. Not called when an error text is returned. A sink without its own
+  // way calls it at once.
+  virtual std::optional<std::string> emit_to_then(std::string_view label, std::string_view event,
+                                                  nlohmann::json payload, std::function<void()> handled);
   // Emits to every window a payload that is ready JSON text (valid, compact), delivered as it
   // stands so its key order is kept. A sink without its own way parses it and calls `emit`.
   virtual std::optional<std::string> emit_json_text(std::string_view event, std::string json_text);

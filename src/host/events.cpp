@@ -10,15 +10,22 @@ std::optional<std::string> PageEvents::push(std::string label, std::string_view 
   return push_item(std::move(label), "[\"" + std::string(event) + "\"," + safe_dump(payload) + "]");
 }
 
+std::optional<std::string> PageEvents::emit_to_then(std::string_view label, std::string_view event,
+                                                    nlohmann::json payload, std::function<void()> handled) {
+  if (!is_valid_event_name(event)) return invalid_event_name_error(event);
+  return push_pending({std::string(label), "[\"" + std::string(event) + "\"," + safe_dump(payload) + "]", false, {},
+                       std::move(handled)});
+}
+
 std::optional<std::string> PageEvents::push_item(std::string label, std::string item) {
-  return push_pending({std::move(label), std::move(item), false, {}});
+  return push_pending({std::move(label), std::move(item), false, {}, {}});
 }
 
 std::optional<std::string> PageEvents::emit_text(std::string_view event, std::string text) {
   if (!is_valid_event_name(event)) return invalid_event_name_error(event);
   // A page's function argument is a C string: a text with a NUL in it goes as JSON.
   if (text.find('\0') != std::string::npos) return push({}, event, nlohmann::json(std::move(text)));
-  return push_pending({{}, std::string(event), true, std::move(text)});
+  return push_pending({{}, std::string(event), true, std::move(text), {}});
 }
 
 std::optional<std::string> PageEvents::push_pending(Pending pending) {
@@ -53,10 +60,12 @@ void PageEvents::flush() {
   if (batch.empty()) return;
   for (auto& [label, w] : app_.windows) {
     std::string text = "[";
+    std::vector<std::function<void()>> handled;
     auto send_json = [&] {
       if (text.size() == 1) return;
       text += ']';
-      app_.deliver(w, text);
+      app_.deliver(w, text, std::move(handled));
+      handled.clear();
       text.resize(1);  // back to the opening "["
     };
     for (auto& p : batch) {
@@ -67,14 +76,20 @@ void PageEvents::flush() {
         continue;
       }
       if (!batching_) {
-        app_.deliver(w, "[" + p.item + "]");
+        std::vector<std::function<void()>> one;
+        if (p.handled) one.push_back(std::exchange(p.handled, {}));
+        app_.deliver(w, "[" + p.item + "]", std::move(one));
         continue;
       }
       if (text.size() > 1) text += ',';
       text += p.item;
+      if (p.handled) handled.push_back(std::exchange(p.handled, {}));
     }
     send_json();
   }
+  // Events for a window that is not there: no page will run them.
+  for (auto& p : batch)
+    if (p.handled) p.handled();
 }
 
 namespace {
@@ -86,31 +101,41 @@ bool hears_events(Window* w) {
   return uri && is_own_page(uri);
 }
 
-// Calls `body` in the window's page with the string arguments `args`.
-void call_page(Window* w, const char* body, std::initializer_list<std::pair<const char*, const std::string*>> args) {
+// Calls `body` in the window's page with the string arguments `args`; `handled` runs once the
+// call has ended, however it ended.
+void call_page(Window* w, const char* body, std::initializer_list<std::pair<const char*, const std::string*>> args,
+               std::vector<std::function<void()>> handled = {}) {
   GVariantBuilder builder;
   g_variant_builder_init(&builder, G_VARIANT_TYPE("a{sv}"));
   for (const auto& [name, value] : args) g_variant_builder_add(&builder, "{sv}", name, g_variant_new_string(value->c_str()));
   // WebKit does not sink the floating argument: without our own reference every call leaks.
   GVariant* variant = g_variant_ref_sink(g_variant_builder_end(&builder));
+  auto* after = handled.empty() ? nullptr : new std::vector<std::function<void()>>(std::move(handled));
   webkit_web_view_call_async_javascript_function(
       w->view, body, -1, variant, nullptr, nullptr, nullptr,
-      [](GObject* source, GAsyncResult* result, gpointer) {
+      [](GObject* source, GAsyncResult* result, gpointer data) {
         GError* error = nullptr;
         JSCValue* value =
             webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error);
         if (value) g_object_unref(value);
         if (error) g_error_free(error);
+        if (auto* after = static_cast<std::vector<std::function<void()>>*>(data)) {
+          for (auto& fn : *after) fn();
+          delete after;
+        }
       },
-      nullptr);
+      after);
   g_variant_unref(variant);
 }
 
 }  // namespace
 
-void App::Impl::deliver(Window* w, const std::string& batch) {
-  if (!hears_events(w)) return;
-  call_page(w, "window.__HARROWMINT__ && window.__HARROWMINT__.deliver(b)", {{"b", &batch}});
+void App::Impl::deliver(Window* w, const std::string& batch, std::vector<std::function<void()>> handled) {
+  if (!hears_events(w)) {
+    for (auto& fn : handled) fn();
+    return;
+  }
+  call_page(w, "window.__HARROWMINT__ && window.__HARROWMINT__.deliver(b)", {{"b", &batch}}, std::move(handled));
 }
 
 void App::Impl::deliver_text(Window* w, const std::string& event, const std::string& text) {

@@ -163,5 +163,78 @@ TEST(Telemetry, AStreamOfEventsIsDeliveredAtMostOncePerIntervalAndNoneIsLost) {
     EXPECT_GE(sink.times[i] - sink.times[i - 1], interval - std::chrono::milliseconds(2)) << "delivery " << i;
 }
 
+// A page that runs a delivery only when the test says so.
+class HeldSink : public hm::host::EventSink {
+ public:
+  std::optional<std::string> emit(std::string_view, nlohmann::json) override { return std::nullopt; }
+  std::optional<std::string> emit_to(std::string_view, std::string_view, nlohmann::json) override { return std::nullopt; }
+  std::optional<std::string> emit_to_then(std::string_view, std::string_view, nlohmann::json payload,
+                                          std::function<void()> handled) override {
+    std::lock_guard lock(mutex);
+    size_t n = 0;
+    for (const auto& e : payload["events"]) n += e["count"].get<size_t>();
+    counts.push_back(n);
+    times.push_back(std::chrono::steady_clock::now());
+    held.push_back(std::move(handled));
+    return std::nullopt;
+  }
+  size_t deliveries() {
+    std::lock_guard lock(mutex);
+    return counts.size();
+  }
+  void run_oldest() {
+    std::function<void()> fn;
+    {
+      std::lock_guard lock(mutex);
+      fn = std::move(held.at(ran++));
+    }
+    fn();
+  }
+  bool wait_for(size_t n, std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (deliveries() < n && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return deliveries() >= n;
+  }
+  std::mutex mutex;
+  std::vector<size_t> counts;
+  std::vector<std::chrono::steady_clock::time_point> times;
+  std::vector<std::function<void()>> held;
+  size_t ran = 0;
+};
+
+TEST(Telemetry, TheNextDeliveryWaitsUntilThePageHasRunThePreviousOneOrItsTimeIsUp) {
+  boost::asio::io_context io;
+  auto work = boost::asio::make_work_guard(io);
+  std::thread runner([&] { io.run(); });
+  {
+    HeldSink page;
+    api::TelemetrySender sender(page, io.get_executor(), 400, std::chrono::milliseconds(10), std::chrono::seconds(60));
+    sender.emit("control_cli_status", {{"tabCount", 1}});
+    ASSERT_TRUE(page.wait_for(1));
+    for (int i = 0; i < 500; ++i) sender.emit("control_cli_status", {{"tabCount", 1}});
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));  // fifteen intervals
+    EXPECT_EQ(page.deliveries(), 1u) << "a page that has not run a delivery gets no other";
+    page.run_oldest();
+    ASSERT_TRUE(page.wait_for(2));
+    EXPECT_EQ(page.counts, (std::vector<size_t>{1, 500})) << "the events that waited go in one delivery";
+    EXPECT_GE(page.times[1] - page.times[0], std::chrono::milliseconds(150));
+    page.run_oldest();
+  }
+  {
+    // A page that never answers: a delivery counts as run once its time is up.
+    HeldSink page;
+    constexpr auto limit = std::chrono::milliseconds(300);
+    api::TelemetrySender sender(page, io.get_executor(), 400, std::chrono::milliseconds(10), limit);
+    sender.emit("control_cli_tabs", {{"tabCount", 1}});
+    ASSERT_TRUE(page.wait_for(1));
+    sender.emit("control_cli_key", {});
+    ASSERT_TRUE(page.wait_for(2));
+    EXPECT_GE(page.times[1] - page.times[0], limit);
+    EXPECT_EQ(sender.pending(), 0u);
+  }
+  work.reset();
+  runner.join();
+}
+
 }  // namespace
 }  // namespace hm::test

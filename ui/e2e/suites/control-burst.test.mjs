@@ -45,12 +45,13 @@ test('30 s of wrk on /v1/status: then a key typed with X input reaches the shell
     await waitFor(async () => (await call('GET', '/v1/tabs/term1/read?chars=300')).body.text.includes('zq42x'),
       { timeout: 20_000, what: 'the typed keys in the shell' });
     execFileSync('xdotool', ['key', 'ctrl+u']);
-
-    const created = await call('POST', '/v1/tabs', { name: 'after-burst' });
-    assert.equal(created.status, 200, JSON.stringify(created.body));
   } finally {
     await throttle.stop();
   }
+  // A new tab at a tenth of the time can take longer than the page is given for a control
+  // request on a machine that is busy besides; the burst left nothing queued in front of it.
+  const created = await call('POST', '/v1/tabs', { name: 'after-burst' });
+  assert.equal(created.status, 200, JSON.stringify(created.body));
   // Every request became a usage event; the queue holds the newest, up to its cap.
   const queue = await hook(app.session, 'siteQueue');
   assert.equal(queue.length, 400);

@@ -36,6 +36,8 @@ export const QUEUE_LIMIT = 400;
 export const BATCH_SIZE = 20;
 export const FLUSH_DELAY_MS = 120_000;
 export const REQUEST_TIMEOUT_MS = 2000;
+/** The queue is written to storage at most this often; an event that must go now writes at once. */
+export const WRITE_INTERVAL_MS = 1000;
 
 const ALLOWED_PROPS = new Set([
   'surface', 'displayKey', 'tabCount', 'layoutMode', 'themeId', 'featureFlag', 'provider', 'model', 'mode', 'success',
@@ -86,15 +88,26 @@ let inFlight: Promise<void> | null = null;
 // An immediate flush asked for while one was in flight: sent as soon as that one ends,
 // not 120 s later (app_opened right behind app_installed on a first start).
 let flushAgain = false;
+// The queue as this page last read or wrote it, with the stored text it was read from or last
+// written as: a burst of deliveries works on it in memory and writes the storage once a
+// second at most, instead of reading and writing the whole queue for each. Stored text that
+// is not that text (written by anyone else) is read anew.
+let held: { stored: string | null; queue: AnalyticsEvent[]; dirty: boolean } | null = null;
+let writeTimer: unknown = null;
+let lastWriteAt = Number.NEGATIVE_INFINITY;
 
 /** Tests: replace parts of the environment and forget every setting. */
 export function resetAnalytics(overrides: Partial<Environment> = {}): void {
   if (timer !== null) env.clearTimer(timer);
+  if (writeTimer !== null) env.clearTimer(writeTimer);
   env = { ...defaultEnvironment, ...overrides };
   settings = { enabled: false, endpointBaseUrl: '', profile: 'default' };
   timer = null;
   inFlight = null;
   flushAgain = false;
+  held = null;
+  writeTimer = null;
+  lastWriteAt = Number.NEGATIVE_INFINITY;
 }
 
 function read(storage: UsageStorage, key: string): string | null {
@@ -167,14 +180,54 @@ export function filterProps(props: UsageProps): Record<string, string | number |
   return out;
 }
 
-function readQueue(storage: UsageStorage): AnalyticsEvent[] {
-  const text = read(storage, QUEUE_KEY);
+function parseQueue(text: string | null): AnalyticsEvent[] {
   if (!text) return [];
   try {
     const parsed: unknown = JSON.parse(text);
     return Array.isArray(parsed) ? (parsed.filter((e) => typeof e === 'object' && e !== null && typeof (e as AnalyticsEvent).id === 'string') as AnalyticsEvent[]) : [];
   } catch {
     return [];
+  }
+}
+
+/** The queue (not to be changed in place: `writeQueue` takes a new one). */
+function readQueue(storage: UsageStorage): readonly AnalyticsEvent[] {
+  const text = read(storage, QUEUE_KEY);
+  if (held && text === held.stored) return held.queue;
+  if (writeTimer !== null) env.clearTimer(writeTimer);
+  writeTimer = null;
+  held = { stored: text, queue: parseQueue(text), dirty: false };
+  return held.queue;
+}
+
+function persistQueue(storage: UsageStorage): void {
+  if (writeTimer !== null) env.clearTimer(writeTimer);
+  writeTimer = null;
+  if (!held?.dirty) return;
+  const text = JSON.stringify(held.queue);
+  write(storage, QUEUE_KEY, text);
+  held.stored = text;
+  held.dirty = false;
+  lastWriteAt = env.now().getTime();
+}
+
+/**
+ * Replaces the queue just read with `readQueue`: written at once when `now` or when the last
+ * write is a second ago, else within that second.
+ */
+function writeQueue(storage: UsageStorage, queue: AnalyticsEvent[], now = false): void {
+  held = { stored: held ? held.stored : read(storage, QUEUE_KEY), queue, dirty: true };
+  const since = env.now().getTime() - lastWriteAt;
+  if (now || !(since < WRITE_INTERVAL_MS)) {
+    persistQueue(storage);
+    return;
+  }
+  if (writeTimer === null) {
+    writeTimer = env.setTimer(() => {
+      writeTimer = null;
+      const current = env.storage();
+      if (current) persistQueue(current);
+    }, WRITE_INTERVAL_MS - since);
   }
 }
 
@@ -250,7 +303,7 @@ export function trackMany(entries: readonly UsageEntry[], options: TrackManyOpti
   }
   if (given === 0) return;
   fresh.reverse();
-  let queue = readQueue(storage).concat(fresh);
+  let queue: AnalyticsEvent[] = readQueue(storage).concat(fresh);
   let droppedCount = given - fresh.length;
   if (queue.length > QUEUE_LIMIT) {
     droppedCount += queue.length - QUEUE_LIMIT;
@@ -259,7 +312,7 @@ export function trackMany(entries: readonly UsageEntry[], options: TrackManyOpti
   if (droppedCount > 0) {
     logWarn('analytics', 'Dropped oldest queued analytics events because the local buffer hit its cap', { droppedCount, queueLimit: QUEUE_LIMIT });
   }
-  if (fresh.length > 0) write(storage, QUEUE_KEY, JSON.stringify(queue));
+  if (fresh.length > 0) writeQueue(storage, queue, options.immediate);
   if (options.immediate || queue.length >= BATCH_SIZE) {
     if (inFlight) flushAgain = true;
     void flushAnalytics();
@@ -328,7 +381,7 @@ export function flushAnalytics(): Promise<void> {
       });
       if (!response.ok) throw new Error(`Analytics flush failed with ${response.status}`);
       const sent = new Set(batch.map((e) => e.id));
-      write(storage, QUEUE_KEY, JSON.stringify(readQueue(storage).filter((e) => !sent.has(e.id))));
+      writeQueue(storage, readQueue(storage).filter((e) => !sent.has(e.id)));
       sentOk = true;
     } catch (error) {
       logWarn('analytics', 'Analytics flush failed; keeping queue for retry', { batchSize: batch.length, endpoint, error: errorText(error) });
@@ -349,5 +402,11 @@ export function flushAnalytics(): Promise<void> {
 /** The queued events (tests and the test hook). */
 export function queuedEvents(): AnalyticsEvent[] {
   const storage = env.storage();
-  return storage ? readQueue(storage) : [];
+  return storage ? [...readQueue(storage)] : [];
+}
+
+/** Writes a queue change still waiting for its second (the page is going away). */
+export function persistAnalytics(): void {
+  const storage = env.storage();
+  if (storage) persistQueue(storage);
 }

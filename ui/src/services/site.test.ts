@@ -8,7 +8,7 @@ import { CONTROL_URL, FALLBACK_URL, loadStartupDisplay, ONSTART_URL, SEEN_ONSTAR
 import { announceUpdate, checkForUpdate, compareVersions, installUpdate, resetUpdateNotices, type UpdateInfo } from './updates';
 import {
   BATCH_SIZE, configureAnalytics, FLUSH_DELAY_MS, flushAnalytics, QUEUE_KEY, queuedEvents, readTelemetryDelivery, resetAnalytics, track,
-  trackMany,
+  trackMany, WRITE_INTERVAL_MS,
 } from '../reporting/usage';
 import { decorateSiteLink, mayEmbedWebsite } from './webDisplays';
 
@@ -344,6 +344,42 @@ describe('usage events', () => {
     await vi.waitFor(() => expect(queuedEvents()).toHaveLength(13));
     expect(posts.map((p) => p.body.events.length)).toEqual([20]);
     expect(posts[0].body.events.slice(0, 4).map((e: { name: string }) => e.name)).toEqual(['a', 'b', 'b', 'c']);
+  });
+
+  it('writes the queue at most once a second for a burst of deliveries, at once for an event that must go now', () => {
+    let clock = Date.parse('2026-12-17T10:00:00Z');
+    resetAnalytics({
+      storage: () => mem.storage,
+      navigator: () => ({ platform: 'Linux x86_64', language: 'de-DE' }),
+      now: () => new Date(clock),
+      setTimer: (fn, ms) => {
+        const t = { fn, ms, cleared: false };
+        timers.push(t);
+        return t;
+      },
+      clearTimer: (t) => void ((t as { cleared: boolean }).cleared = true),
+    });
+    configureAnalytics({ enabled: true, endpointBaseUrl: '' });
+    const writes = vi.spyOn(mem.storage, 'setItem');
+    const queueWrites = () => writes.mock.calls.filter(([key]) => key === QUEUE_KEY).length;
+    for (let i = 0; i < 8; i += 1) {
+      trackMany([{ name: 'control_cli_status', count: 100 }]);
+      clock += 250;
+    }
+    expect(queueWrites()).toBe(2);  // the first, then one a second later with the three after it
+    expect(queuedEvents()).toHaveLength(400);
+    const waiting = timers.filter((t) => t.ms <= WRITE_INTERVAL_MS && !t.cleared);
+    expect(waiting).toHaveLength(1);
+    waiting[0]!.fn();
+    expect(queueWrites()).toBe(3);
+    expect(JSON.parse(mem.items.get(QUEUE_KEY)!)).toEqual(queuedEvents());
+
+    track('app_closed', {}, { immediate: true });
+    expect(queueWrites()).toBe(4);
+    expect(JSON.parse(mem.items.get(QUEUE_KEY)!).at(-1).name).toBe('app_closed');
+    // Stored anew by anyone else: that text holds.
+    mem.items.set(QUEUE_KEY, '[]');
+    expect(queuedEvents()).toEqual([]);
   });
 
   it.each([

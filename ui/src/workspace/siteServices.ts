@@ -16,7 +16,7 @@ import { logDebug } from '../reporting/logger';
 import { useRuntimeConfigStore, type RuntimeConfig } from '../services/runtimeConfig';
 import { loadStartupDisplay } from '../services/startupNotice';
 import { runUpdateCheck } from '../services/updates';
-import { configureAnalytics, flushAnalytics, readTelemetryDelivery, track, trackMany, type UsageProps } from '../reporting/usage';
+import { configureAnalytics, flushAnalytics, persistAnalytics, readTelemetryDelivery, track, trackMany, type UsageProps } from '../reporting/usage';
 
 export const CONTROL_TELEMETRY_EVENT = 'harrowmint:control-telemetry';
 
@@ -105,6 +105,7 @@ export function installSiteServices(): () => void {
   });
 
   const onPageHide = () => {
+    persistAnalytics();
     track('app_closed', appProps(), { immediate: true });
     void flushAnalytics();
   };

@@ -3,6 +3,7 @@ import { ClipboardHelper, type SystemClipboard } from './clipboard';
 import {
   BRACKETED_PASTE_END as END,
   BRACKETED_PASTE_START as START,
+  InputSequence,
   PendingInput,
   SHELL_NOT_STARTED,
   SlowPaster,
@@ -268,6 +269,44 @@ describe('slow paste', () => {
     expect(await new SlowPaster(io).paste('e'.repeat(2_000))).toBe(false);
     expect(errors).toEqual(['Failed to paste text slowly to PTY']);
     expect(completed).toEqual([]);
+  });
+});
+
+describe('input order around a paste', () => {
+  it('input after a paste waits for its text, in order; input before it and with none pending goes at once', async () => {
+    const sequence = new InputSequence();
+    const sent: string[] = [];
+    const send = (text: string) => sequence.send(() => void sent.push(text));
+    const reads: Array<(text: string) => void> = [];
+    const pasteOf = () => sequence.paste(async () => void sent.push(await new Promise<string>((resolve) => reads.push(resolve))));
+
+    send('a');
+    const first = pasteOf();
+    send('\r');
+    const second = pasteOf();
+    send('b');
+    expect(sent).toEqual(['a']);
+    await Promise.resolve();
+    reads[0]!('echo one');
+    await first;
+    await vi.waitFor(() => expect(reads).toHaveLength(2));
+    expect(sent).toEqual(['a', 'echo one', '\r']);
+    reads[1]!('two');
+    await second;
+    await vi.waitFor(() => expect(sent).toEqual(['a', 'echo one', '\r', 'two', 'b']));
+    send('c');
+    expect(sent.at(-1)).toBe('c');
+  });
+
+  it('a paste that fails answers its error and lets the input after it through', async () => {
+    const sequence = new InputSequence();
+    const sent: string[] = [];
+    const failing = sequence.paste(async () => {
+      throw new Error('Clipboard is empty.');
+    });
+    sequence.send(() => void sent.push('x'));
+    await expect(failing).rejects.toThrow('Clipboard is empty.');
+    await vi.waitFor(() => expect(sent).toEqual(['x']));
   });
 });
 

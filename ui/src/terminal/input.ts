@@ -291,6 +291,41 @@ export class PendingInput {
   }
 }
 
+/**
+ * Keeps a pane's input in the order it was given while a paste waits for its text (the
+ * clipboard answers later, later still on a busy page): a Return pressed after a middle click
+ * reaches the shell after the pasted line, not before it. Input with no paste before it is
+ * sent at once; a paste waits for the pastes before it.
+ */
+export class InputSequence {
+  private tail: Promise<void> | null = null;
+  private outstanding = 0;
+
+  /** Runs `step` after every step before it has ended; answers its own outcome. */
+  private chain(step: () => void | Promise<void>): Promise<void> {
+    this.outstanding += 1;
+    const result = (this.tail ?? Promise.resolve()).then(step);
+    this.tail = result
+      .catch(() => undefined)
+      .finally(() => {
+        this.outstanding -= 1;
+        if (this.outstanding === 0) this.tail = null;
+      });
+    return result;
+  }
+
+  /** Runs `paste` (which reads its text and writes it) after the pastes asked for before it. */
+  paste(paste: () => Promise<void>): Promise<void> {
+    return this.chain(paste);
+  }
+
+  /** Runs `send` now, or once the pastes asked for before it have written their text. */
+  send(send: () => void): void {
+    if (this.tail === null) send();
+    else this.chain(send).catch(() => undefined);
+  }
+}
+
 /** A key press kept to be typed into another terminal than the one (or the nothing) it reached. */
 export interface HeldKey {
   key: string;

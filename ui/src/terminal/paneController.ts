@@ -18,6 +18,7 @@ import { clipboard, primarySelection } from './clipboard';
 import { choosePostProcess, paneEffects, postProcessKey, type PostProcessKind, type PostProcessRenderer } from './effects';
 import { FitScheduler, browserClock, type FrameClock } from './fitScheduler';
 import {
+  InputSequence,
   PendingInput,
   SlowPaster,
   handleTerminalKey,
@@ -166,6 +167,7 @@ export class PaneController {
   private writeObservers = new Set<(text: string) => void>();
   /** Input made before the shell runs waits here. */
   private readonly pendingInput = new PendingInput();
+  private readonly inputSequence = new InputSequence();
   /** What the native side was last told: the output shown here, or kept there (null: nothing yet). */
   private outputShown: boolean | null = null;
 
@@ -361,14 +363,20 @@ export class PaneController {
   /** Sends input to the PTY (not awaited): the tab's last input, and a snapshot. */
   sendInput(text: string, _source: InputSource, recordInput = true): void {
     if (this.disposed || !text) return;
-    this.pendingInput.whenOpen(() => writeToPty(this.ptyId, text, { recordInput })).catch((error: unknown) => {
-      logError(SCOPE, 'Failed to write input to PTY', { ptyId: this.ptyId, error: errorText(error) });
+    this.inputSequence.send(() => {
+      this.pendingInput.whenOpen(() => writeToPty(this.ptyId, text, { recordInput })).catch((error: unknown) => {
+        logError(SCOPE, 'Failed to write input to PTY', { ptyId: this.ptyId, error: errorText(error) });
+      });
     });
     this.inputCompleted(text);
   }
 
   /** The paste path: normalised, bracketed as the mode says, in one write or paced pieces. */
-  async paste(text: string): Promise<void> {
+  paste(text: string): Promise<void> {
+    return this.inputSequence.paste(() => this.pasteText(text));
+  }
+
+  private async pasteText(text: string): Promise<void> {
     if (this.disposed) return;
     const cfg = config();
     const bracketed = shouldBracket({
@@ -386,15 +394,22 @@ export class PaneController {
     return this.slowPaster.paste(text);
   }
 
+  /**
+   * CLIPBOARD through the paste path. Input after it waits for its text; a slow paste only
+   * for the read (it is paced, and a newer paste stops it).
+   */
   async pasteFromClipboard(slowly: boolean): Promise<void> {
-    const text = await clipboard.readText();
-    if (slowly) await this.pasteSlowly(text);
-    else await this.paste(text);
+    if (!slowly) return this.inputSequence.paste(async () => this.pasteText(await clipboard.readText()));
+    let text = '';
+    await this.inputSequence.paste(async () => {
+      text = await clipboard.readText();
+    });
+    await this.pasteSlowly(text);
   }
 
   /** The selection (PRIMARY) through the paste path: the middle click and Shift+Insert. */
-  async pastePrimary(): Promise<void> {
-    await this.paste(await primarySelection.readText());
+  pastePrimary(): Promise<void> {
+    return this.inputSequence.paste(async () => this.pasteText(await primarySelection.readText()));
   }
 
   async copySelection(): Promise<void> {

@@ -377,10 +377,13 @@ TEST_F(OutputFlow, AFloodIsHeldFromItsFirstByteAndOnlyThePagesGoingLetsItRead) {
 }
 
 TEST_F(OutputFlow, EveryByteArrivesInOrderInLargeChunksAndIsAcknowledged) {
-  // A slow page (10 ms per chunk) so that the window holds the terminal again and again.
+  // A page that acknowledges nothing until the window has held the terminal (however slowly
+  // seq writes on a busy machine), then a slow one (10 ms per chunk).
   StandInPage& page = make_page(true);
-  page.set_acknowledging(true, 10000us);
+  page.set_acknowledging(false);
   spawn(page, "seq 1 300000");
+  ASSERT_TRUE(settles_held(page));
+  page.set_acknowledging(true, 10000us);
   ASSERT_TRUE(wait_until([&] { return page.exited(); }, 60000ms));
 
   std::ostringstream expected;

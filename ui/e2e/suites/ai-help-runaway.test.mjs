@@ -201,13 +201,14 @@ test("a provider error with a 210 KB page keeps its whole text in boxes that scr
 });
 
 test('while a 5 MB reply streams with AI Debug shown, keys typed on the keyboard reach the question field', async () => {
-  // 3 MB of small pieces as fast as the app reads, then 2 MB more at a steady pace, then the end.
+  // 3 MB of small pieces as fast as the app reads, then 2 MB more at a steady pace over 8 s (time
+  // for the keys of a busy machine to arrive while it still streams), then the end.
   const batch = delta(PIECE).repeat(250);  // 10,000 characters of reply in 250 events
   const fast = Math.ceil(3e6 / (250 * PIECE.length));
   const paced = Math.ceil(2e6 / (250 * PIECE.length));
   const answerLength = (fast + paced) * 250 * PIECE.length - 1;  // trimmed
   await standin.call({ op: 'plan', path: CHAT, plan: sse([{ data: delta('<answer>') }, { data: batch, repeat: fast },
-    { data: batch, repeat: paced, everyMs: 10 }, { data: delta('</answer><commands>[]</commands>') }, { data: 'data: [DONE]\n\n' }]) });
+    { data: batch, repeat: paced, everyMs: 40 }, { data: delta('</answer><commands>[]</commands>') }, { data: 'data: [DONE]\n\n' }]) });
   await click('//button[normalize-space()="AI Debug"]');
   await waitFor(() => s.execute('return !!document.querySelector(".assistant-debug-panel");'), { what: 'the debug panel' });
   try {

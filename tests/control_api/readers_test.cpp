@@ -138,10 +138,21 @@ class TimedSink : public hm::host::EventSink {
   size_t events = 0;
 };
 
-TEST(Telemetry, AStreamOfEventsIsDeliveredAtMostOncePerIntervalAndNoneIsLost) {
+// An io_context run on a thread of its own until the test ends (its work done first).
+struct RunningIo {
   boost::asio::io_context io;
-  auto work = boost::asio::make_work_guard(io);
-  std::thread runner([&] { io.run(); });
+  boost::asio::executor_work_guard<boost::asio::io_context::executor_type> work = boost::asio::make_work_guard(io);
+  std::thread runner{[this] { io.run(); }};
+  void finish() {
+    work.reset();
+    if (runner.joinable()) runner.join();
+  }
+  ~RunningIo() { finish(); }
+};
+
+TEST(Telemetry, AStreamOfEventsIsDeliveredAtMostOncePerIntervalAndNoneIsLost) {
+  RunningIo running;
+  auto& io = running.io;
   TimedSink sink;
   constexpr auto interval = std::chrono::milliseconds(100);
   api::TelemetrySender sender(sink, io.get_executor(), 50, interval);
@@ -152,8 +163,7 @@ TEST(Telemetry, AStreamOfEventsIsDeliveredAtMostOncePerIntervalAndNoneIsLost) {
     ++sent;
   }
   for (int i = 0; i < 400 && sender.pending() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  work.reset();
-  runner.join();
+  running.finish();
   EXPECT_EQ(sender.pending(), 0u);
   std::lock_guard lock(sink.mutex);
   EXPECT_EQ(sink.events, sent) << "every event is delivered or counted as dropped";
@@ -203,9 +213,8 @@ class HeldSink : public hm::host::EventSink {
 };
 
 TEST(Telemetry, TheNextDeliveryWaitsUntilThePageHasRunThePreviousOneOrItsTimeIsUp) {
-  boost::asio::io_context io;
-  auto work = boost::asio::make_work_guard(io);
-  std::thread runner([&] { io.run(); });
+  RunningIo running;
+  auto& io = running.io;
   {
     HeldSink page;
     api::TelemetrySender sender(page, io.get_executor(), 400, std::chrono::milliseconds(10), std::chrono::seconds(60));
@@ -232,8 +241,6 @@ TEST(Telemetry, TheNextDeliveryWaitsUntilThePageHasRunThePreviousOneOrItsTimeIsU
     EXPECT_GE(page.times[1] - page.times[0], limit);
     EXPECT_EQ(sender.pending(), 0u);
   }
-  work.reset();
-  runner.join();
 }
 
 }  // namespace

@@ -298,6 +298,15 @@ describe('input order around a paste', () => {
     expect(sent.at(-1)).toBe('c');
   });
 
+  it('a paste whose text never comes holds the input after it only for the wait limit', async () => {
+    const sequence = new InputSequence(30);
+    const sent: string[] = [];
+    void sequence.paste(() => new Promise<void>(() => undefined));
+    sequence.send(() => void sent.push('y'));
+    expect(sent).toEqual([]);
+    await vi.waitFor(() => expect(sent).toEqual(['y']));
+  });
+
   it('a paste that fails answers its error and lets the input after it through', async () => {
     const sequence = new InputSequence();
     const sent: string[] = [];

@@ -13,6 +13,8 @@ export const SLOW_PASTE_PAUSE_MS = 4;
 export const BRACKETED_PASTE_START = '\x1b[200~';
 export const BRACKETED_PASTE_END = '\x1b[201~';
 export const MAC_FORWARD_DELETE = '\x1b[3~';
+/** How long input typed after a paste waits for the paste's text at most. */
+export const PASTE_WAIT_LIMIT_MS = 5_000;
 
 export type InputSource = 'keyboard' | 'paste';
 export type ShortcutPreset = KeyboardSettings['shortcutPreset'];
@@ -295,22 +297,29 @@ export class PendingInput {
  * Keeps a pane's input in the order it was given while a paste waits for its text (the
  * clipboard answers later, later still on a busy page): a Return pressed after a middle click
  * reaches the shell after the pasted line, not before it. Input with no paste before it is
- * sent at once; a paste waits for the pastes before it.
+ * sent at once; a paste waits for the pastes before it. A paste that has not ended after
+ * `waitLimitMs` (a clipboard owner that never answers) holds nothing up any longer.
  */
 export class InputSequence {
   private tail: Promise<void> | null = null;
   private outstanding = 0;
 
+  constructor(private readonly waitLimitMs = PASTE_WAIT_LIMIT_MS) {}
+
   /** Runs `step` after every step before it has ended; answers its own outcome. */
   private chain(step: () => void | Promise<void>): Promise<void> {
     this.outstanding += 1;
     const result = (this.tail ?? Promise.resolve()).then(step);
-    this.tail = result
-      .catch(() => undefined)
-      .finally(() => {
-        this.outstanding -= 1;
-        if (this.outstanding === 0) this.tail = null;
-      });
+    let limit: ReturnType<typeof setTimeout> | undefined;
+    const ended = new Promise<void>((resolve) => {
+      result.then(() => resolve(), () => resolve());
+      limit = setTimeout(resolve, this.waitLimitMs);
+    });
+    this.tail = ended.finally(() => {
+      clearTimeout(limit);
+      this.outstanding -= 1;
+      if (this.outstanding === 0) this.tail = null;
+    });
     return result;
   }
 

@@ -1,6 +1,6 @@
 // What the main window does with the product site: it fetches the runtime configuration
 // once, configures usage events from it and the active profile, forwards control API
-// telemetry as usage events (each delivery of many with one write of the queue), checks for
+// telemetry as usage events (each delivery of many with one update of the queue), checks for
 // updates, and fills the start-up notice and the feedback dialog hooks. Installed as one
 // main-window handler.
 

@@ -108,9 +108,27 @@ async function ensureWindowManager(env) {
   await sleep(300);
 }
 
+/**
+ * The visible X windows whose name matches `title`, oldest first. xdotool's search fails when a
+ * window of the display goes away while it walks the tree (BadWindow), and finds nothing while
+ * the one looked for is still being mapped: both are asked again, for a second at most.
+ */
+export function visibleWindows(title) {
+  for (let attempt = 0; ; attempt += 1) {
+    try {
+      const ids = execFileSync('xdotool', ['search', '--onlyvisible', '--name', title], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] })
+        .trim().split('\n').filter(Boolean);
+      if (ids.length > 0 || attempt >= 10) return ids;
+    } catch (e) {
+      if (attempt >= 10) throw e;
+    }
+    Atomics.wait(new Int32Array(new SharedArrayBuffer(4)), 0, 0, 100);
+  }
+}
+
 /** Gives the visible X window whose name matches `title` (a regular expression) the keyboard focus. */
 export function activateWindow(title) {
-  const ids = execFileSync('xdotool', ['search', '--onlyvisible', '--name', title], { encoding: 'utf8' }).trim().split('\n').filter(Boolean);
+  const ids = visibleWindows(title);
   if (ids.length === 0) throw new Error(`no visible window named ${title}`);
   execFileSync('xdotool', ['windowactivate', '--sync', ids[ids.length - 1]]);
 }
@@ -122,7 +140,7 @@ export function activateWindow(title) {
  */
 export async function pageOrigin(session, title = '^Harrowmint$') {
   const xdotool = (...args) => execFileSync('xdotool', args, { encoding: 'utf8' }).trim();
-  const id = xdotool('search', '--onlyvisible', '--name', title).split('\n').at(-1);
+  const id = visibleWindows(title).at(-1);
   const geometry = Object.fromEntries(xdotool('getwindowgeometry', '--shell', id).split('\n').map((l) => l.split('=')));
   const at = [Number(geometry.X) + Math.min(400, Math.floor(Number(geometry.WIDTH) / 2)), Number(geometry.Y) + Math.min(400, Math.floor(Number(geometry.HEIGHT) / 2))];
   await session.execute(`window.__hmPointer = null;

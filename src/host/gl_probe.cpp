@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace hm::host {
@@ -61,6 +62,11 @@ bool probe() {
   return true;
 }
 
+std::vector<std::string>& own_variables() {
+  static std::vector<std::string> variables;
+  return variables;
+}
+
 }  // namespace
 
 bool software_gl_only() {
@@ -71,5 +77,14 @@ bool software_gl_only() {
   }();
   return answer;
 }
+
+void prepare_web_environment() {
+  static constexpr const char* kNoDmabuf = "WEBKIT_DISABLE_DMABUF_RENDERER";
+  if (!software_gl_only() || std::getenv(kNoDmabuf)) return;
+  setenv(kNoDmabuf, "1", 1);
+  own_variables().emplace_back(kNoDmabuf);
+}
+
+const std::vector<std::string>& own_environment() { return own_variables(); }
 
 }  // namespace hm::host

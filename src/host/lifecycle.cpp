@@ -1,6 +1,7 @@
 // The application's life: build, setup hook, run, signals, exit.
 #include "host/app_impl.h"
 #include "host/clipboard.h"
+#include "host/gl_probe.h"
 
 #include <glib-unix.h>
 
@@ -96,6 +97,8 @@ void App::request_exit(int code) {
 
 std::optional<std::string> App::build(AppConfig config) {
   impl_->config = std::move(config);
+  // Before GTK and WebKit start their threads, which read the environment.
+  prepare_web_environment();
   int argc = 0;
   char** argv = nullptr;
   if (!gtk_init_check(&argc, &argv)) {
@@ -181,15 +184,18 @@ std::optional<std::string> App::build(AppConfig config) {
   }
 
   impl_->gtk_app = gtk_application_new(c.app_id.c_str(), G_APPLICATION_NON_UNIQUE);
-  impl_->install_menu();
   impl_->plugins.push_back(clipboard_plugin());
   g_signal_connect(impl_->gtk_app, "activate",
                    G_CALLBACK(+[](GApplication*, gpointer data) { static_cast<Impl*>(data)->activate(); }),
                    impl_.get());
   impl_->runtime = std::make_unique<Runtime>();
-  // The main window's page starts loading now: its web process starts up while the application
-  // registers and the setup hook runs. Its calls wait for the event loop, which runs after both.
+  // The main window's page starts loading now: its web process starts up while the menu is
+  // built, the application registers and the setup hook runs. Its calls wait for the event
+  // loop, which runs after all three.
   impl_->prepare_main_view();
+  logger("host")->debug("main page load started {:.1f} ms after launch",
+                        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - impl_->times.process_start).count());
+  impl_->install_menu();
   return std::nullopt;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "host/gl_probe.h"
 #include "host/log.h"
 
 namespace hm::host {
@@ -68,7 +69,12 @@ std::optional<std::string> open_with_system(const std::string& uri) {
     }
   }
   GError* error = nullptr;
-  if (!g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &error)) {
+  // What the system opens does not inherit the variables set for our web views.
+  GAppLaunchContext* launch = g_app_launch_context_new();
+  for (const std::string& name : own_environment()) g_app_launch_context_unsetenv(launch, name.c_str());
+  const bool launched = g_app_info_launch_default_for_uri(uri.c_str(), launch, &error);
+  g_object_unref(launch);
+  if (!launched) {
     std::string text = error ? error->message : "unknown error";
     if (error) g_error_free(error);
     logger("shell")->warn("opening {} failed: {}", uri, text);

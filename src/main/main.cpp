@@ -20,6 +20,7 @@
 
 #include "app_context/app_context.h"
 #include "host/app.h"
+#include "host/gl_probe.h"
 #include "host/plugins.h"
 #include "http_client/client.h"
 #include "main/commands.h"
@@ -31,6 +32,7 @@
 #include "main/shared_objects.h"
 #include "main/test_commands.h"
 #include "menu/app_menu.h"
+#include "pty/child.h"
 #include "trusted_fetch/trusted_fetch.h"
 #include "user_dir/base_dir.h"
 
@@ -160,6 +162,8 @@ int main(int argc, char** argv) {
     fatal(std::string("error while building the application: ") + e.what());
   }
   if (auto error = app.build(std::move(config))) fatal("error while building the application: " + *error);
+  // What the host set in the environment for its web views is not passed on to the shells.
+  for (const std::string& name : hm::host::own_environment()) hm::pty::keep_from_shells(name);
 
   // 9. The event loop; the exit hook has run when it returns. The process then ends at once,
   // without tearing down objects that other threads may still be using.

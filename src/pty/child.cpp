@@ -14,9 +14,11 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <mutex>
 
 #include "pty/errno_text.h"
 
@@ -103,7 +105,22 @@ std::optional<std::string> env_value(const std::vector<std::string>& env, const 
   return std::nullopt;
 }
 
+namespace {
+std::mutex kept_mutex;
+std::vector<std::string> kept_keys;
+}  // namespace
+
+void keep_from_shells(const std::string& key) {
+  std::lock_guard lock(kept_mutex);
+  kept_keys.push_back(key);
+}
+
 std::vector<std::string> shell_environment() {
+  std::vector<std::string> kept;
+  {
+    std::lock_guard lock(kept_mutex);
+    kept = kept_keys;
+  }
   std::vector<std::string> env;
   std::optional<std::string> inherited_shell;
   for (char** e = environ; e && *e; ++e) {
@@ -114,6 +131,7 @@ std::vector<std::string> shell_environment() {
       continue;
     }
     if (key == "TERM" || key == "COLORTERM") continue;
+    if (std::find(kept.begin(), kept.end(), key) != kept.end()) continue;
     env.push_back(std::move(entry));
   }
   std::string shell;

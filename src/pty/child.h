@@ -32,6 +32,10 @@ PtyPair open_pty_pair(uint16_t cols, uint16_t rows);
 // TERM=xterm-256color and COLORTERM=truecolor.
 std::vector<std::string> shell_environment();
 
+// Leaves `key` out of every later shell_environment(): a variable this process set for its
+// own use (its web views'), not one the user's programs should inherit.
+void keep_from_shells(const std::string& key);
+
 // Value of `key` in an environment list.
 std::optional<std::string> env_value(const std::vector<std::string>& env, const std::string& key);
 

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "pty/child.h"
 #include "pty_fixture.h"
 
 namespace hm::pty {
@@ -109,6 +110,20 @@ TEST_F(Terminals, ShellStartsInItsOwnSessionWithTheTerminalAsControllingTty) {
   }
   close(leaked[0]);
   close(leaked[1]);
+}
+
+// A variable the program set for itself (its web views') is kept from the shells; the rest of
+// our environment reaches them.
+TEST_F(Terminals, VariablesKeptFromShellsDoNotReachThem) {
+  setenv("HM_TEST_OURS_ONLY", "1", 1);
+  setenv("HM_TEST_PASSED_ON", "yes", 1);
+  hm::pty::keep_from_shells("HM_TEST_OURS_ONLY");
+  uint32_t id = static_cast<uint32_t>(call("create_pty_id").value.get<int>());
+  spawn(id, "/bin/bash", nlohmann::json::object(), 80, 24);
+  write(id, print("VARS", "${HM_TEST_OURS_ONLY-unset}:${HM_TEST_PASSED_ON-unset}"));
+  EXPECT_EQ(await_field(id, "VARS"), "unset:yes");
+  unsetenv("HM_TEST_OURS_ONLY");
+  unsetenv("HM_TEST_PASSED_ON");
 }
 
 // The program ignores SIGPIPE and its threads may block signals; none of that reaches

@@ -5,7 +5,9 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { captureDisplay, waitFor } from '../harness.mjs';
+import { readFileSync } from 'node:fs';
 import { hook, launchSeeded, waitForTestHook } from '../fixtures/seededProfile.mjs';
+import { appPid, processTree } from '../fixtures/processes.mjs';
 
 let app;
 let session;
@@ -76,6 +78,15 @@ test('the host finds software GL, the web view draws uncomposited and the pane o
   await writeAndWait("clear; for i in 1 2 3; do printf '\\e[41m%s\\e[K\\e[0m\\n' RED-ROW; done; echo SHOWN-$((2*3))\r", 'SHOWN-6');
   await waitFor(() => redPixels() > 1000, { what: 'the red rows on the X display' });
   assert.match((await hook(session, 'terminalPreview', tabId)) ?? '', /^data:image\/png;base64,/, 'a preview from the canvas layers');
+});
+
+test("WebKit's DMABuf renderer is off for the web processes and the variable that says so stays out of the shells", async () => {
+  const environ = (pid) => readFileSync(`/proc/${pid}/environ`, 'utf8').split('\0');
+  const pid = await waitFor(() => appPid(app.home), { what: 'the app process' });
+  const web = processTree(pid).filter((p) => p.name.startsWith('WebKitWebProces'));
+  assert.ok(web.length > 0, 'a web process under the app');
+  for (const p of web) assert.ok(environ(p.pid).includes('WEBKIT_DISABLE_DMABUF_RENDERER=1'), `web process ${p.pid}`);
+  await writeAndWait('echo "DMABUF-[${WEBKIT_DISABLE_DMABUF_RENDERER-unset}]"\r', 'DMABUF-[unset]');
 });
 
 test('the HSync pass runs on its GPU context over the canvas screen, and Shader Lab after it', async () => {

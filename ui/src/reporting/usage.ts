@@ -90,8 +90,9 @@ let inFlight: Promise<void> | null = null;
 let flushAgain = false;
 // The queue as this page last read or wrote it, with the stored text it was read from or last
 // written as: a burst of deliveries works on it in memory and writes the storage once a
-// second at most, instead of reading and writing the whole queue for each. Stored text that
-// is not that text (written by anyone else) is read anew.
+// second at most, instead of parsing and writing the whole queue for each. The stored text is
+// still read each time and compared: text that is not that one (written by anyone else) is
+// parsed anew.
 let held: { stored: string | null; queue: AnalyticsEvent[]; dirty: boolean } | null = null;
 let writeTimer: unknown = null;
 let lastWriteAt = Number.NEGATIVE_INFINITY;

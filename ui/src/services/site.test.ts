@@ -7,7 +7,7 @@ import { defaultRuntimeConfig, mergeRuntimeDocument, resolveRuntimeConfig, runti
 import { CONTROL_URL, FALLBACK_URL, loadStartupDisplay, ONSTART_URL, SEEN_ONSTART_KEY } from './startupNotice';
 import { announceUpdate, checkForUpdate, compareVersions, installUpdate, resetUpdateNotices, type UpdateInfo } from './updates';
 import {
-  BATCH_SIZE, configureAnalytics, FLUSH_DELAY_MS, flushAnalytics, QUEUE_KEY, queuedEvents, readTelemetryDelivery, resetAnalytics, track,
+  BATCH_SIZE, configureAnalytics, FLUSH_DELAY_MS, flushAnalytics, persistAnalytics, QUEUE_KEY, queuedEvents, readTelemetryDelivery, resetAnalytics, track,
   trackMany, WRITE_INTERVAL_MS,
 } from '../reporting/usage';
 import { decorateSiteLink, mayEmbedWebsite } from './webDisplays';
@@ -374,7 +374,12 @@ describe('usage events', () => {
     expect(queueWrites()).toBe(3);
     expect(JSON.parse(mem.items.get(QUEUE_KEY)!)).toEqual(queuedEvents());
 
+    trackMany([{ name: 'control_cli_status', count: 1 }]);
+    expect(queueWrites()).toBe(3);  // within the second: held
+    // The page going away: the closing event is written at once with the held change, and
+    // nothing is left for the write of what waits.
     track('app_closed', {}, { immediate: true });
+    persistAnalytics();
     expect(queueWrites()).toBe(4);
     expect(JSON.parse(mem.items.get(QUEUE_KEY)!).at(-1).name).toBe('app_closed');
     // Stored anew by anyone else: that text holds.

@@ -105,8 +105,10 @@ export function installSiteServices(): () => void {
   });
 
   const onPageHide = () => {
-    persistAnalytics();
+    // The closing event is written at once with what was queued before it; a queue change
+    // still waiting for its second is written here only when that event was not recorded.
     track('app_closed', appProps(), { immediate: true });
+    persistAnalytics();
     void flushAnalytics();
   };
   window.addEventListener('pagehide', onPageHide);

@@ -7,6 +7,7 @@
 #include "assistant/assistant.h"
 #include "trusted_fetch/trusted_fetch.h"
 #include "helpers_install/install.h"
+#include "fonts/commands.h"
 
 #include "menu/commands.h"
 
@@ -20,6 +21,7 @@ void register_commands(hm::host::CommandTable& table) {
   hm::assistant::register_assistant_commands(table);
   hm::trusted_fetch::register_trusted_fetch_commands(table);
   hm::helpers_install::register_helper_install_commands(table);
+  hm::fonts::register_font_commands(table);
 
   hm::menu::register_menu_commands(table);
 }

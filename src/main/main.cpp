@@ -19,6 +19,7 @@
 #include <spdlog/spdlog.h>
 
 #include "app_context/app_context.h"
+#include "fonts/system_families.h"
 #include "host/app.h"
 #include "host/gl_probe.h"
 #include "host/plugins.h"
@@ -106,6 +107,10 @@ int main(int argc, char** argv) {
 
   // 1. The logger.
   hm::app::configure_logging(std::getenv("HARROWMINT_LOG"), std::getenv("HARROWMINT_LOG_STYLE"));
+
+  // The system's font configuration loads on a thread of its own: the pages ask it which
+  // families of their font stacks are missing before they first draw.
+  hm::fonts::start_family_checks();
 
   // Lives until the process ends: reader threads and workers may still emit while it exits.
   hm::host::App& app = *new hm::host::App;

@@ -1,8 +1,10 @@
 // The main window in the real app: the first tab and its listing in the control API,
 // two panes side by side on their own shells, a tab hidden by a split that keeps its
 // output and its shell, the ten-second close, the menu's events, the language of the
-// window and a rename reaching the native records.
+// window, a rename reaching the native records and the font stacks the page applies
+// without the families this system lacks.
 import { test, before, after } from 'node:test';
+import { execFileSync } from 'node:child_process';
 import assert from 'node:assert/strict';
 import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -199,4 +201,26 @@ test('French changes the page language and the window title; Arabic is right to 
 test('renaming a tab reaches the native records', async () => {
   await hook(session, 'renameTab', left, 'build-box');
   await waitFor(async () => (await controlTabs()).find((t) => t.tabId === left)?.title === 'build-box', { what: 'the new title in GET /v1/tabs' });
+});
+
+// The families a stack names for other systems are left out of what the page applies (the web
+// view would look each up at every size it draws, and skip it); the stored stack keeps them.
+test('the applied font stacks leave out what this system lacks and keep its aliases and the built-in fonts', async (t) => {
+  const installed = execFileSync('fc-list', [':', 'family'], { encoding: 'utf8' }).toLowerCase();
+  if (installed.includes('segoe ui')) return t.skip('Segoe UI is installed here');
+  const stored = (await hook(session, 'config')).theme.typography.shell.fontFamily;
+  assert.match(stored, /Segoe UI/);
+  const families = (stack) => stack.split(',').map((f) => f.trim().replace(/^(['"])(.*)\1$/, '$2'));
+  let applied = '';
+  await waitFor(async () => {
+    applied = await session.execute('return getComputedStyle(document.documentElement).getPropertyValue("--font-shell")');
+    return applied && !families(applied).includes('Segoe UI');
+  }, { what: `--font-shell without Segoe UI (${applied})` });
+  const kept = families(applied);
+  assert.equal(kept[0], families(stored)[0], 'the first family (built-in) stays first');
+  assert.equal(kept.at(-1), 'sans-serif');
+  // Arial is a metric alias of the system's configuration: drawn with another font, so kept.
+  if (families(stored).includes('Arial')) assert.ok(kept.includes('Arial'), applied);
+  const body = await session.execute('return getComputedStyle(document.body).fontFamily');
+  assert.ok(!families(body).includes('Segoe UI'), body);
 });

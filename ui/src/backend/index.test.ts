@@ -97,6 +97,7 @@ describe('command names and argument keys', () => {
     ['getSystemLocale', () => backend.getSystemLocale(), 'get_system_locale', undefined],
     ['rebuildAppMenu', () => backend.rebuildAppMenu('pt-BR'), 'rebuild_app_menu', { locale: 'pt-BR' }],
     ['fetchTrustedUrl', () => backend.fetchTrustedUrl('https://x/dsp/a'), 'fetch_trusted_url', { url: 'https://x/dsp/a' }],
+    ['unavailableFontFamilies', () => backend.unavailableFontFamilies(['Segoe UI']), 'unavailable_font_families', { families: ['Segoe UI'] }],
     ['requestAssistantCompletion', () => backend.requestAssistantCompletion(request), 'request_assistant_completion', { request }],
     [
       'requestAssistantCompletionStream',

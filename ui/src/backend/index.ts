@@ -236,6 +236,11 @@ export function debugLogToBackend(
   return invoke<void>('debug_log', { level, scope, message, payload: text });
 }
 
+/** Of the font family names, those the system cannot draw. */
+export function unavailableFontFamilies(families: string[]): Promise<string[]> {
+  return invoke<string[]>('unavailable_font_families', { families });
+}
+
 export function fetchTrustedUrl(url: string): Promise<string> {
   return invoke<string>('fetch_trusted_url', { url });
 }

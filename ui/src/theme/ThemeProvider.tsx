@@ -36,7 +36,8 @@ import { MantineProvider, createTheme, type MantineThemeOverride } from '@mantin
 import { useEffect, useMemo, useState, type ReactNode, type RefObject } from 'react';
 import type { AppConfig, TerminalTheme, ThemeMode } from '../config/types';
 import { useConfigStore } from '../stores/configStore';
-import { applyThemeVariables, applyWorkspaceGradient, loadConfiguredFonts } from './pageTheme';
+import { drawableStack, learnUnavailableFamilies, useDrawableStacksVersion } from '../fonts/systemFamilies';
+import { applyThemeVariables, applyWorkspaceGradient, loadConfiguredFonts, themeFontStacks, themeWebFonts } from './pageTheme';
 
 export type ColorScheme = 'dark' | 'light';
 
@@ -44,11 +45,11 @@ const DARK_QUERY = '(prefers-color-scheme: dark)';
 
 /** The component library's theme for a configuration. */
 export function componentTheme(theme: AppConfig['theme']): MantineThemeOverride {
-  const fontFamily = theme.typography.shell.fontFamily || theme.terminal.fontFamily;
+  const fontFamily = drawableStack(theme.typography.shell.fontFamily || theme.terminal.fontFamily);
   return createTheme({
     fontFamily,
-    fontFamilyMonospace: theme.terminal.fontFamily,
-    headings: { fontFamily: theme.typography.settings.fontFamily || fontFamily },
+    fontFamilyMonospace: drawableStack(theme.terminal.fontFamily),
+    headings: { fontFamily: theme.typography.settings.fontFamily ? drawableStack(theme.typography.settings.fontFamily) : fontFamily },
     primaryColor: 'blue',
     defaultRadius: 'sm',
     components: { Button: { defaultProps: { variant: 'default' } } },
@@ -76,11 +77,16 @@ export function usePageTheme(): void {
   const app = useConfigStore((s) => s.config.theme.app);
   const terminal = useConfigStore((s) => s.config.theme.terminal);
   const typography = useConfigStore((s) => s.config.theme.typography);
+  const stacksVersion = useDrawableStacksVersion();
   useEffect(() => {
     const { config } = useConfigStore.getState();
     applyThemeVariables(config);
     loadConfiguredFonts(config);
-  }, [googleFontsEnabled, app, terminal, typography]);
+  }, [googleFontsEnabled, app, terminal, typography, stacksVersion]);
+  // Families of a stack chosen later are asked about too; the answer applies them again.
+  useEffect(() => {
+    void learnUnavailableFamilies(themeFontStacks({ typography, terminal }), themeWebFonts({ typography, terminal }));
+  }, [terminal, typography]);
 }
 
 /** The main window's gradient hook: the workspace element wears `theme.terminal`'s background. */
@@ -94,10 +100,11 @@ export function useWorkspaceGradient(element: RefObject<HTMLElement | null>): vo
 export function ThemeProvider({ children }: { children?: ReactNode }) {
   const theme = useConfigStore((s) => s.config.theme);
   const scheme = useColorScheme(theme.mode);
+  const stacksVersion = useDrawableStacksVersion();
   const mantineTheme = useMemo(
     () => componentTheme(theme),
-    // Only the fonts feed the component theme.
-    [theme.typography.shell.fontFamily, theme.typography.settings.fontFamily, theme.terminal.fontFamily],
+    // Only the fonts feed the component theme (and which of their families the system lacks).
+    [theme.typography.shell.fontFamily, theme.typography.settings.fontFamily, theme.terminal.fontFamily, stacksVersion],
   );
   usePageTheme();
   useEffect(() => {

@@ -5,6 +5,7 @@
 import type { AppConfig, TerminalTheme } from '../config/types';
 import { webFontStylesheetUrl } from '../config/serviceHosts';
 import { loadBundledFamily, firstFamilyOf, findRegistryFamily } from '../fonts/loading';
+import { drawableStack } from '../fonts/systemFamilies';
 import { logDebug } from '../reporting/logger';
 import { controlColourVariables } from './readableColours';
 
@@ -86,8 +87,9 @@ const plain = (value: unknown): string | undefined =>
 const text = (value: unknown): string | undefined => (typeof value === 'string' ? value : undefined);
 const colour = (value: unknown): string | undefined => (isSafeColour(value) ? value : undefined);
 // A font stack goes into a property as it is; a value that could close the declaration or fetch is left out.
+// The families the system lacks are left out (../fonts/systemFamilies).
 const stack = (value: unknown): string | undefined =>
-  typeof value === 'string' && !/[;{}]|url\(/i.test(value) ? value : undefined;
+  typeof value === 'string' && !/[;{}]|url\(/i.test(value) ? drawableStack(value) : undefined;
 
 const FONT_ZONE_VARS = [
   ['tabs', 'tabs'],
@@ -95,6 +97,20 @@ const FONT_ZONE_VARS = [
   ['assistant', 'assistant'],
   ['statusBar', 'status'],
 ] as const;
+
+type ThemeFonts = Pick<AppConfig['theme'], 'typography' | 'terminal'>;
+const themeZones = (theme: ThemeFonts) =>
+  [...Object.values(theme.typography ?? {}), theme.terminal] as Array<{ fontFamily?: unknown; googleFont?: unknown } | undefined>;
+
+/** Every font stack of a theme: its typography zones' and the terminal's. */
+export function themeFontStacks(theme: ThemeFonts): string[] {
+  return themeZones(theme).map((zone) => zone?.fontFamily).filter((value): value is string => typeof value === 'string');
+}
+
+/** The web fonts a theme names (its zones' `googleFont`). */
+export function themeWebFonts(theme: ThemeFonts): string[] {
+  return themeZones(theme).map((zone) => zone?.googleFont).filter((value): value is string => typeof value === 'string' && value.trim() !== '');
+}
 
 /** The custom properties of a configuration; values that cannot be used are left out. */
 export function themeVariables(config: Pick<AppConfig, 'theme'>): Vars {

@@ -4,7 +4,9 @@
 // load that is running, or begins one. Until the window's first prompt is drawn, background
 // work of the stores (the house themes' seeding) waits (../stores/startupGate).
 
+import { learnUnavailableFamilies } from '../fonts/systemFamilies';
 import { installMainWindowLogging } from '../services/mainWindow';
+import { themeFontStacks, themeWebFonts } from '../theme/pageTheme';
 import { useConfigStore } from '../stores/configStore';
 import { useProfileStore } from '../stores/profileStore';
 import { holdUntilStarted } from '../stores/startupGate';
@@ -36,6 +38,9 @@ async function load(): Promise<boolean> {
     logDebug('app', 'Loading active profile and persisted config');
     await useProfileStore.getState().initialize();
     await useConfigStore.getState().loadConfig();
+    // Which families of its font stacks the system lacks, asked before the first frame is drawn.
+    const { theme } = useConfigStore.getState().config;
+    void learnUnavailableFamilies(themeFontStacks(theme), themeWebFonts(theme));
     logDebug('app', 'Config load completed', { profile: useProfileStore.getState().activeProfile });
     markStartup('config-loaded');
     return true;

@@ -11,7 +11,7 @@ PACKAGES=(
   libclang-rt-14-dev
   # native libraries
   libgtk-3-dev libwebkit2gtk-4.1-dev libboost-dev libcurl4-openssl-dev libicu-dev
-  nlohmann-json3-dev libsodium-dev libbrotli-dev libspdlog-dev libfmt-dev
+  nlohmann-json3-dev libsodium-dev libbrotli-dev libspdlog-dev libfmt-dev libfontconfig-dev
   libgtest-dev libgmock-dev
   # build tools for assets and icons
   librsvg2-bin brotli

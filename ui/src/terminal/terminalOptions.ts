@@ -2,6 +2,7 @@
 // background (the workspace's background or gradient shows through) and the font.
 
 import type { AnsiColors, TerminalTheme } from '../config/types';
+import { drawableStack } from '../fonts/systemFamilies';
 
 export interface TerminalViewTheme extends AnsiColors {
   background: string;
@@ -33,7 +34,8 @@ export function terminalViewOptions(terminal: TerminalTheme): TerminalViewOption
       selectionBackground: terminal.selectionBackground,
       ...terminal.ansiColors,
     },
-    fontFamily: terminal.fontFamily,
+    // Without the families the system lacks: the view measures its cells with the stack.
+    fontFamily: drawableStack(terminal.fontFamily),
     fontSize: terminal.fontSize,
     fontWeight: terminal.fontWeight,
     fontWeightBold: terminal.fontWeightBold,

@@ -31,6 +31,8 @@ const host = vi.hoisted(() => {
         return ['main', 'settings'];
       case 'get_system_locale':
         return 'en-US';
+      case 'unavailable_font_families':
+        return (args.families as string[]).filter((name) => ['Segoe UI', 'Tahoma', 'Geneva', 'Verdana'].includes(name));
       default:
         return null;
     }
@@ -208,7 +210,7 @@ describe('main window root', () => {
   });
 
   // Runs after the tests above: the window's handlers stay installed for the page.
-  it('the main window loads its settings while its module loads, starts before its first render and seeds the house themes after its start-up', async () => {
+  it('the main window loads its settings and applies its theme while its module loads, starts before its first render and seeds the house themes after its start-up', async () => {
     let arrive = () => undefined as void;
     const moduleArrives = new Promise<void>((resolve) => (arrive = resolve));
     const seen: string[] = [];
@@ -224,8 +226,13 @@ describe('main window root', () => {
         return { default: app.default, start };
       },
     };
+    document.documentElement.style.removeProperty('--font-shell');
     const booting = bootstrap({ windowLabel: () => 'main', loaders });
     await waitFor(() => expect(commandNames()).toContain('load_config'));
+    // The theme's properties are in place before the first render, without the families the system lacks.
+    await waitFor(() => expect(document.documentElement.style.getPropertyValue('--font-shell')).toMatch(/, sans-serif$/));
+    expect(document.documentElement.style.getPropertyValue('--font-shell')).not.toMatch(/Segoe UI'/);
+    expect(document.querySelector('.hm-app')).toBeNull();
     arrive();
     const root = await booting;
     await waitFor(() => expect(useWorkspaceStore.getState().tabs).toHaveLength(1));

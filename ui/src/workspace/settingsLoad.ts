@@ -6,7 +6,7 @@
 
 import { learnUnavailableFamilies } from '../fonts/systemFamilies';
 import { installMainWindowLogging } from '../services/mainWindow';
-import { themeFontStacks, themeWebFonts } from '../theme/pageTheme';
+import { applyThemeVariables, loadConfiguredFonts, themeFontStacks, themeWebFonts } from '../theme/pageTheme';
 import { useConfigStore } from '../stores/configStore';
 import { useProfileStore } from '../stores/profileStore';
 import { holdUntilStarted } from '../stores/startupGate';
@@ -38,9 +38,14 @@ async function load(): Promise<boolean> {
     logDebug('app', 'Loading active profile and persisted config');
     await useProfileStore.getState().initialize();
     await useConfigStore.getState().loadConfig();
-    // Which families of its font stacks the system lacks, asked before the first frame is drawn.
-    const { theme } = useConfigStore.getState().config;
-    void learnUnavailableFamilies(themeFontStacks(theme), themeWebFonts(theme));
+    // The theme's fonts start loading and its custom properties are set before the first
+    // render, once the page knows which families of its stacks the system lacks: the first
+    // frame's style is computed once, with the theme's fonts and sizes.
+    const { config } = useConfigStore.getState();
+    loadConfiguredFonts(config);
+    void learnUnavailableFamilies(themeFontStacks(config.theme), themeWebFonts(config.theme)).finally(() =>
+      applyThemeVariables(useConfigStore.getState().config),
+    );
     logDebug('app', 'Config load completed', { profile: useProfileStore.getState().activeProfile });
     markStartup('config-loaded');
     return true;

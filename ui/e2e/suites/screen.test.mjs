@@ -382,10 +382,18 @@ test('a terminal font chosen in Settings redraws every open pane at once, in bot
 });
 
 test('a glyph wider than its one cell is drawn inside it, in both renderers: the next cell is untouched', async () => {
-  const tabId = await hook(session, 'activeTabId');
+  const first = await hook(session, 'activeTabId');
+  let opened = null;
   try {
-    for (const renderer of ['webgl', 'canvas']) {
+    // The canvas renderer twice: switched to in an open pane, and in a pane that starts on it
+    // (its add-on loaded before xterm.js opens).
+    for (const [renderer, fresh] of [['webgl', false], ['canvas', false], ['canvas', true]]) {
       await hook(session, 'updateConfig', { features: { gpuAcceleration: renderer === 'webgl' } }, { persist: false });
+      if (fresh) {
+        opened = await hook(session, 'terminalOpenTab', '/bin/bash');
+        await waitFor(() => pane(opened).then((p) => p?.binding === 'attached'), { what: 'a tab opened on the canvas' });
+      }
+      const tabId = fresh ? opened : first;
       await waitFor(async () => (await pane(tabId))?.renderer === renderer, { what: renderer });
       // The cells each takes, as wcwidth and bash count them: the heart and the sign one, the flag
       // two (a regional indicator each).
@@ -415,11 +423,15 @@ test('a glyph wider than its one cell is drawn inside it, in both renderers: the
           ];
         });
         return problems.length === 0;
-      }, { timeout: 10000, what: `the glyphs inside their cells (${renderer})` }).catch((e) => {
+      }, { timeout: 10000, what: `the glyphs inside their cells (${renderer}${fresh ? ', from the opening' : ''})` }).catch((e) => {
         throw new Error(`${e.message}: ${problems.join('; ')}`);
       });
     }
   } finally {
+    if (opened) {
+      await hook(session, 'removeTab', opened);
+      await hook(session, 'focusTab', first);
+    }
     await hook(session, 'updateConfig', { features: { gpuAcceleration: true } }, { persist: false });
   }
 });

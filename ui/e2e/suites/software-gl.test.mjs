@@ -74,6 +74,8 @@ test('the host finds software GL, the web view draws uncomposited and the pane o
   const state = await pane();
   assert.deepEqual([state.renderer, state.runtime.renderer, state.runtime.webglRequested], ['canvas', 'canvas', true]);
   assert.ok(state.canvasClasses.includes('xterm-text-layer'), JSON.stringify(state.canvasClasses));
+  // The add-on started within xterm.js's opening and holds wide glyphs to their cells.
+  assert.equal(state.glyphsFitted, true);
   // The page's drawing reaches the display: rows with a red background show up red on it.
   await writeAndWait("clear; for i in 1 2 3; do printf '\\e[41m%s\\e[K\\e[0m\\n' RED-ROW; done; echo SHOWN-$((2*3))\r", 'SHOWN-6');
   await waitFor(() => redPixels() > 1000, { what: 'the red rows on the X display' });

@@ -247,6 +247,10 @@ export class PaneController {
   /** Opens the terminal, registers the pane, attaches the listeners, then spawns or reattaches. */
   async start(): Promise<void> {
     const term = this.view.terminal;
+    const webgl = this.webglWanted && webglUsable();
+    // The canvas renderer is loaded before the opening, so xterm.js draws with it from the start
+    // (it makes no DOM renderer to be dropped a moment later).
+    if (!webgl) this.view.enableCanvas();
     this.view.open(this.host);
     try {
       paceRendering(term, () => this.feed.queued.inView >= FLOOD_UNITS, FLOOD_FRAME_MS);
@@ -257,8 +261,7 @@ export class PaneController {
     this.applyFont();
 
     terminalRegistry.setRuntime(this.tabId, { renderer: 'canvas', webglRequested: this.webglWanted, webLinks: true });
-    if (this.webglWanted && webglUsable()) this.view.enableWebgl();
-    else this.view.enableCanvas();
+    if (webgl) this.view.enableWebgl();
 
     term.attachCustomKeyEventHandler((event) =>
       handleTerminalKey(
@@ -480,6 +483,7 @@ export class PaneController {
       cursorX: this.view.terminal.buffer.active.cursorX,
       bracketedPaste: this.view.bracketedPasteMode,
       canvasClasses: this.view.screenCanvases().map((c) => c.className),
+      glyphsFitted: this.view.glyphsFitted,
       feed: this.feed.queued,
     };
   }

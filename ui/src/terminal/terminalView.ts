@@ -233,6 +233,7 @@ export class TerminalView {
   private canvas: CanvasAddon | null = null;
   private host: HTMLElement | null = null;
   private disposed = false;
+  private fitted = false;
 
   constructor(settings: TerminalViewSettings, private readonly hooks: TerminalViewHooks) {
     this.terminal = new Terminal({
@@ -253,6 +254,18 @@ export class TerminalView {
   open(host: HTMLElement): void {
     this.host = host;
     this.terminal.open(host);
+    // A canvas add-on loaded before the opening starts its renderer within it.
+    const canvas = this.canvas;
+    if (canvas) {
+      if (this.screenCanvases().length > 0) {
+        this.fitGlyphs(() => fitCanvasGlyphs(canvas));
+      } else {
+        // Its start failed inside the opening: xterm.js draws with its DOM renderer.
+        this.canvas = null;
+        disposeQuietly(canvas);
+        this.hooks.rendererChanged('canvas', 'canvas load failed');
+      }
+    }
     try {
       keepViewportFollowing(this.terminal);
     } catch {
@@ -403,13 +416,21 @@ export class TerminalView {
       this.hooks.rendererChanged('canvas', 'canvas load failed', error);
       return;
     }
-    this.fitGlyphs(() => fitCanvasGlyphs(addon));
+    // Before the opening the add-on starts with it, and open() fits the glyphs then.
+    if (this.terminal.element) this.fitGlyphs(() => fitCanvasGlyphs(addon));
+  }
+
+  /** Whether the current renderer holds wide glyphs to their cells (diagnostics). */
+  get glyphsFitted(): boolean {
+    return this.fitted;
   }
 
   /** Glyphs held to their cells; a renderer that cannot do it still draws. */
   private fitGlyphs(install: () => void): void {
+    this.fitted = false;
     try {
       install();
+      this.fitted = true;
     } catch (error) {
       this.hooks.warn?.('Terminal glyphs are not fitted to their cells', error);
     }

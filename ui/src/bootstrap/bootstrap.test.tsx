@@ -210,7 +210,7 @@ describe('main window root', () => {
   });
 
   // Runs after the tests above: the window's handlers stay installed for the page.
-  it('the main window loads its settings and applies its theme while its module loads, starts before its first render and seeds the house themes after its start-up', async () => {
+  it('the main window loads its settings, applies its theme and asks for its first terminal id while its module loads, starts before its first render and seeds the house themes after its start-up', async () => {
     let arrive = () => undefined as void;
     const moduleArrives = new Promise<void>((resolve) => (arrive = resolve));
     const seen: string[] = [];
@@ -233,10 +233,14 @@ describe('main window root', () => {
     await waitFor(() => expect(document.documentElement.style.getPropertyValue('--font-shell')).toMatch(/, sans-serif$/));
     expect(document.documentElement.style.getPropertyValue('--font-shell')).not.toMatch(/Segoe UI'/);
     expect(document.querySelector('.hm-app')).toBeNull();
+    // The first tab's id is asked for meanwhile (no language to choose); its shell waits for the window's start.
+    await waitFor(() => expect(commandNames()).toContain('create_pty_id'));
+    expect(commandNames()).not.toContain('spawn_pty');
     arrive();
     const root = await booting;
     await waitFor(() => expect(useWorkspaceStore.getState().tabs).toHaveLength(1));
     expect(seen).toEqual(['start, view drawn: false']);
+    expect(commandNames().filter((name) => name === 'create_pty_id')).toHaveLength(1);
     expect(commandNames().filter((name) => name === 'load_config')).toHaveLength(1);
     // Until the first prompt is drawn the house themes wait.
     expect(commandNames()).not.toContain('list_custom_themes');

@@ -157,6 +157,30 @@ function closeEarlierPty(ptyId: number, tabId: string, reason: string): void {
   });
 }
 
+// The first tab's terminal id, asked for as soon as the start-up knows a workspace follows (the
+// configuration loaded, no language to choose), so the first shell starts without waiting for
+// the answer behind the window's first render.
+let reservedPtyId: Promise<number> | null = null;
+
+/** Asks for the id the next terminal tab takes, unless a tab exists or one is asked for already. */
+export function reserveFirstPtyId(): void {
+  if (reservedPtyId || useWorkspaceStore.getState().tabs.length > 0) return;
+  reservedPtyId = createPtyId();
+  // A failed answer is asked for again by the tab that would have taken it.
+  reservedPtyId.catch(() => undefined);
+}
+
+/** Forgets an id asked for and not taken (tests). */
+export function forgetReservedPtyId(): void {
+  reservedPtyId = null;
+}
+
+function takeReservedPtyId(): Promise<number> | null {
+  const reserved = reservedPtyId;
+  reservedPtyId = null;
+  return reserved ? reserved.catch(() => createPtyId()) : null;
+}
+
 export const useWorkspaceStore = create<WorkspaceState>()((set, get) => {
   const requestKeyboardFocus = (tabId: string) => {
     terminalRegistry.requestFocusWhenReady(tabId, () => {
@@ -184,7 +208,7 @@ export const useWorkspaceStore = create<WorkspaceState>()((set, get) => {
   const createTerminalTab = async (title: string | null, shell: string | undefined, cwd: string | undefined) => {
     const number = get().nextTerminalNumber;
     set({ nextTerminalNumber: number + 1 });
-    const ptyId = await createPtyId();
+    const ptyId = await (takeReservedPtyId() ?? createPtyId());
     const tab: WorkspaceTab = {
       id: newTabId(),
       kind: 'terminal',

@@ -4,11 +4,13 @@
 // load that is running, or begins one. Until the window's first prompt is drawn, background
 // work of the stores (the house themes' seeding) waits (../stores/startupGate).
 
+import { needsLanguageOnboarding } from '../firstrun/firstRunSteps';
 import { learnUnavailableFamilies } from '../fonts/systemFamilies';
 import { installMainWindowLogging } from '../services/mainWindow';
 import { applyThemeVariables, loadConfiguredFonts, themeFontStacks, themeWebFonts } from '../theme/pageTheme';
 import { useConfigStore } from '../stores/configStore';
 import { useProfileStore } from '../stores/profileStore';
+import { reserveFirstPtyId } from '../stores/workspaceStore';
 import { holdUntilStarted } from '../stores/startupGate';
 import { logDebug, logError } from '../reporting/logger';
 import { markStartup } from './startupTimings';
@@ -42,6 +44,7 @@ async function load(): Promise<boolean> {
     // render, once the page knows which families of its stacks the system lacks: the first
     // frame's style is computed once, with the theme's fonts and sizes.
     const { config } = useConfigStore.getState();
+    if (!needsLanguageOnboarding(config)) reserveFirstPtyId();
     loadConfiguredFonts(config);
     void learnUnavailableFamilies(themeFontStacks(config.theme), themeWebFonts(config.theme)).finally(() =>
       applyThemeVariables(useConfigStore.getState().config),

@@ -12,7 +12,7 @@ import { logError } from '../reporting/logger';
 import { useConfigStore } from '../stores/configStore';
 import { holdUntilStarted, releaseStartupGate } from '../stores/startupGate';
 import { spawnedPtys } from '../backend/spawnedPtySet';
-import { setDefaultShellResolver, useWorkspaceStore } from '../stores/workspaceStore';
+import { forgetReservedPtyId, setDefaultShellResolver, useWorkspaceStore } from '../stores/workspaceStore';
 import { spawnTabShell } from '../terminal/tabShell';
 import { showStartupDisplay } from './startupDisplay';
 import { takeMainWindowSettingsLoad, resetMainWindowSettingsLoad } from './settingsLoad';
@@ -70,6 +70,7 @@ export function resetWorkspaceStart(): void {
   workspaceStarted = null;
   mainWindowStarted = null;
   resetMainWindowSettingsLoad();
+  forgetReservedPtyId();
 }
 
 /** Profiles, then the configuration; answers the phase the window goes on in. */

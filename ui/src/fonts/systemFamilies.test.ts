@@ -35,6 +35,7 @@ describe('font stacks', () => {
     ['system-ui, -apple-system, -webkit-body, Inherit', ['system-ui', 'system-ui', '-webkit-body', 'Inherit'], [false, false, true, true]],
     ["'sans-serif'", ['sans-serif'], [false]],
     [' , Arial,, ', ['Arial'], [false]],
+    ['var(--font-x), Arial', ['var(--font-x)', 'Arial'], [true, false]],
   ])('%s', (stack, names, generic) => {
     const entries = parseStack(stack);
     expect(entries.map((e) => e.name)).toEqual(names);

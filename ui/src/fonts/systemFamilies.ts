@@ -28,7 +28,7 @@ export interface StackEntry {
   text: string;
   /** The family name: quotes and escapes removed, blanks of an unquoted name collapsed (SAME_AS applied). */
   name: string;
-  /** A generic family or keyword (unquoted), or one of the engine's own ("-webkit-body"). */
+  /** A generic family or keyword (unquoted), one of the engine's own ("-webkit-body"), or a function. */
   generic: boolean;
 }
 
@@ -48,7 +48,9 @@ export function parseStack(stack: string): StackEntry[] {
     }
     const name = text.replace(/\s+/g, ' ');
     const lower = name.toLowerCase();
-    entries.push({ text, name: SAME_AS[lower] ?? name, generic: GENERIC_FAMILIES.has(lower) || lower.startsWith('-webkit-') });
+    // A function (var(), env()) is not a family name: it is kept as written and never asked about.
+    const generic = GENERIC_FAMILIES.has(lower) || lower.startsWith('-webkit-') || lower.includes('(');
+    entries.push({ text, name: SAME_AS[lower] ?? name, generic });
   };
   for (let i = 0; i < stack.length; i++) {
     const c = stack[i];

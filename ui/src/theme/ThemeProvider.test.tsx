@@ -40,6 +40,19 @@ describe('colour scheme', () => {
     expect(result.current).toBe('light');
   });
 
+  it('"system" renders in the platform\'s scheme from the first render, with no second one', () => {
+    for (const dark of [false, true]) {
+      const seen: string[] = [];
+      const desktop = platform(dark);
+      renderHook(() => {
+        const scheme = useColorScheme('system', desktop.media);
+        seen.push(scheme);
+        return scheme;
+      });
+      expect(seen).toEqual([dark ? 'dark' : 'light']);
+    }
+  });
+
   it('gives the component library the configured fonts', () => {
     const theme = freshDefaultConfig().theme;
     theme.typography.shell.fontFamily = '';

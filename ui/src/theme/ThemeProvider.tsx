@@ -56,10 +56,17 @@ export function componentTheme(theme: AppConfig['theme']): MantineThemeOverride 
   });
 }
 
+/** The platform's preference where the mode follows it; dark where it cannot be asked. */
+function platformScheme(mode: ThemeMode, media: ((query: string) => MediaQueryList) | undefined): ColorScheme {
+  if (mode !== 'system' || typeof media !== 'function') return 'dark';
+  return media.call(globalThis, DARK_QUERY).matches ? 'dark' : 'light';
+}
+
 /** "dark" and "light" force their scheme; "system" follows the platform's preference and its changes. */
 export function useColorScheme(mode: ThemeMode, media: ((query: string) => MediaQueryList) | undefined = globalThis.matchMedia): ColorScheme {
-  // Dark until the first evaluation.
-  const [systemScheme, setSystemScheme] = useState<ColorScheme>('dark');
+  // The platform's preference from the first render on: a first frame in the other scheme
+  // would be restyled and painted again right after it is shown.
+  const [systemScheme, setSystemScheme] = useState<ColorScheme>(() => platformScheme(mode, media));
   useEffect(() => {
     if (mode !== 'system' || typeof media !== 'function') return undefined;
     const query = media.call(globalThis, DARK_QUERY);

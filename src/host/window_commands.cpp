@@ -20,6 +20,21 @@ void App::Impl::page_went(Window* w, const char* why) {
 
 namespace {
 
+// Turns on one of the web view's features by its identifier; a feature this WebKit does not
+// have is left alone (logged).
+void enable_web_feature(WebKitSettings* settings, std::string_view identifier) {
+  WebKitFeatureList* features = webkit_settings_get_all_features();
+  bool found = false;
+  for (gsize i = 0; i < webkit_feature_list_get_length(features) && !found; ++i) {
+    WebKitFeature* feature = webkit_feature_list_get(features, i);
+    if (identifier != webkit_feature_get_identifier(feature)) continue;
+    webkit_settings_set_feature_enabled(settings, feature, TRUE);
+    found = true;
+  }
+  webkit_feature_list_unref(features);
+  if (!found) logger("host")->debug("the web view has no feature \"{}\"", identifier);
+}
+
 NewWindow new_window_of(const WindowConfig& wc) {
   NewWindow nw;
   nw.label = wc.label;
@@ -106,6 +121,11 @@ Window* App::Impl::prepare_view(const NewWindow& nw) {
   // copied into the page).
   if (software_gl_only())
     webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  // Idle callbacks, which this web view leaves off by default. Without them the terminal
+  // library runs its idle work (drawing the printable glyphs into a pane's glyph cache) in
+  // timer tasks right after a pane opens: ahead of the shell's first output and of the
+  // frame that shows it.
+  enable_web_feature(settings, "RequestIdleCallback");
 
   connect_navigation_policy(w);
   keep_input_order(w->view);

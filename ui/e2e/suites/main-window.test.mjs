@@ -203,6 +203,14 @@ test('renaming a tab reaches the native records', async () => {
   await waitFor(async () => (await controlTabs()).find((t) => t.tabId === left)?.title === 'build-box', { what: 'the new title in GET /v1/tabs' });
 });
 
+// The terminal library keeps its idle work (drawing a pane's glyph cache ahead of use) for
+// idle callbacks, which the web view has only when the host turns them on; without them that
+// work runs in timer tasks right after a pane opens, ahead of the shell's first output.
+test('the page has idle callbacks, and they run', async () => {
+  const deadline = await session.run(() => new Promise((resolve) => requestIdleCallback((idle) => resolve(typeof idle.timeRemaining()))));
+  assert.equal(deadline, 'number');
+});
+
 // The families a stack names for other systems are left out of what the page applies (the web
 // view would look each up at every size it draws, and skip it); the stored stack keeps them.
 test('the applied font stacks leave out what this system lacks and keep its aliases and the built-in fonts', async (t) => {

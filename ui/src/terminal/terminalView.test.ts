@@ -1,7 +1,7 @@
-import { afterEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, describe, expect, it, onTestFinished, vi } from 'vitest';
 import type { WebglAddon } from '@xterm/addon-webgl';
-import type { Terminal } from '@xterm/xterm';
-import { TerminalView, clearEachWebglFrame, keepViewportFollowing, paceRendering, type TerminalViewSettings } from './terminalView';
+import { Terminal } from '@xterm/xterm';
+import { FIRST_OUTPUT_AT_ONCE, TerminalView, clearEachWebglFrame, keepViewportFollowing, paceRendering, type TerminalViewSettings } from './terminalView';
 
 // The renderers' add-ons need a drawn page; these stand in for them. The WebGL add-on's code
 // arrives only when the test lets it (it is loaded on demand).
@@ -220,5 +220,61 @@ describe('TerminalView.enableWebgl', () => {
     // Once loaded, WebGL comes at once.
     expect(withdrawn.enableWebgl()).toBe('webgl');
     for (const view of [kept, withdrawn, hidden]) view.dispose();
+  });
+});
+
+describe('TerminalView.write', () => {
+  const settings = {
+    view: { theme: {}, fontFamily: 'monospace', fontSize: 14, fontWeight: 300, fontWeightBold: 700, cursorBlink: false, drawBoldTextInBrightColors: true },
+    ignoreBracketedPasteMode: false, cols: 80, rows: 24, platform: 'linux',
+  } as unknown as TerminalViewSettings;
+  const hooks = { openLink() {}, rendererChanged() {} };
+
+  // The view's frames, drawn when a test says (no page draws here).
+  function viewWithFrames() {
+    const listeners: Array<() => void> = [];
+    const onRender = (listener: () => void) => {
+      listeners.push(listener);
+      return { dispose: () => listeners.splice(listeners.indexOf(listener), 1) };
+    };
+    const original = Object.getOwnPropertyDescriptor(Terminal.prototype, 'onRender')!;
+    Object.defineProperty(Terminal.prototype, 'onRender', { configurable: true, get: () => onRender });
+    onTestFinished(() => {
+      Object.defineProperty(Terminal.prototype, 'onRender', original);
+    });
+    const view = new TerminalView(settings, hooks);
+    const line = (row: number) => view.terminal.buffer.active.getLine(row)?.translateToString(true) ?? '';
+    const written = (text: string) => new Promise<void>((resolve) => view.write(text, resolve));
+    return { view, line, written, frame: () => [...listeners].forEach((listener) => listener()) };
+  }
+
+  it('parses the output before the first frame that shows some at once, and later output in its own task', async () => {
+    const { view, line, written, frame } = viewWithFrames();
+    // A frame before any output (the empty screen at the opening) changes nothing.
+    frame();
+    let parsed = false;
+    view.write('$ ', () => (parsed = true));
+    expect([parsed, line(0)]).toEqual([true, '$ ']);
+    view.write('ls\r\n');
+    expect(line(0)).toBe('$ ls');
+    frame();
+    parsed = false;
+    view.write('file\r\n', () => (parsed = true));
+    expect([parsed, line(1)]).toEqual([false, '']);
+    await written('');
+    expect([parsed, line(1)]).toEqual([true, 'file']);
+    view.dispose();
+  });
+
+  it('parses a first output past the limit in its own task, and what follows it after it', async () => {
+    const { view, line, written } = viewWithFrames();
+    const big = 'x'.repeat(FIRST_OUTPUT_AT_ONCE + 1);
+    view.write(`${big}\r\n`);
+    view.write('next');
+    expect(line(0)).toBe('');
+    await written('');
+    const rows = Math.ceil((FIRST_OUTPUT_AT_ONCE + 1) / 80);
+    expect([line(0), line(rows)]).toEqual(['x'.repeat(80), 'next']);
+    view.dispose();
   });
 });

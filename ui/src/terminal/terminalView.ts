@@ -222,6 +222,20 @@ function disposeQuietly(addon: { dispose(): void } | null): void {
 /** The views of this page that are not disposed (they may share glyph atlases). */
 const liveViews = new Set<TerminalView>();
 
+/**
+ * Output written before a view's first frame with output in it, up to this many units in all,
+ * is parsed at once rather than in xterm.js's next timer task: a timer task runs only after
+ * the page's pending rendering, so the shell's first prompt would miss the first frame (the
+ * whole window's first paint) and show a frame later. Past the first frame, or past this much,
+ * xterm.js parses in its own tasks, a slice at a time.
+ */
+export const FIRST_OUTPUT_AT_ONCE = 16 * 1024;
+
+/** xterm.js's write buffer, reached for its synchronous parse (xterm.js 5). */
+interface WriteBufferAccess {
+  _core?: { _writeBuffer?: { writeSync?: (data: string) => void } };
+}
+
 export class TerminalView {
   readonly terminal: Terminal;
   private readonly fitAddon = new FitAddon();
@@ -234,6 +248,8 @@ export class TerminalView {
   private host: HTMLElement | null = null;
   private disposed = false;
   private fitted = false;
+  /** Units that may still be parsed at once (FIRST_OUTPUT_AT_ONCE); none once a frame showed output. */
+  private atOnce = FIRST_OUTPUT_AT_ONCE;
 
   constructor(settings: TerminalViewSettings, private readonly hooks: TerminalViewHooks) {
     this.terminal = new Terminal({
@@ -248,6 +264,12 @@ export class TerminalView {
     // Unicode 11 widths, as the shells and full-screen programs count them: emoji take two cells.
     this.terminal.loadAddon(new Unicode11Addon());
     this.terminal.unicode.activeVersion = '11';
+    // The first frame drawn after output was written ends the parsing at once.
+    const firstFrame = this.terminal.onRender(() => {
+      if (this.atOnce === FIRST_OUTPUT_AT_ONCE) return;
+      this.atOnce = 0;
+      firstFrame.dispose();
+    });
     liveViews.add(this);
   }
 
@@ -293,6 +315,17 @@ export class TerminalView {
   /** Screen output; `done` runs once xterm.js has parsed it (the flow-control hook). */
   write(data: string, done?: () => void): void {
     if (this.disposed) return;
+    if (data.length > 0 && data.length <= this.atOnce) {
+      const buffer = (this.terminal as unknown as WriteBufferAccess)._core?._writeBuffer;
+      if (typeof buffer?.writeSync === 'function') {
+        this.atOnce -= data.length;
+        buffer.writeSync(data);
+        done?.();
+        return;
+      }
+    }
+    // From here on in xterm.js's order of writes: nothing later is parsed ahead of this.
+    this.atOnce = 0;
     this.terminal.write(data, done);
   }
 

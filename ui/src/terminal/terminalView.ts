@@ -315,7 +315,7 @@ export class TerminalView {
   /** Screen output; `done` runs once xterm.js has parsed it (the flow-control hook). */
   write(data: string, done?: () => void): void {
     if (this.disposed) return;
-    if (data.length > 0 && data.length <= this.atOnce) {
+    if (data.length <= this.atOnce) {
       const buffer = (this.terminal as unknown as WriteBufferAccess)._core?._writeBuffer;
       if (typeof buffer?.writeSync === 'function') {
         this.atOnce -= data.length;

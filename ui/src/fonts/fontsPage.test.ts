@@ -83,7 +83,7 @@ describe('font selectors', () => {
 
 describe('weights and readiness', () => {
   const page = (): FontPage => ({
-    fonts: { add: vi.fn(), load: vi.fn().mockResolvedValue([]), ready: Promise.resolve() } as unknown as FontPage['fonts'],
+    fonts: { add: vi.fn(), delete: vi.fn(), load: vi.fn().mockResolvedValue([]), ready: Promise.resolve() } as unknown as FontPage['fonts'],
     createFace: () => ({ load: () => Promise.resolve({} as FontFace) }),
   });
 

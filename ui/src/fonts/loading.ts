@@ -16,7 +16,7 @@ import { UI_TYPOGRAPHY_ZONES } from '../config/fonts/mapping';
 
 /** What loading needs of a page; injectable so tests can give a fake one. */
 export interface FontPage {
-  fonts: Pick<FontFaceSet, 'add' | 'load' | 'ready'>;
+  fonts: Pick<FontFaceSet, 'add' | 'delete' | 'load' | 'ready'>;
   createFace: (family: string, source: string, descriptors: FontFaceDescriptors) => Pick<FontFace, 'load'>;
 }
 
@@ -58,14 +58,18 @@ function loadFace(page: FontPage, family: BundledFontFamily, face: BundledFontFa
   let pending = pendingFaces.get(key);
   if (!pending) {
     const source = `url(${face.url}) format("${fontFormatOf(face.fileName)}")`;
+    // The face is in the page's set while it loads, the text drawn meanwhile in the stack's next
+    // font ("swap"). Outside the set, the family's name would be looked up among the system's
+    // fonts for every size and weight the page draws it at, a full fontconfig match each time.
     pending = (async () => {
+      let created: Pick<FontFace, 'load'> | undefined;
       try {
-        const loaded = await page
-          .createFace(family.family, source, { weight: String(face.weight), style: face.style })
-          .load();
-        page.fonts.add(loaded as FontFace);
+        created = page.createFace(family.family, source, { weight: String(face.weight), style: face.style, display: 'swap' });
+        page.fonts.add(created as FontFace);
+        await created.load();
         return true;
       } catch {
+        if (created) page.fonts.delete(created as FontFace);
         return false;
       }
     })();

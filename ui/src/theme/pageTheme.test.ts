@@ -181,14 +181,28 @@ describe('configured fonts', () => {
 });
 
 describe('built-in font faces', () => {
-  function fakePage(failing: (family: string) => boolean): FontPage & { created: string[] } {
+  function fakePage(failing: (family: string) => boolean): FontPage & { created: string[]; inSet: Set<unknown> } {
     const created: string[] = [];
+    const inSet = new Set<unknown>();
     return {
       created,
-      fonts: { add: vi.fn(), load: vi.fn().mockResolvedValue([]), ready: Promise.resolve() } as unknown as FontPage['fonts'],
+      inSet,
+      fonts: {
+        add: vi.fn((face: unknown) => inSet.add(face)),
+        delete: vi.fn((face: unknown) => inSet.delete(face)),
+        load: vi.fn().mockResolvedValue([]),
+        ready: Promise.resolve(),
+      } as unknown as FontPage['fonts'],
       createFace: (family, source, descriptors) => {
-        created.push(`${family}|${source}|${descriptors.weight}|${descriptors.style}`);
-        return { load: () => (failing(family) ? Promise.reject(new Error('NetworkError')) : Promise.resolve({} as FontFace)) };
+        created.push(`${family}|${source}|${descriptors.weight}|${descriptors.style}|${descriptors.display}`);
+        const face = {
+          // In the set before it loads: the page draws the stack's next font meanwhile.
+          load: () => {
+            expect(inSet.has(face)).toBe(true);
+            return failing(family) ? Promise.reject(new Error('NetworkError')) : Promise.resolve({} as FontFace);
+          },
+        };
+        return face;
       },
     };
   }
@@ -199,9 +213,10 @@ describe('built-in font faces', () => {
     await Promise.all([loadBundledFamily('Roboto Bundled'), loadBundledFamily('Roboto Bundled')]);
     await expect(loadBundledFamily('Roboto Bundled')).resolves.toBe(true);
     expect(page.created).toHaveLength(5);
-    expect(page.created).toContain('Roboto Bundled|url(/fonts/Roboto-LightItalic.ttf) format("truetype")|300|italic');
+    expect(page.created).toContain('Roboto Bundled|url(/fonts/Roboto-LightItalic.ttf) format("truetype")|300|italic|swap');
+    expect(page.inSet.size).toBe(5);
     await loadBundledFamily('Commit Mono Bundled');
-    expect(page.created.at(-1)).toBe('Commit Mono Bundled|url(/fonts/CommitMono-200-Regular.otf) format("opentype")|400|normal');
+    expect(page.created.at(-1)).toBe('Commit Mono Bundled|url(/fonts/CommitMono-200-Regular.otf) format("opentype")|400|normal|swap');
   });
 
   it('never tries a family again once none of its faces loaded', async () => {
@@ -210,6 +225,8 @@ describe('built-in font faces', () => {
     await expect(loadBundledFamily('Fira Code Bundled')).resolves.toBe(false);
     await expect(loadBundledFamily('Fira Code Bundled')).resolves.toBe(false);
     expect(page.created.filter((c) => c.startsWith('Fira Code'))).toHaveLength(1);
+    // A face that failed is out of the page's set again.
+    expect(page.inSet.size).toBe(0);
     await expect(loadBundledFamily('No Such Bundled')).resolves.toBe(false);
   });
 

@@ -60,7 +60,9 @@ function loadFace(page: FontPage, family: BundledFontFamily, face: BundledFontFa
     const source = `url(${face.url}) format("${fontFormatOf(face.fileName)}")`;
     // The face is in the page's set while it loads, the text drawn meanwhile in the stack's next
     // font ("swap"). Outside the set, the family's name would be looked up among the system's
-    // fonts for every size and weight the page draws it at, a full fontconfig match each time.
+    // fonts for every size and weight the page draws it at, a full fontconfig match each time,
+    // and `document.fonts.check` would answer that it is ready (the set counts a family it does
+    // not know as the system's): a pane opened meanwhile would take its font as already drawn.
     pending = (async () => {
       let created: Pick<FontFace, 'load'> | undefined;
       try {

@@ -144,8 +144,10 @@ test('30 s of yes in one tab: another tab echoes quickly and memory stays flat',
   await hook(session, 'writeToTab', first.id, 'yes\r');
   // Resident memory four times a second; the web process's garbage collector makes it a
   // saw-tooth (over 60 s of `yes` it wandered between about 560 and 850 MiB with no trend),
-  // so growth is the rise of its floor: the lowest sample from the 2nd to the 10th second
-  // against the lowest from the 22nd to the 30th.
+  // so growth is the rise of its lower quarter: the 25th percentile of the samples from the
+  // 2nd to the 10th second against that from the 22nd to the 30th. (The lowest sample of a
+  // window is wherever one collection happened to reach: in seven runs its rise came out
+  // 32-188 MiB; the quarter's came out 14-102 MiB in seven, two of them beside 15 busy loops.)
   const samples = [];
   const sampler = setInterval(() => samples.push({ at: Date.now() - started, ...memoryOf(appPid) }), 250);
   await sleep(2000);
@@ -156,23 +158,26 @@ test('30 s of yes in one tab: another tab echoes quickly and memory stays flat',
   const during = await flowOf(first.ptyId);
   await sleep(Math.max(0, 30000 - (Date.now() - started)));
   clearInterval(sampler);
-  const floor = (from, to, key) => Math.min(...samples.filter((m) => m.at >= from && m.at <= to).map((m) => m[key]));
-  const at5 = { app: floor(2000, 10000, 'app'), web: floor(2000, 10000, 'web') };
-  const at30 = { app: floor(22000, 30000, 'app'), web: floor(22000, 30000, 'web') };
+  const quarter = (from, to, key) => {
+    const values = samples.filter((m) => m.at >= from && m.at <= to).map((m) => m[key]).sort((a, b) => a - b);
+    return values[Math.floor((values.length - 1) / 4)];
+  };
+  const at5 = { app: quarter(2000, 10000, 'app'), web: quarter(2000, 10000, 'web') };
+  const at30 = { app: quarter(22000, 30000, 'app'), web: quarter(22000, 30000, 'web') };
   await hook(session, 'writeToTab', first.id, '\u0003');
   await hook(session, 'writeToTab', first.id, 'echo YES-$((1+1))\r');
   await screenShows(first.id, /^YES-2\s*$/m, 'the shell back after Ctrl+C');
 
   const medianMs = echo.spans.medianUs / 1000;
   console.log(`# echo during the flood: median ${medianMs.toFixed(1)} ms, p99 ${(echo.spans.p99Us / 1000).toFixed(1)} ms;` +
-    ` memory floor 5th -> 30th s: app ${at5.app.toFixed(1)} -> ${at30.app.toFixed(1)} MiB, web ${at5.web.toFixed(1)} -> ${at30.web.toFixed(1)} MiB;` +
+    ` memory (lower quarter) 5th -> 30th s: app ${at5.app.toFixed(1)} -> ${at30.app.toFixed(1)} MiB, web ${at5.web.toFixed(1)} -> ${at30.web.toFixed(1)} MiB;` +
     ` held ${during.holds} times, ${during.unacknowledged} units unacknowledged`);
   assert.equal(echo.spans.count, 20);
   // The target is 50 ms; a loaded CI machine gets a generous bound.
   assert.ok(medianMs < 500, `echo median ${medianMs} ms`);
   assert.ok(at30.app - at5.app < 50, `app grew ${at30.app - at5.app} MiB`);
-  // Unbounded, the web process would keep the whole flood (some 30 MB a second); its
-  // collector's saw-tooth alone moves the floor by up to about 100 MiB.
+  // Unbounded, the web process would keep the whole flood (some 30 MB a second); a copy of the
+  // output kept while a pane listens raised the floor by 160-194 MiB.
   assert.ok(at30.web - at5.web < 150, `web process grew ${at30.web - at5.web} MiB`);
   // The window held the flood: never more than the limit and a chunk unacknowledged.
   assert.ok(during.holds > 0, JSON.stringify(during));

@@ -105,10 +105,19 @@ test('a page stalled for 5 s keeps its terminal held throughout, then shows ever
   // The page's one thread busy for 5 s, as a loaded machine stalls it: nothing is
   // acknowledged meanwhile. (WebDriver cannot reach the page either: the control API reads
   // the terminal's record natively.)
+  const stalled = Date.now();
   await hook(session, 'stallPage', 5000, 0);
-  await sleep(800);
-  const early = await counterOf(first.ptyId, 's');
-  await sleep(3500); // 4.3 s into the stall: well past the 2 s a silent page was once given
+  // The terminal reads on until the window is full, which takes as long as `seq` needs to
+  // write that much (on a loaded machine over a second): the counter settles, then must stay.
+  let early = await counterOf(first.ptyId, 's');
+  for (;;) {
+    await sleep(500);
+    const now = await counterOf(first.ptyId, 's');
+    const settled = now === early;
+    early = now;
+    if (settled || Date.now() - stalled > 3000) break;
+  }
+  await sleep(Math.max(0, stalled + 4300 - Date.now())); // well past the 2 s a silent page was once given
   const late = await counterOf(first.ptyId, 's');
   const during = memoryOf(appPid);
   assert.ok(early > 0 && early < lines, `${early}`);

@@ -1,5 +1,5 @@
-// The headless test host itself: it must end as the app does, also while its terminals are
-// still printing (its end raced the terminals' deliveries and crashed now and then).
+// The headless test host itself: it must end cleanly also while its terminals are still
+// printing (its end once raced the terminals' deliveries and crashed now and then).
 
 import assert from "node:assert/strict";
 import { test } from "node:test";

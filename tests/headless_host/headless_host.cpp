@@ -6,6 +6,7 @@
 #include <cstring>
 #include <future>
 #include <stdexcept>
+#include <thread>
 
 #include "control_state/control_state.h"
 #include "pty/child.h"
@@ -412,9 +413,16 @@ HeadlessHost::HeadlessHost(HeadlessOptions options) : options_(std::move(options
 
 HeadlessHost::~HeadlessHost() {
   exit();
+  // The terminals end first: until their threads have ended they deliver output into the
+  // event sink, and through it to the stand-in, both of which go below.
+  if (auto manager = state_.try_get<hm::pty::PtyManager>()) {
+    manager->close_all();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (manager->live_threads() > 0 && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
   main_ = nullptr;
   main_owner_.reset();
-  if (auto manager = state_.try_get<hm::pty::PtyManager>()) manager->close_all();
   runtime_.stop();
 }
 

@@ -9,7 +9,6 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -55,11 +54,6 @@ int main(int argc, char** argv) {
     while (::read(STDIN_FILENO, buffer, sizeof buffer) > 0) {
     }
     host.exit();
-    // As the app ends: at once, without tearing down what the terminals' threads (still
-    // delivering their output) and the server's may be using.
-    std::cout.flush();
-    std::cerr.flush();
-    std::_Exit(0);
   } catch (const std::exception& e) {
     std::cerr << e.what() << "\n";
     return 1;

@@ -239,6 +239,31 @@ describe('pane controller', () => {
     expect(shown()).toEqual(['4:true', '4:false', '4:true', '4:false', '4:true', '4:false']);
   });
 
+  it.each([
+    ['runs already', () => spawnedPtys.add(4)],
+    ['is starting', () => void spawnedPtys.track(4, Promise.resolve())],
+  ])('a shell that %s: what it wrote is on the screen before the start yields, and only once', async (_state, shell) => {
+    shell();
+    useTerminalSessionStore.getState().appendOutput('tab', '$ ');
+    useWorkspaceStore.setState({
+      tabs: [{ id: 'tab', kind: 'terminal', ptyId: 4, title: 'Terminal 1', shell: 'default', displayContent: null }],
+      activeTabId: 'tab',
+    });
+    const controller = new PaneController({ tabId: 'tab', ptyId: 4, host, visible: true, focused: true, clock, platform: 'linux' });
+    controllers.push(controller);
+    const started = controller.start();
+    const view = views.at(-1) as FakeView;
+    // Still in the task that opened the terminal: its first frame is drawn after this.
+    expect(view.written).toEqual(['$ ']);
+    await started;
+    await Promise.resolve();
+    expect(view.written).toEqual(['$ ']);
+    expect(bridge.handlers.has('pty-output-4') && bridge.handlers.has('pty-exit-4')).toBe(true);
+    expect(backend.spawnPty).not.toHaveBeenCalled();
+    bridge.handlers.get('pty-output-4')!('ls');
+    expect(view.written).toEqual(['$ ', 'ls']);
+  });
+
   it('a pane that goes unchanged, or with its tab closed, serialises nothing', async () => {
     const first = await mount();
     bridge.handlers.get('pty-output-4')!('out');

@@ -142,6 +142,8 @@ export class PaneController {
   private readonly clock: FrameClock;
   private readonly platform: InputPlatform;
   private readonly binding: PtyBinding;
+  /** The snapshot went back on the screen as the pane started: the reattach leaves it. */
+  private restoredAtStart = false;
   private readonly feed: ScreenFeed;
   private readonly fits: FitScheduler;
   private readonly slowPaster: SlowPaster;
@@ -228,7 +230,8 @@ export class PaneController {
       resize: (id, cols, rows) => resizePty(id, cols, rows),
       spawned: spawnedPtys,
       reattach: () => {
-        this.restoreSnapshot();
+        if (!this.restoredAtStart) this.restoreSnapshot();
+        this.restoredAtStart = false;
         return this.fitNow('reattach');
       },
       output: (text) => this.onOutput(text),
@@ -326,6 +329,13 @@ export class PaneController {
     terminalRegistry.register(this.tabId, this.actions());
     this.updatePostProcess();
     if (this.visible) this.fits.schedule(this.focused ? 'visible focus' : 'visible render', this.focused);
+    // A shell that runs already: what it wrote goes back on the screen in this task, ahead of
+    // the terminal's first frame, which then shows it. The binding attaches its listeners in
+    // this task as well, and output only comes in tasks of its own: none can fall between.
+    if (this.binding.joinsRunningShell) {
+      this.restoreSnapshot();
+      this.restoredAtStart = true;
+    }
     try {
       await this.binding.start();
     } finally {

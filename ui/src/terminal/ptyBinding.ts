@@ -60,6 +60,11 @@ export class PtyBinding {
     return this.stateValue;
   }
 
+  /** Whether start() will join a shell that runs or is starting already (no spawn of its own). */
+  get joinsRunningShell(): boolean {
+    return this.stateValue === 'idle' && (this.deps.spawned.has(this.ptyId) || this.deps.spawned.earlySpawn(this.ptyId) !== null);
+  }
+
   /** Resize calls reach the PTY only once it runs for this pane. */
   get attached(): boolean {
     return this.stateValue === 'attached';

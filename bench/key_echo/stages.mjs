@@ -4,7 +4,8 @@
 // bench_screen_probe, which times each until the screen beside the prompt changes and gives
 // the wall clock of each press. The page stamps, on the same wall clock, the keydown, the
 // echo's arrival (a listener of the terminal's output event), its write into xterm.js and the
-// animation frames after it. Prints the median of each stage (KEYS keys, default 60).
+// animation frames after it. Prints the median of each stage (KEYS keys, default 60), and the
+// stages of the slowest keys (the slowest 2%, at least three).
 import { execFileSync, spawn } from 'node:child_process';
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -77,6 +78,12 @@ try {
   console.log(`${keys.ms.length} keys, ${keys.misses} missed; medians of each stage:`);
   console.log(['press -> keydown in the page', 'keydown -> echo arrived', 'arrived -> written into xterm.js', 'written -> next animation frame', 'frame -> the screen changed', 'press -> the screen changed']
     .map((label, i) => `  ${label}: ${line(['keydown', 'arrived', 'written', 'frame', 'shown', 'total'][i])}`).join('\n'));
+  // The slowest keys (the tail a p99 reads), each with its stages, and when they came.
+  const slow = rows.map((r, i) => ({ ...r, at: keys.at[i] - keys.at[0] })).filter((r) => Number.isFinite(r.total))
+    .sort((a, b) => b.total - a.total).slice(0, Math.max(3, Math.ceil(rows.length / 50)));
+  const f = (v) => (Number.isFinite(v) ? v.toFixed(1) : '-');
+  console.log('slowest keys (ms: keydown, arrived, written, frame, shown = total; at ms after the first key):');
+  for (const r of slow) console.log(`  ${f(r.keydown)}, ${f(r.arrived)}, ${f(r.written)}, ${f(r.frame)}, ${f(r.shown)} = ${f(r.total)} at ${f(r.at)}`);
 } finally {
   await app.stop();
   await fixture.remove();

@@ -20,7 +20,10 @@ export interface PtyBindingDeps {
   spawn(ptyId: number, cols: number, rows: number): Promise<void>;
   resize(ptyId: number, cols: number, rows: number): Promise<void>;
   spawned: SpawnedPtySet;
-  /** The shell runs already: put the last snapshot back and fit; answers whether the fit succeeded. */
+  /**
+   * The shell runs already: the last snapshot back on the screen (the pane may have put it back
+   * as it opened) and a fit; answers whether the fit succeeded.
+   */
   reattach(): boolean;
   output(text: string): void;
   /**
